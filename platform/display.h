@@ -1,0 +1,44 @@
+#pragma once
+// What the program needs of a display and its keyboard. A back end presents
+// the screen models it is handed and delivers keys; it owns no screen state
+// of its own that the program could read back.
+#include "platform/key.h"
+
+namespace bodeplot {
+
+struct TextScreen;
+struct GraphicsScreen;
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Show the current screen: the text screen, or the graphics screen when
+    // one is given (graphics mode). Called before every wait for a key and
+    // whenever the mode changes; a back end may redraw only what changed.
+    virtual void present(const TextScreen& text, const GraphicsScreen* graphics) = 0;
+
+    // The next key. timeoutMs 0 polls, a negative value waits for a key,
+    // a positive one waits at most that long. Keys typed ahead come in order.
+    virtual Key readKey(int timeoutMs) = 0;
+
+    // Blocks until a key is waiting or timeoutMs have passed; takes no key.
+    // Lets a polling loop rest instead of spinning.
+    virtual void waitForInput(int timeoutMs) = 0;
+
+    // Drops every key typed so far.
+    virtual void discardTypedKeys() = 0;
+
+    virtual void bell() = 0;
+    virtual void pause(int milliseconds) = 0;
+
+    // Console input or output is not a person at a keyboard and screen:
+    // reports then do not wait for a key.
+    virtual bool redirected() const = 0;
+
+    // The run is over: return to the mode the display had at start. The
+    // screens are handed over once more as they last stood.
+    virtual void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) = 0;
+};
+
+}  // namespace bodeplot

@@ -1,0 +1,61 @@
+#include "plotter/run.h"
+
+#include <cmath>
+#include <string>
+
+#include "plotter/curves.h"
+#include "plotter/frame.h"
+#include "screen/run_end.h"
+
+namespace bodeplot {
+
+namespace {
+
+constexpr std::string_view title = "Screen Plot Routine";
+constexpr std::string_view filePrompt = "Name of input file (D:\\Path\\Name.ext) ";
+
+void writeBanner(Console& console) {
+    const std::string ruleLine(80, '*');
+    for (int i = 0; i < 3; ++i) printLine(console, "");
+    printLine(console, ruleLine);
+    for (int i = 0; i < 2; ++i) printLine(console, "");
+    // 40 - 19 / 2.0 is 30.5, which rounds to the even 30.
+    const long double centre = 40.0L - static_cast<long double>(title.size()) / 2.0L;
+    tabTo(console, static_cast<std::int16_t>(std::nearbyint(centre)));
+    printLine(console, title);
+    for (int i = 0; i < 3; ++i) printLine(console, "");
+    printLine(console, ruleLine);
+    for (int i = 0; i < 6; ++i) printLine(console, "");
+}
+
+[[noreturn]] void plot(PlotterRun& run) {
+    Console& console = run.console;
+    run.data.logFrequency = false;
+    clearScreen(console);
+    writeBanner(console);
+    const std::string fileName = readLineWithPrompt(console, filePrompt);
+    presentScreen(console);
+    loadResponseData(run.data, fileName);
+    scaleToPlot(console, run.data, run.limits, run.labels);
+    drawFrame(console, run.limits, run.labels);
+    drawCurves(console, run.data);
+    for (;;) {
+        const std::string lastKey = pollKey(console);
+        if (lastKey == "q" || lastKey == "Q") break;
+        if (lastKey.empty()) awaitKeyboard(console);
+    }
+    endProgram(console);
+}
+
+}  // namespace
+
+void runPlotter(Display& display) {
+    PlotterRun run(display);
+    try {
+        plot(run);
+    } catch (const FatalError& error) {
+        reportFatalError(run.console, error.message);
+    }
+}
+
+}  // namespace bodeplot

@@ -1,0 +1,23 @@
+#pragma once
+// Scaling of the loaded response into plot coordinates.
+#include "plotter/response_data.h"
+#include "screen/console.h"
+
+namespace bodeplot {
+
+struct PlotLimits {
+    float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+};
+
+// The extremes as read from the file (never logarithms), shown by the frame.
+struct AxisLabels {
+    float lowFrequency = 0, highFrequency = 0, highAmplitude = 0, lowAmplitude = 0;
+};
+
+// Finds the extremes, keeps them in `labels`, rewrites the three arrays of
+// `data` in place with plot coordinates and leaves the plot rectangle in
+// `limits`. A non-positive frequency on a logarithmic axis stops the run
+// with a message on the console; a zero span throws FatalError("Overflow").
+void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels);
+
+}  // namespace bodeplot

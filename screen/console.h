@@ -1,0 +1,63 @@
+#pragma once
+// The console: the text screen and the keyboard as the program uses them
+// before the plot, the graphics screen it switches to, and the three ways a
+// run ends (normally, by a stop, by a fatal error).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "screen/graphics_screen.h"
+#include "screen/text_screen.h"
+
+namespace bodeplot {
+
+struct Console {
+    explicit Console(Display& d) : display(&d) { clearTextScreen(text); }
+
+    Display* display;
+    TextScreen text;
+    GraphicsScreen graphics;
+    bool graphicsShowing = false;  // the graphics screen has been entered
+};
+
+// Runs a callable on whichever screen is showing.
+template <class Action>
+decltype(auto) onShowingScreen(Console& console, Action&& action) {
+    if (console.graphicsShowing) return action(console.graphics);
+    return action(console.text);
+}
+
+void clearScreen(Console& console);
+void printText(Console& console, std::string_view text);
+void printLine(Console& console, std::string_view text);
+void tabTo(Console& console, std::int16_t column);
+
+// Writes the prompt and "? ", reads one edited line and returns its item;
+// an entry that holds more than one item is answered with "Redo from start"
+// and asked for again.
+std::string readLineWithPrompt(Console& console, std::string_view prompt);
+
+// The item of an entered line, or nothing when the line must be typed again.
+std::optional<std::string> extractItem(std::string_view line);
+
+// The next waiting key without waiting: "" when none, one character for a
+// character key, a NUL and the scan code for a cursor or function key.
+std::string pollKey(Console& console);
+
+// Lets the processor rest until a key may be waiting (or a short while passed).
+void awaitKeyboard(Console& console);
+
+// Shows the current screen on the display.
+void presentScreen(Console& console);
+
+[[noreturn]] void endProgram(Console& console);
+[[noreturn]] void stopProgram(Console& console);
+[[noreturn]] void reportFatalError(Console& console, std::string_view message);
+
+// Ends the run after Ctrl+C or Ctrl+Break: "*Break*" has been written at the
+// cursor already; the report's key wait and the end follow.
+[[noreturn]] void breakProgram(Console& console);
+
+}  // namespace bodeplot

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "screen/text_flow.h"
+namespace bodeplot {
+// The on-screen text of a single-precision value: a sign place ("-" or a blank) and the body, no trailing blank.
+std::string formatNumber(float value);
+
+// Writes formatNumber's text and one blank at the cursor of a screen (the
+// text screen or the graphics screen), under the fit rule: the blank counts,
+// so a text that would run past column 80 starts on a new row first.
+template <class Surface>
+void printNumber(Surface& screen, float value) {
+    writeFitted(screen, formatNumber(value) + " ");
+}
+
+}  // namespace bodeplot
