@@ -1,0 +1,337 @@
+// The console's rules on the text screen model: cursor, line end, scroll,
+// the fit rule, tabTo, the line editor and the reports.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless_display.h"
+#include "platform/key_script.h"
+#include "screen/console.h"
+#include "screen/run_end.h"
+
+namespace bodeplot {
+namespace {
+
+std::vector<Key> keysOf(const std::string& script) {
+    std::string error;
+    auto keys = parseKeyScript(script, error);
+    EXPECT_TRUE(keys) << error;
+    return keys ? *keys : std::vector<Key>{};
+}
+
+std::string rowText(const TextScreen& s, int row) {
+    std::string text(s.cells[row - 1].data(), screenColumns);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+struct ConsoleFixture : ::testing::Test {
+    HeadlessDisplay display{{}, "", ""};
+    Console console{display};
+    TextScreen& screen = console.text;
+
+    void type(const std::string& script) { display = HeadlessDisplay(keysOf(script), "", ""); }
+};
+
+TEST_F(ConsoleFixture, EightyCharactersAndALineEndTakeOneRow) {
+    printLine(console, std::string(80, '*'));
+    EXPECT_EQ(screen.cursor.row, 2);
+    EXPECT_EQ(screen.cursor.column, 1);
+    printText(console, std::string(80, 'x'));
+    EXPECT_EQ(screen.cursor.row, 2);
+    EXPECT_EQ(screen.cursor.column, 81) << "a filled row leaves the cursor beyond column 80";
+    printText(console, "y");
+    EXPECT_EQ(rowText(screen, 3), "y") << "the next character goes to the next row";
+}
+
+TEST_F(ConsoleFixture, FitRuleStartsALongTextOnANewRow) {
+    printText(console, std::string(75, '-'));
+    printText(console, "12345");  // exactly fills the row
+    EXPECT_EQ(screen.cursor.row, 1);
+    printText(console, "");  // an empty string never ends a line
+    EXPECT_EQ(screen.cursor.row, 1);
+    clearScreen(console);
+    printText(console, std::string(75, '-'));
+    printText(console, "123456");
+    EXPECT_EQ(rowText(screen, 2), "123456");
+    clearScreen(console);
+    printText(console, std::string(100, 'a'));  // from column 1 it is written in place, wrapping
+    EXPECT_EQ(rowText(screen, 1), std::string(80, 'a'));
+    EXPECT_EQ(rowText(screen, 2), std::string(20, 'a'));
+}
+
+TEST_F(ConsoleFixture, TextAreaScrollsAndRow25StaysPut) {
+    screen.cells[24].fill('#');
+    for (int i = 1; i <= 24; ++i) printLine(console, "line " + std::to_string(i));
+    EXPECT_EQ(rowText(screen, 1), "line 2");
+    EXPECT_EQ(rowText(screen, 23), "line 24");
+    EXPECT_EQ(rowText(screen, 24), "");
+    EXPECT_EQ(rowText(screen, 25), std::string(80, '#'));
+    EXPECT_EQ(screen.cursor.row, 24);
+
+    screen.cursor = {25, 1};  // a line end on row 25 scrolls too, and lands on row 24
+    lineEnd(screen);
+    EXPECT_EQ(rowText(screen, 1), "line 3");
+    EXPECT_EQ(screen.cursor.row, 24);
+    EXPECT_EQ(rowText(screen, 25), std::string(80, '#'));
+}
+
+TEST_F(ConsoleFixture, TabToTargetsAndLineEnds) {
+    struct Case {
+        int fromColumn;
+        std::int16_t n;
+        int rowAfter;
+        int columnAfter;
+    };
+    const Case cases[] = {
+        {1, 30, 1, 30},  {35, 30, 2, 30}, {30, 30, 1, 30}, {5, 0, 2, 1},  {5, -7, 2, 1},
+        {1, 85, 1, 5},   {1, 80, 1, 80},  {81, 80, 2, 80}, {10, 1, 2, 1}, {1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        clearScreen(console);
+        screen.cells[0].fill('x');
+        screen.cursor = {1, c.fromColumn};
+        tabTo(console, c.n);
+        EXPECT_EQ(screen.cursor.row, c.rowAfter) << "from " << c.fromColumn << " tab " << c.n;
+        EXPECT_EQ(screen.cursor.column, c.columnAfter) << "from " << c.fromColumn << " tab " << c.n;
+        if (c.rowAfter == 1) {
+            for (int col = c.fromColumn; col < c.columnAfter; ++col) EXPECT_EQ(cellAt(screen, 1, col), ' ');
+        }
+    }
+}
+
+TEST_F(ConsoleFixture, TabFromColumn1WritesTwentyNineBlanks) {
+    screen.cells[0].fill('x');
+    tabTo(console, 30);
+    EXPECT_EQ(rowText(screen, 1).substr(0, 30), std::string(29, ' ') + "x");
+}
+
+TEST(ExtractItem, Table) {
+    struct Case {
+        const char* line;
+        const char* item;  // nullptr: "Redo from start"
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"    ", ""},
+        {"data.dat", "data.dat"},
+        {"  data.dat   ", "data.dat"},
+        {"a b", "a b"},
+        {"a,b", nullptr},
+        {"a,", nullptr},
+        {",", nullptr},
+        {"\"a,b\"", "a,b"},
+        {"  \"x y\"  ", "x y"},
+        {"\"open", "open"},
+        {"\"a\"b", nullptr},
+        {"\"a\",", nullptr},
+        {"a\"b", "a\"b"},
+    };
+    for (const Case& c : cases) {
+        const auto item = extractItem(c.line);
+        if (c.item == nullptr) {
+            EXPECT_FALSE(item) << "[" << c.line << "]";
+        } else {
+            ASSERT_TRUE(item) << "[" << c.line << "]";
+            EXPECT_EQ(*item, c.item) << "[" << c.line << "]";
+        }
+    }
+}
+
+struct EditCase {
+    const char* keys;
+    const char* entered;
+};
+
+class LineEditor : public ConsoleFixture, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(LineEditor, KeysGiveTheLine) {
+    type(GetParam().keys);
+    EXPECT_EQ(readLineWithPrompt(console, "P"), GetParam().entered);
+    EXPECT_EQ(rowText(screen, 1), std::string("P? ") + GetParam().entered);
+    EXPECT_EQ(screen.cursor.row, 2);
+    EXPECT_EQ(screen.cursor.column, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditor,
+    ::testing::Values(EditCase{"abc\\r", "abc"},
+                      EditCase{"abc\\{Left}\\{Left}X\\r", "aXc"},                // overwrite
+                      EditCase{"abc\\{Left}\\{Left}\\{Ins}X\\r", "aXbc"},        // insert
+                      EditCase{"abc\\b\\r", "ab"},                               // backspace
+                      EditCase{"abc\\{Home}\\b\\r", "abc"},                      // backspace at the start
+                      EditCase{"abc\\{Home}\\{Del}\\r", "bc"},                   // delete at the cursor
+                      EditCase{"abc\\{End}\\{Del}\\r", "abc"},                   // delete at the end
+                      EditCase{"abc\\{Home}\\{Right}\\{CtrlEnd}\\r", "a"},       // erase to the end
+                      EditCase{"abc\\edef\\r", "def"},                           // Esc erases the line
+                      EditCase{"abc\\{Home}\\{End}d\\r", "abcd"},
+                      EditCase{"one two three\\{CtrlLeft}\\{CtrlLeft}X\\r", "one Xwo three"},
+                      EditCase{"one two three\\{Home}\\{CtrlRight}X\\r", "one Xwo three"},
+                      EditCase{"one two\\{Home}\\{CtrlRight}\\{CtrlRight}X\\r", "one twoX"},
+                      EditCase{"ab\\tc\\r", "ab      c"},                       // tab to column 8 of the line
+                      EditCase{"abcdefgh\\tc\\r", "abcdefgh        c"},          // a full tab at a multiple of 8
+                      EditCase{"abc\\{F1}\\{Up}\\{PgDn}\\r", "abc"},             // other keys do nothing
+                      EditCase{"a\\x01b\\r", "ab"}));                            // control characters are dropped
+
+TEST_F(ConsoleFixture, PromptIsWrittenWithoutTheFitRuleAndTypingWraps) {
+    screen.cursor = {18, 1};
+    type(std::string(50, 'n') + "\\r");
+    EXPECT_EQ(readLineWithPrompt(console, "Name of input file (D:\\Path\\Name.ext) "), std::string(50, 'n'));
+    EXPECT_EQ(rowText(screen, 18), "Name of input file (D:\\Path\\Name.ext) ? " + std::string(40, 'n'));
+    EXPECT_EQ(rowText(screen, 19), std::string(10, 'n'));
+    EXPECT_EQ(screen.cursor.row, 20);
+}
+
+TEST_F(ConsoleFixture, NameOfFortyCharactersEndsOnTheNextRow) {
+    screen.cursor = {18, 1};
+    type(std::string(40, 'n') + "\\r");
+    readLineWithPrompt(console, std::string(38, 'p'));
+    EXPECT_EQ(screen.cursor.row, 19);
+    EXPECT_EQ(screen.cursor.column, 1);
+}
+
+TEST_F(ConsoleFixture, LongLineScrollsTheTextArea) {
+    screen.cursor = {24, 1};
+    printText(console, "top");
+    screen.cursor = {24, 41};
+    type(std::string(100, 'z') + "\\r");
+    EXPECT_EQ(readLineWithPrompt(console, "").size(), 100u);
+    // Typing scrolls once to reach a second row, Enter's line end once more.
+    EXPECT_EQ(rowText(screen, 22), "top" + std::string(37, ' ') + "? " + std::string(38, 'z'));
+    EXPECT_EQ(rowText(screen, 23), std::string(62, 'z'));
+    EXPECT_EQ(screen.cursor.row, 24);
+}
+
+TEST_F(ConsoleFixture, LineIsLimitedTo255CharactersWithTheBell) {
+    type(std::string(256, 'a') + "\\{Home}b\\{Ins}c\\t\\r");
+    const std::string line = readLineWithPrompt(console, "");
+    EXPECT_EQ(line, "b" + std::string(254, 'a'));
+    EXPECT_EQ(display.bellCount(), 3) << "the 256th character, the inserted c and the tab";
+}
+
+TEST_F(ConsoleFixture, RedoFromStartAsksAgainBelow) {
+    screen.cursor = {18, 1};
+    type("a,b\\rok\\r");
+    EXPECT_EQ(readLineWithPrompt(console, "Name "), "ok");
+    EXPECT_EQ(rowText(screen, 18), "Name ? a,b");
+    EXPECT_EQ(rowText(screen, 19), "");
+    EXPECT_EQ(rowText(screen, 20), "Redo from start");
+    EXPECT_EQ(rowText(screen, 21), "Name ? ok");
+}
+
+TEST_F(ConsoleFixture, PollKeyGivesCharactersAndScanCodesInOrder) {
+    type("q\\{Left}\\{F10}\\{Break}");
+    EXPECT_EQ(pollKey(console), "q");
+    EXPECT_EQ(pollKey(console), std::string("\0\x4B", 2));
+    EXPECT_EQ(pollKey(console), std::string("\0\x44", 2));
+    EXPECT_EQ(pollKey(console), "\x03");
+    EXPECT_THROW(pollKey(console), RunEnded) << "a used-up script ends the run";
+}
+
+TEST_F(ConsoleFixture, FatalErrorAfterTheNameLeavesRow19Empty) {
+    screen.cursor = {18, 1};
+    type("x.dat\\rk");
+    readLineWithPrompt(console, "Name ");
+    EXPECT_THROW(reportFatalError(console, "File not found"), RunEnded);
+    EXPECT_EQ(rowText(screen, 19), "");
+    EXPECT_EQ(rowText(screen, 20), "File not found in module KAVRIN   at address 0000:0000");
+    EXPECT_EQ(rowText(screen, 21), "");
+    EXPECT_EQ(rowText(screen, 22), "Hit any key to return to system");
+    // The "k" was typed ahead, so the report discarded it and the headless
+    // keyboard, used up, ended the run in the key wait.
+    EXPECT_EQ(screen.cursor.row, 22);
+    EXPECT_EQ(screen.cursor.column, 32);
+}
+
+TEST_F(ConsoleFixture, StopAfterAMessageOnRow19) {
+    screen.cursor = {19, 1};
+    printLine(console, "Error !!! Frequency must be greater than Zero!");
+    type("k");
+    EXPECT_THROW(stopProgram(console), RunEnded);
+    EXPECT_EQ(rowText(screen, 20), "");
+    EXPECT_EQ(rowText(screen, 21), "");
+    EXPECT_EQ(rowText(screen, 22), "STOP in module KAVRIN   at address 0000:0000");
+    EXPECT_EQ(rowText(screen, 24), "Hit any key to return to system");
+}
+
+TEST_F(ConsoleFixture, KeysTypedBeforeTheReportAreDiscarded) {
+    type("abc");
+    EXPECT_THROW(reportFatalError(console, "Overflow"), RunEnded);
+    EXPECT_EQ(screen.cursor.column, 32) << "no key was left, so the key wait itself ended the run";
+}
+
+TEST_F(ConsoleFixture, BreakWritesAtTheEndOfTheTypedText) {
+    type("abcdef\\{Home}\\{Break}k");
+    EXPECT_THROW(readLineWithPrompt(console, "P"), RunEnded);
+    EXPECT_EQ(rowText(screen, 1), "P? abcdef*Break*");
+    EXPECT_EQ(rowText(screen, 2), "Hit any key to return to system");
+
+    clearScreen(console);
+    type("ab\\x03");
+    EXPECT_THROW(readLineWithPrompt(console, "P"), RunEnded);
+    EXPECT_EQ(rowText(screen, 1), "P? ab*Break*") << "Ctrl+C typed as a character breaks too";
+}
+
+// A display with a person who presses a key once the report asks for one,
+// or (redirected) one whose console is not a person: reports then do not wait.
+class FakeDisplay final : public Display {
+public:
+    explicit FakeDisplay(bool isRedirected) : isRedirected_(isRedirected) {}
+    void present(const TextScreen&, const GraphicsScreen*) override {}
+    Key readKey(int) override {
+        if (keyWaiting_) {
+            keyWaiting_ = false;
+            return characterKey(' ');
+        }
+        return {KeyKind::endOfInput, 0};
+    }
+    void waitForInput(int) override {}
+    void discardTypedKeys() override { keyWaiting_ = true; }
+    void bell() override {}
+    void pause(int) override { ++pauses; }
+    bool redirected() const override { return isRedirected_; }
+    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override { ++ends; }
+    int pauses = 0;
+    int ends = 0;
+
+private:
+    bool isRedirected_;
+    bool keyWaiting_ = false;
+};
+
+TEST(ReportKeyWait, TheKeyIsFollowedByALineEnd) {
+    FakeDisplay display(false);
+    Console console(display);
+    EXPECT_THROW(reportFatalError(console, "Overflow"), RunEnded);
+    EXPECT_EQ(rowText(console.text, 4), "Hit any key to return to system");
+    EXPECT_EQ(console.text.cursor.row, 5);
+    EXPECT_EQ(console.text.cursor.column, 1);
+    EXPECT_EQ(display.pauses, 1);
+    EXPECT_EQ(display.ends, 1);
+}
+
+TEST(RedirectedConsole, ReportDoesNotWait) {
+    FakeDisplay display(true);
+    Console console(display);
+    console.text.cursor = {19, 1};
+    EXPECT_THROW(reportFatalError(console, "Input past end of file"), RunEnded);
+    EXPECT_EQ(rowText(console.text, 20), "Input past end of file in module KAVRIN   at address 0000:0000");
+    EXPECT_EQ(rowText(console.text, 22), "");
+    EXPECT_EQ(display.pauses, 0);
+    EXPECT_EQ(display.ends, 1);
+}
+
+TEST(ReportOnGraphicsScreen, WrittenAtTheGraphicsCursor) {
+    FakeDisplay display(true);
+    Console console(display);
+    console.graphicsShowing = true;
+    console.graphics.cursor = {20, 4};
+    EXPECT_THROW(reportFatalError(console, "Illegal function call"), RunEnded);
+    EXPECT_EQ(console.graphics.cursor.row, 22);
+    bool lit = false;
+    for (int y = 8 * 20; y < 8 * 21; ++y) lit = lit || pixelAt(console.graphics, 0, y) || pixelAt(console.graphics, 1, y);
+    EXPECT_TRUE(lit) << "the report's 'I' is drawn in row 21, column 1";
+    EXPECT_EQ(rowText(console.text, 21), "") << "the text screen is not written";
+}
+
+}  // namespace
+}  // namespace bodeplot
