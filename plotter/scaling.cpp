@@ -1,13 +1,76 @@
 #include "plotter/scaling.h"
 
+#include <cstddef>
+
+#include "screen/fp_check.h"
+
 namespace bodeplot {
 
-// Placeholder until scaling lands.
+namespace {
+
+constexpr PlotLimits plotRectangle{48, 588, 8, 186};
+
+// Equal values replace the extreme found so far, so the last of several
+// equal extremes is the one kept (it shows only in the sign of a zero).
+void findExtremes(const ResponseData& data, std::size_t count, PlotLimits& extremes) {
+    extremes.xMax = extremes.xMin = data.frequency[1];
+    extremes.yMax = extremes.yMin = data.amplitude[1];
+    for (std::size_t i = 1; i <= count; ++i) {
+        if (data.frequency[i] >= extremes.xMax) extremes.xMax = data.frequency[i];
+        if (data.frequency[i] <= extremes.xMin) extremes.xMin = data.frequency[i];
+        if (data.amplitude[i] >= extremes.yMax) extremes.yMax = data.amplitude[i];
+        if (data.amplitude[i] <= extremes.yMin) extremes.yMin = data.amplitude[i];
+    }
+}
+
+// Every point lies within the extremes, so the frequency and amplitude
+// quotients lie in 0..1, and a phase maps to about half its own magnitude:
+// no coordinate of finite data leaves single-precision range. A zero span
+// makes the first quotient 0/0, which ends the run with "Overflow" before
+// anything is drawn. The phase scale is fixed: -180 to +180 degrees over 178
+// rows, wider phases land outside the rectangle.
+void mapPoint(ResponseData& data, std::size_t i, const PlotLimits& extremes) {
+    float& x = data.frequency[i];
+    float& amplitudeY = data.amplitude[i];
+    float& phaseY = data.phase[i];
+    if (data.logFrequency) x = storeSingle(naturalLog(x));
+    x = storeSingle((Extended{x} - extremes.xMin) / (Extended{extremes.xMax} - extremes.xMin) * 540 + 48);
+    amplitudeY =
+        storeSingle(186 - (Extended{amplitudeY} - extremes.yMin) / (Extended{extremes.yMax} - extremes.yMin) * 178);
+    phaseY = storeSingle(186 - (Extended{phaseY} * 178 + 32040) / 360);
+}
+
+}  // namespace
+
 void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels) {
-    (void)console;
-    (void)data;
-    limits = PlotLimits{48, 588, 8, 186};
-    labels = AxisLabels{};
+    // With no points the extremes are undefined: the labels show 0 and the
+    // frame is drawn without curves.
+    if (data.pointCount < 1) {
+        labels = AxisLabels{};
+        limits = plotRectangle;
+        return;
+    }
+    const auto count = static_cast<std::size_t>(data.pointCount);
+
+    findExtremes(data, count, limits);
+    // Kept before any logarithm: the frame shows the frequencies as read.
+    labels.lowFrequency = limits.xMin;
+    labels.highFrequency = limits.xMax;
+    labels.highAmplitude = limits.yMax;
+    labels.lowAmplitude = limits.yMin;
+
+    if (data.logFrequency) {
+        if (!(limits.xMin > 0)) {
+            printLine(console, "Error !!! Frequency must be greater than Zero!");
+            stopProgram(console);
+        }
+        limits.xMax = storeSingle(naturalLog(limits.xMax));
+        limits.xMin = storeSingle(naturalLog(limits.xMin));
+    }
+
+    for (std::size_t i = 1; i <= count; ++i) mapPoint(data, i, limits);
+
+    limits = plotRectangle;
 }
 
 }  // namespace bodeplot

@@ -11,6 +11,10 @@
 #include <random>
 #include <string>
 
+#include "screen/font8x8.h"
+#include "screen/graphics_screen.h"
+#include "screen/text_screen.h"
+
 namespace bodeplot {
 namespace {
 
@@ -185,6 +189,138 @@ TEST(FormatNumberTest, MatchesExactExpansionAroundPowersOfTen) {
             EXPECT_EQ(formatNumber(-value), expectedText(-value)) << std::hexfloat << value;
         }
     }
+}
+
+
+// printNumber places its text with the fit rule of the screen in use; the
+// same expectations hold on the text screen and on the graphics screen.
+
+char characterAt(const TextScreen& screen, int row, int column) { return cellAt(screen, row, column); }
+
+// A graphics cell reads as the printable character whose glyph it holds.
+char characterAt(const GraphicsScreen& screen, int row, int column) {
+    Glyph cell{};
+    for (int dy = 0; dy < 8; ++dy) {
+        cell[static_cast<std::size_t>(dy)] =
+            screen.bits[static_cast<std::size_t>((8 * (row - 1) + dy) * rasterRowBytes + column - 1)];
+    }
+    for (int code = 32; code < 127; ++code) {
+        if (glyphFor(static_cast<unsigned char>(code)) == cell) return static_cast<char>(code);
+    }
+    return '?';
+}
+
+// Columns first..last of a row.
+template <class Surface>
+std::string rowText(const Surface& screen, int row, int first = 1, int last = screenColumns) {
+    std::string text;
+    for (int column = first; column <= last; ++column) text += characterAt(screen, row, column);
+    return text;
+}
+
+template <class Surface>
+Surface blankScreen() {
+    Surface screen{};
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) putCell(screen, row, column, ' ');
+    }
+    return screen;
+}
+
+template <class Surface>
+class PrintNumberFitTest : public ::testing::Test {};
+using Surfaces = ::testing::Types<TextScreen, GraphicsScreen>;
+TYPED_TEST_SUITE(PrintNumberFitTest, Surfaces);
+
+// Texts of 11, 12 and 14 characters with the blank.
+constexpr float elevenWide = 12340000.0f;     // " 1.234E+07 "
+constexpr float twelveWide = 12345000.0f;     // " 1.2345E+07 "
+constexpr float fourteenWide = -123456789.0f;  // "-1.234568E+08 "
+
+TYPED_TEST(PrintNumberFitTest, WritesInPlaceOrAfterALineEnd) {
+    struct Case {
+        TextCursor from;
+        float value;
+        TextCursor textAt;  // where the first character lands
+        TextCursor after;
+    };
+    const Case cases[] = {
+        {{5, 70}, elevenWide, {5, 70}, {5, 81}},  // the blank in column 80
+        {{5, 70}, twelveWide, {6, 1}, {6, 13}},
+        {{5, 81}, 1.0f, {6, 1}, {6, 4}},          // a filled row
+        {{5, 1}, fourteenWide, {5, 1}, {5, 15}},
+        {{25, 1}, fourteenWide, {25, 1}, {25, 15}},  // column 1 never ends the line, not even on row 25
+    };
+    for (const Case& c : cases) {
+        TypeParam screen = blankScreen<TypeParam>();
+        putCell(screen, 2, 1, 'M');
+        screen.cursor = c.from;
+        printNumber(screen, c.value);
+        const std::string text = formatNumber(c.value) + " ";
+        const int length = static_cast<int>(text.size());
+        EXPECT_EQ(rowText(screen, c.textAt.row, c.textAt.column, c.textAt.column + length - 1), text)
+            << "from row " << c.from.row << ", column " << c.from.column;
+        EXPECT_EQ(screen.cursor.row, c.after.row);
+        EXPECT_EQ(screen.cursor.column, c.after.column);
+        EXPECT_EQ(characterAt(screen, 2, 1), 'M') << "nothing scrolls";
+        if (c.textAt.row != c.from.row) {
+            EXPECT_EQ(rowText(screen, c.from.row), std::string(screenColumns, ' ')) << "the old row keeps nothing";
+        }
+    }
+}
+
+TYPED_TEST(PrintNumberFitTest, LineEndOnTheLastRowsScrollsTheTextArea) {
+    for (const int fromRow : {24, 25}) {
+        TypeParam screen = blankScreen<TypeParam>();
+        putCell(screen, 2, 1, 'M');
+        putCell(screen, 24, 5, 'X');
+        putCell(screen, 25, 1, 'Z');
+        screen.cursor = {fromRow, 70};
+        printNumber(screen, twelveWide);
+        EXPECT_EQ(characterAt(screen, 1, 1), 'M') << "row " << fromRow;
+        EXPECT_EQ(characterAt(screen, 2, 1), ' ');
+        EXPECT_EQ(characterAt(screen, 23, 5), 'X');
+        EXPECT_EQ(rowText(screen, 24), " 1.2345E+07" + std::string(screenColumns - 11, ' '));
+        EXPECT_EQ(rowText(screen, 25), "Z" + std::string(screenColumns - 1, ' ')) << "row 25 never scrolls";
+        EXPECT_EQ(screen.cursor.row, 24);
+        EXPECT_EQ(screen.cursor.column, 13);
+    }
+}
+
+// A row filled to column 80 waits: the scroll comes with the next text.
+TYPED_TEST(PrintNumberFitTest, FilledLastRowScrollsOnlyWithTheNextText) {
+    TypeParam screen = blankScreen<TypeParam>();
+    putCell(screen, 2, 1, 'M');
+    screen.cursor = {24, 70};
+    printNumber(screen, elevenWide);
+    EXPECT_EQ(screen.cursor.row, 24);
+    EXPECT_EQ(screen.cursor.column, 81);
+    EXPECT_EQ(characterAt(screen, 2, 1), 'M');
+    printNumber(screen, -1.0f);
+    EXPECT_EQ(characterAt(screen, 1, 1), 'M');
+    EXPECT_EQ(rowText(screen, 23, 70, 80), " 1.234E+07 ");
+    EXPECT_EQ(rowText(screen, 24, 1, 4), "-1  ");
+    EXPECT_EQ(screen.cursor.column, 4);
+}
+
+// On the graphics screen the scroll moves pixels, not characters: whatever
+// is drawn in rows 2 to 24 goes up by 8 pixel rows, row 25 stays.
+TEST(PrintNumberOnGraphicsScreenTest, ScrollMovesPixelRowsUpByEight) {
+    GraphicsScreen screen{};
+    setPixel(screen, 600, 8, true);    // top pixel row of text row 2
+    setPixel(screen, 5, 100, true);    // inside text row 13
+    setPixel(screen, 300, 191, true);  // bottom pixel row of text row 24
+    setPixel(screen, 7, 195, true);    // text row 25
+    screen.cursor = {25, 70};
+    printNumber(screen, twelveWide);
+    EXPECT_TRUE(pixelAt(screen, 600, 0));
+    EXPECT_FALSE(pixelAt(screen, 600, 8));
+    EXPECT_TRUE(pixelAt(screen, 5, 92));
+    EXPECT_FALSE(pixelAt(screen, 5, 100));
+    EXPECT_TRUE(pixelAt(screen, 300, 183));
+    EXPECT_FALSE(pixelAt(screen, 300, 191)) << "the new row 24 starts blank";
+    EXPECT_TRUE(pixelAt(screen, 7, 195));
+    EXPECT_EQ(rowText(screen, 24, 1, 12), " 1.2345E+07 ");
 }
 
 }  // namespace
