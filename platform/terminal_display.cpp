@@ -1,10 +1,393 @@
 #include "platform/terminal_display.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <termkey.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include "platform/terminal_keys.h"
+#include "platform/terminal_picture.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminal_text.h"
+#include "screen/graphics_screen.h"
+#include "screen/text_screen.h"
+
+extern char** environ;
+
 namespace bodeplot {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a lone Esc waits for the rest of a key's escape sequence.
+constexpr int escapeWaitMs = 50;
+
+// A cell's size in pixels when the terminal does not tell: only the ratio
+// matters for symbols, the size too for images.
+constexpr int defaultCellWidth = 10;
+constexpr int defaultCellHeight = 20;
+
+// Taking over: the alternate screen, no autowrap (a cell on the last column
+// must not move the cursor on), light grey on black everywhere.
+constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?7l\x1b[0;37;40m\x1b[2J\x1b[H";
+constexpr std::string_view textColours = "\x1b[0;37;40m";
+constexpr std::string_view pictureColours = "\x1b[0;97;40m";
+constexpr std::string_view clearAll = "\x1b[2J";
+constexpr std::string_view hideCursor = "\x1b[?25l";
+// Removes every kitty image placed on the screen.
+constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
+
+// Giving back: end a picture's escape string should one be cut short, plain
+// colours, autowrap, a visible cursor, the cursor keys' normal mode and
+// keypad, and the normal screen again with the cursor where it was.
+std::string resetSequenceFor(PictureMode mode) {
+    std::string reset = "\x1b\\";
+    if (mode == PictureMode::kitty) reset += kittyDeleteImages;
+    reset += "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
+    return reset;
+}
+
+struct TerminalSize {
+    int columns = screenColumns;
+    int rows = screenRows;
+    int cellWidth = 0;   // pixels, 0 when unknown
+    int cellHeight = 0;
+    bool operator==(const TerminalSize&) const = default;
+};
+
+enum class Showing { nothing, text, notice, picture };
+
+// Whole milliseconds from `now` to `then`, rounded up, never negative.
+int millisecondsUntil(Clock::time_point then, Clock::time_point now) {
+    if (then <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(then - now).count());
+}
+
+class TerminalDisplay final : public Display {
+public:
+    TerminalDisplay(bool inputIsTerminal, bool outputIsTerminal) : inputTty_(inputIsTerminal), outputTty_(outputIsTerminal) {}
+    ~TerminalDisplay() override { giveBack(); }
+
+    bool open(std::string& whyNot);
+
+    void present(const TextScreen& text, const GraphicsScreen* graphics) override;
+    Key readKey(int timeoutMs) override;
+    void waitForInput(int timeoutMs) override;
+    void discardTypedKeys() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    bool redirected() const override { return !inputTty_ || !outputTty_; }
+    void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+
+private:
+    static constexpr int inputFd = STDIN_FILENO;
+    static constexpr int outputFd = STDOUT_FILENO;
+
+    void giveBack();
+    void writeOut(std::string_view bytes);
+    TerminalSize querySize() const;
+    void draw();
+    void drawPicture(const TerminalSize& size, std::string& out);
+    bool fillQueue(int timeoutMs);
+    void takeDecodedKeys();
+    void readInput();
+
+    bool inputTty_;
+    bool outputTty_;
+    bool utf8_ = false;
+    bool armed_ = false;
+    bool outputBroken_ = false;
+
+    TermKey* termkey_ = nullptr;
+    StreamKeys stream_;
+    bool inputEnded_ = false;
+    bool partialKey_ = false;          // termkey holds the start of a key sequence
+    Clock::time_point partialSince_;   // when its last byte came
+    std::deque<Key> typed_;
+
+    // The screens as last presented, kept to draw again after a resize.
+    bool havePresented_ = false;
+    bool graphicsMode_ = false;
+    TextScreen text_;
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> raster_{};
+
+    // What the terminal shows.
+    Showing showing_ = Showing::nothing;
+    TerminalSize drawnSize_;
+    DrawnText drawnText_;
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> drawnRaster_{};
+    std::optional<TerminalPicture> picture_;
+};
+
+bool TerminalDisplay::open(std::string& whyNot) {
+    utf8_ = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    PictureMode mode = PictureMode::symbols;
+    if (outputTty_) {
+        picture_.emplace(environ, utf8_);
+        mode = picture_->mode();
+    }
+    termios saved{};
+    const bool haveModes = inputTty_ && tcgetattr(inputFd, &saved) == 0;
+    // Armed before anything changes, so that a signal from here on finds
+    // the way back.
+    if (!armTerminalRestore(outputTty_ ? outputFd : -1, inputFd, haveModes ? &saved : nullptr,
+                            outputTty_ ? resetSequenceFor(mode) : std::string(), whyNot)) {
+        return false;
+    }
+    armed_ = true;
+    if (inputTty_) {
+        // Ctrl+C comes as a key: at the prompt it is the break key.
+        termkey_ = termkey_new(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR);
+        if (termkey_ == nullptr) {
+            whyNot = std::string("cannot read keys from the terminal: ") + std::strerror(errno);
+            giveBack();
+            return false;
+        }
+        termkey_set_waittime(termkey_, escapeWaitMs);
+    }
+    if (outputTty_) writeOut(enterSequence);
+    return true;
+}
+
+void TerminalDisplay::giveBack() {
+    if (termkey_ != nullptr) {
+        termkey_destroy(termkey_);
+        termkey_ = nullptr;
+    }
+    if (armed_) {
+        restoreTerminalAndDisarm();
+        armed_ = false;
+    }
+}
+
+void TerminalDisplay::writeOut(std::string_view bytes) {
+    while (!bytes.empty() && !outputBroken_) {
+        const ssize_t n = write(outputFd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{outputFd, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else {
+            outputBroken_ = true;  // the terminal is gone: nothing to draw on
+        }
+    }
+}
+
+TerminalSize TerminalDisplay::querySize() const {
+    TerminalSize size;
+    winsize ws{};
+    if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        size.columns = ws.ws_col;
+        size.rows = ws.ws_row;
+        if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+            size.cellWidth = ws.ws_xpixel / ws.ws_col;
+            size.cellHeight = ws.ws_ypixel / ws.ws_row;
+        }
+    }
+    return size;
+}
+
+void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* graphics) {
+    text_ = text;
+    graphicsMode_ = graphics != nullptr;
+    if (graphics != nullptr) raster_ = graphics->bits;
+    havePresented_ = true;
+    if (!outputTty_) return;
+    if (takeResizeNotice()) showing_ = Showing::nothing;
+    draw();
+}
+
+// Brings the terminal to the screen last presented, writing as little as
+// the change needs: changed cells of the text screen, the picture only when
+// its raster or the terminal's size changed.
+void TerminalDisplay::draw() {
+    const TerminalSize size = querySize();
+    if (!(size == drawnSize_)) showing_ = Showing::nothing;
+    drawnSize_ = size;
+    std::string out;
+    if (graphicsMode_) {
+        if (showing_ != Showing::picture || drawnRaster_ != raster_) drawPicture(size, out);
+    } else if (size.columns < screenColumns || size.rows < screenRows) {
+        if (showing_ != Showing::notice) out = smallTerminalNotice(size.columns, size.rows);
+        showing_ = Showing::notice;
+    } else {
+        if (showing_ != Showing::text) {
+            out += textColours;
+            out += clearAll;
+            drawnText_.valid = false;
+            showing_ = Showing::text;
+        }
+        out += textScreenUpdate(drawnText_, text_, utf8_);
+    }
+    writeOut(out);
+}
+
+void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
+    const PictureMode mode = picture_->mode();
+    const bool images = mode != PictureMode::symbols;
+    const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
+    const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
+    // An image reaching the last row would scroll the screen as the cursor
+    // moves past it.
+    const PictureArea area = fitPicture(size.columns, images ? size.rows - 1 : size.rows, cellWidth, cellHeight);
+    std::string converted;
+    {
+        const HeldSignals held;
+        converted = picture_->convert(raster_.data(), area, cellWidth, cellHeight);
+    }
+    out += hideCursor;
+    if (mode == PictureMode::kitty) out += kittyDeleteImages;
+    out += pictureColours;
+    out += clearAll;
+    if (images) {
+        out += cursorTo(1, 1);
+        out += converted;
+    } else {
+        // Every row placed by itself: no line feed can scroll the screen.
+        std::size_t at = 0;
+        for (int row = 1; at <= converted.size() && row <= size.rows; ++row) {
+            std::size_t end = converted.find('\n', at);
+            if (end == std::string::npos) end = converted.size();
+            out += cursorTo(row, 1);
+            out.append(converted, at, end - at);
+            at = end + 1;
+        }
+    }
+    drawnRaster_ = raster_;
+    drawnText_.valid = false;
+    showing_ = Showing::picture;
+}
+
+void TerminalDisplay::takeDecodedKeys() {
+    if (termkey_ == nullptr) return;
+    for (;;) {
+        TermKeyKey key;
+        const TermKeyResult result = termkey_getkey(termkey_, &key);
+        partialKey_ = result == TERMKEY_RES_AGAIN;
+        if (result == TERMKEY_RES_EOF) inputEnded_ = true;
+        if (result != TERMKEY_RES_KEY) return;
+        if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
+    }
+}
+
+void TerminalDisplay::readInput() {
+    if (termkey_ != nullptr) {
+        const TermKeyResult result = termkey_advisereadable(termkey_);
+        if (result == TERMKEY_RES_ERROR && errno != EINTR && errno != EAGAIN) inputEnded_ = true;
+        partialSince_ = Clock::now();
+        takeDecodedKeys();
+        return;
+    }
+    unsigned char bytes[512];
+    const ssize_t n = read(inputFd, bytes, sizeof bytes);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        inputEnded_ = true;
+        return;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        if (const std::optional<Key> key = keyFromStreamByte(stream_, bytes[i])) typed_.push_back(*key);
+    }
+}
+
+// Waits until a key (or the end of input) can be delivered, or timeoutMs
+// passed (negative: no limit). Blocks in poll(): no time is spent while
+// nothing happens. A resize meanwhile redraws the screen at once.
+bool TerminalDisplay::fillQueue(int timeoutMs) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        takeDecodedKeys();
+        if (!typed_.empty() || inputEnded_) return true;
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point forceAt = partialSince_ + std::chrono::milliseconds(escapeWaitMs);
+        if (partialKey_ && now >= forceAt) {
+            // Nothing followed the Esc in time: it is a key of its own.
+            TermKeyKey key;
+            if (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
+                if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
+            }
+            partialKey_ = false;
+            continue;
+        }
+        if (timeoutMs > 0 && now >= deadline) return false;
+        int waitMs = timeoutMs < 0 ? -1 : millisecondsUntil(deadline, now);
+        // A poll (timeout 0) only looks; a wait also ends when an Esc is due.
+        if (partialKey_ && timeoutMs != 0) {
+            const int forceMs = millisecondsUntil(forceAt, now);
+            waitMs = waitMs < 0 ? forceMs : std::min(waitMs, forceMs);
+        }
+        pollfd fds[2] = {{inputFd, POLLIN, 0}, {resizeNoticeFd(), POLLIN, 0}};
+        const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            inputEnded_ = true;
+            return true;
+        }
+        if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0 && takeResizeNotice()) {
+            showing_ = Showing::nothing;
+            if (havePresented_ && outputTty_) draw();
+        }
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            readInput();
+            continue;
+        }
+        if (timeoutMs == 0) return false;
+    }
+}
+
+Key TerminalDisplay::readKey(int timeoutMs) {
+    if (!fillQueue(timeoutMs)) return Key{};
+    if (typed_.empty()) return Key{KeyKind::endOfInput, 0};
+    const Key key = typed_.front();
+    typed_.pop_front();
+    return key;
+}
+
+void TerminalDisplay::waitForInput(int timeoutMs) { fillQueue(timeoutMs); }
+
+void TerminalDisplay::discardTypedKeys() {
+    typed_.clear();
+    if (termkey_ == nullptr) return;
+    tcflush(inputFd, TCIFLUSH);
+    TermKeyKey key;
+    while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
+    }
+    partialKey_ = false;
+}
+
+void TerminalDisplay::bell() {
+    if (outputTty_) writeOut("\a");
+}
+
+void TerminalDisplay::pause(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TerminalDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen*) {
+    giveBack();
+    // Written to a file or a pipe, the run leaves the text screen as text.
+    if (!outputTty_) writeOut(plainTextRows(text));
+}
+
+}  // namespace
+
 std::unique_ptr<Display> openTerminalDisplay(std::string& whyNot) {
-    whyNot = "the terminal display is not built yet";
-    return nullptr;
+    auto display = std::make_unique<TerminalDisplay>(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1);
+    if (!display->open(whyNot)) return nullptr;
+    return display;
 }
 
 }  // namespace bodeplot

@@ -1,5 +1,26 @@
 #pragma once
 // The display in the user's terminal.
+//
+// The text screen is drawn at the top left of the alternate screen, light
+// grey on black, with the cursor where the console's cursor is; a later
+// present() writes only the cells that changed. The graphics screen is
+// drawn with libchafa: as an image where the terminal takes sixel, kitty or
+// iTerm2 images, otherwise as symbols fitted to the terminal (always inside
+// tmux). A terminal smaller than 80 x 25 shows a notice instead of the text
+// screen until it is made large enough; a resize redraws at once.
+//
+// Keys come through libtermkey, Ctrl+C as the break key. Waiting for a key
+// blocks in poll(): an idle program uses no processor time.
+//
+// The terminal is given back on every way out: returnToStartMode, the
+// destructor (an exception), and SIGTERM, SIGHUP, SIGINT, SIGQUIT or a crash
+// signal, after which the signal ends the process as it would have.
+//
+// Standard input not a terminal: the console counts as redirected, and keys
+// are the bytes of standard input (a line feed, or a carriage return and a
+// line feed, is Enter); its end ends the run. Standard output not a
+// terminal: nothing is drawn, and at the end the text screen is written to
+// it as plain text.
 #include <memory>
 #include <string>
 

@@ -1,0 +1,27 @@
+#pragma once
+// Keys from a terminal in the form the program knows: characters, and the
+// PC scan codes of the cursor and function keys.
+#include <termkey.h>
+
+#include <optional>
+
+#include "platform/key.h"
+
+namespace bodeplot {
+
+// One key as libtermkey decoded it. Nothing for a key the program has no
+// use for (mouse reports, F11 and up, characters beyond code 255).
+// Ctrl+C is the break key; Backspace (BS or DEL from the terminal) is 8,
+// Enter 13, Tab 9, Esc 27; a character from 128 to 255 keeps its code.
+std::optional<Key> keyFromTermKey(const TermKeyKey& key);
+
+// Keys read from a stream that is not a terminal, byte by byte. A line feed
+// and a carriage return each end a line; a carriage return followed by a
+// line feed ends just one.
+struct StreamKeys {
+    bool afterCarriageReturn = false;
+};
+
+std::optional<Key> keyFromStreamByte(StreamKeys& stream, unsigned char byte);
+
+}  // namespace bodeplot

@@ -1,0 +1,54 @@
+#pragma once
+// Puts the terminal back the way it was, however the process ends: from the
+// normal end and from a destructor, and from a signal handler when the
+// process is stopped by SIGTERM, SIGHUP, SIGINT or SIGQUIT or crashes
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). Also turns a terminal resize
+// (SIGWINCH) into a readable file descriptor, so a wait for keys wakes up.
+//
+// A signal handler can reach nothing but static storage, so the one record
+// of what to restore lives in terminal_restore.cpp; one terminal display at a
+// time may arm it.
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace bodeplot {
+
+// From now on a stopping or crash signal first writes `resetSequence` to
+// `outputFd` (none when -1) and sets the modes `saved` again on `ttyFd` (none
+// when `saved` is null), and then ends the process as the signal would
+// have. A signal ignored when this is called stays ignored, except the crash
+// signals. False with `whyNot` set when it cannot be done (already armed,
+// a sequence too long, no pipe for the resize notice).
+bool armTerminalRestore(int outputFd, int ttyFd, const termios* saved, std::string_view resetSequence,
+                        std::string& whyNot);
+
+// Restores the terminal now, once (later calls and later signals do nothing
+// more), and puts back the signal handlers found when arming. Async-signal-
+// safe restoring is the same code the handlers run.
+void restoreTerminalAndDisarm();
+
+// Readable after the terminal was resized, until takeResizeNotice(). -1 when
+// not armed.
+int resizeNoticeFd();
+
+// Drains the resize notice; true when a resize came since the last call.
+bool takeResizeNotice();
+
+// While one lives, the stopping signals and SIGWINCH wait in this thread,
+// and threads started meanwhile (a library's workers) never take them: so
+// the handlers always run on the thread that owns the terminal.
+class HeldSignals {
+public:
+    HeldSignals();
+    ~HeldSignals();
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+}  // namespace bodeplot

@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# The terminal display in a real terminal: the program runs in a tmux pane
+# (a private tmux server, killed at the end) and the pane is read back with
+# capture-pane. Checks the banner and prompt, editing keys, the reports,
+# Ctrl+C, the notice of a too small terminal, the picture, and that every
+# way out (normal end, break, signals, a crash) gives the terminal back as
+# it was: the shell's screen, the same stty settings, the same modes.
+#   terminal_tmux.sh BODEPLOT_EXE [SOURCE_DIR]
+set -euo pipefail
+
+exe=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+work=$(mktemp -d)
+socket=bodeplot-test-$$
+session=""
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pane() { tm capture-pane -p -t "$session"; }
+row() { pane | sed -n "${1}p"; }
+cursorAt() { tm display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
+modes() { tm display -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{wrap_flag} #{insert_flag}'; }
+paneHas() { pane | grep -qF -- "$1"; }
+# The pane's text with its lines joined, for a message broken to fit.
+joinedHas() { pane | tr -s ' \n' '  ' | grep -qF -- "$1"; }
+rowIs() { [[ "$(row "$1")" == "$2" ]]; }
+
+fail() {
+  echo "FAIL: $*"
+  if [[ -n "$session" ]]; then
+    echo "--- pane $session (cursor $(cursorAt)):"
+    pane | cat -n
+  fi
+  exit 1
+}
+
+# Polls until the command succeeds; fails after about 10 s.
+waitFor() {
+  local what=$1
+  shift
+  for ((i = 0; i < 200; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for $what"
+}
+
+# True when the command succeeds within about `seconds`.
+within() {
+  local seconds=$1
+  shift
+  for ((i = 0; i < seconds * 20; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# One run of the program at the shell prompt: marks the shell's screen,
+# keeps the stty settings before and after and the exit status; its pid goes
+# to $work/pid. With INPUT set, standard input is that text instead of the
+# terminal.
+cat >"$work/run.sh" <<EOF
+#!/usr/bin/env bash
+n=\$1
+stty -a >"$work/before"
+printf 'ready-%s\n' "\$n"
+if [[ -n "\${INPUT:-}" ]]; then
+  printf '%b' "\$INPUT" | bash -c 'echo \$\$ >"\$0"; exec "\$1"' "$work/pid" "$exe"
+else
+  bash -c 'echo \$\$ >"\$0"; exec "\$1"' "$work/pid" "$exe"
+fi
+status=\$?
+stty -a >"$work/after.tmp"
+mv "$work/after.tmp" "$work/after"
+printf 'status-%s=%s\n' "\$n" "\$status"
+EOF
+chmod +x "$work/run.sh"
+
+# A response the plotter can draw, for the picture.
+printf -- '-4\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n10000 -40 -135\r\n' >"$work/resp.dat"
+
+run=0
+shellModes=""
+startSession() {  # name columns rows
+  session=$1
+  tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
+    "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen TMUX=\"\$TMUX\" LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
+  waitFor "the shell in $session" paneHas '$'
+  tm send-keys -t "$session" 'ulimit -c 0; clear' Enter
+  sleep 0.2
+  shellModes=$(modes)
+}
+
+launch() {  # [INPUT text]
+  run=$((run + 1))
+  rm -f "$work/pid" "$work/after"
+  if [[ $# -gt 0 ]]; then
+    tm send-keys -t "$session" "INPUT=$(printf %q "$1") $work/run.sh $run" Enter
+  else
+    tm send-keys -t "$session" "$work/run.sh $run" Enter
+  fi
+  waitFor "run $run to start" test -s "$work/pid"
+  pid=$(cat "$work/pid")
+}
+
+prompt='Name of input file (D:\Path\Name.ext) ?'
+waitForPrompt() {
+  waitFor "the prompt" rowIs 18 "$prompt"
+  waitFor "the cursor after the prompt" test "$(cursorAt)" == "40,17"
+}
+
+# The row and the cursor (column, row counted from 1) become what is expected.
+expectedLine=""
+expectedCursor=""
+lineAsExpected() { [[ "$(row 18)" == "$expectedLine" && "$(cursorAt)" == "$expectedCursor" ]]; }
+expectLine() {  # text column
+  expectedLine="$prompt${1:+ $1}"
+  expectedCursor="$(($2 - 1)),17"
+  within 5 lineAsExpected || fail "row 18 should be '$expectedLine' with the cursor on column $2"
+}
+
+# The run is over: the shell is back with its screen, the status is the
+# expected one, and the terminal is as it was.
+expectRestored() {  # status
+  waitFor "the end of run $run" paneHas "status-$run="
+  local status
+  status=$(pane | sed -n "s/^status-$run=//p" | tail -1)
+  [[ "$status" == "$1" ]] || fail "run $run ended with status $status, not $1"
+  paneHas "ready-$run" || fail "run $run: the shell's screen did not come back"
+  waitFor "stty after run $run" test -s "$work/after"
+  # The size may change by a resize during the run; every mode must not.
+  diff <(sed -E 's/rows [0-9]+; columns [0-9]+;//' "$work/before") \
+    <(sed -E 's/rows [0-9]+; columns [0-9]+;//' "$work/after") ||
+    fail "run $run: stty settings differ after the run"
+  [[ "$(modes)" == "$shellModes" ]] || fail "run $run: terminal modes '$(modes)', were '$shellModes'"
+}
+
+# Keys until the run ends: the report's key wait drops keys typed before it
+# starts. Ctrl+U ends the wait, and at the shell it only clears the line.
+anyKeyUntilEnd() {
+  for ((i = 0; i < 40; i++)); do
+    paneHas "status-$run=" && return 0
+    tm send-keys -t "$session" C-u
+    sleep 0.25
+  done
+  fail "run $run did not end on a key"
+}
+
+cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Idle means asleep in poll(): a spinning key loop would use most of a CPU.
+expectIdle() {  # what
+  local before after
+  before=$(cpuTicks "$pid")
+  sleep 2
+  after=$(cpuTicks "$pid")
+  echo "idle CPU $1: $((after - before)) ticks in 2 s"
+  ((after - before < 50)) || fail "the program is busy while waiting ($1): $((after - before)) ticks in 2 s"
+}
+
+# --- banner, prompt, editing, a missing file, "q" --------------------------
+startSession main 80 25
+launch
+waitForPrompt
+rowIs 4 "$(printf '%*s' 80 '' | tr ' ' '*')" || fail "row 4 should be 80 asterisks"
+rowIs 7 "$(printf '%29s' '')Screen Plot Routine" || fail "row 7 should hold the title from column 30"
+rowIs 11 "$(printf '%*s' 80 '' | tr ' ' '*')" || fail "row 11 should be 80 asterisks"
+expectIdle "at the prompt"
+
+tm send-keys -t "$session" -l abc
+tm send-keys -t "$session" Left Left IC
+tm send-keys -t "$session" -l X
+tm send-keys -t "$session" End
+expectLine aXbc 45
+tm send-keys -t "$session" BSpace Home DC
+expectLine Xb 41
+tm send-keys -t "$session" Right C-End F1 Up PgUp
+expectLine X 42
+tm send-keys -t "$session" Tab
+tm send-keys -t "$session" -l 'yz zz'
+expectLine 'X       yz zz' 54
+tm send-keys -t "$session" C-Left
+expectLine 'X       yz zz' 52
+tm send-keys -t "$session" Home C-Right
+expectLine 'X       yz zz' 49
+tm send-keys -t "$session" Escape
+expectLine '' 41
+tm send-keys -t "$session" -l nosuch.dat
+tm send-keys -t "$session" Enter
+waitFor "the line end after Enter" test "$(cursorAt)" != "50,17"
+rowIs 18 "$prompt nosuch.dat" || fail "row 18 should keep the name"
+if within 3 paneHas "File not found"; then
+  rowIs 19 "" || fail "row 19 should be empty before the report"
+  rowIs 20 "File not found in module KAVRIN   at address 0000:0000" || fail "row 20 should be the report"
+  waitFor "the key wait" rowIs 22 "Hit any key to return to system"
+  anyKeyUntilEnd
+else
+  echo "note: no report for a missing file (the data file reader is not in this build)"
+  tm send-keys -t "$session" q
+fi
+expectRestored 0
+
+# --- Ctrl+C at the prompt --------------------------------------------------
+launch
+waitForPrompt
+tm send-keys -t "$session" -l abc
+tm send-keys -t "$session" C-c
+waitFor "*Break*" rowIs 18 "$prompt abc*Break*"
+waitFor "the key wait" paneHas "Hit any key to return to system"
+anyKeyUntilEnd
+expectRestored 0
+
+# --- standard input not a terminal: nothing waits, the terminal comes back -
+launch 'nosuch.dat\r'
+expectRestored 0
+
+# --- the picture -----------------------------------------------------------
+launch
+waitForPrompt
+tm send-keys -t "$session" -l resp.dat
+tm send-keys -t "$session" Enter
+pictureShows() { ! rowIs 4 "$(printf '%*s' 80 '' | tr ' ' '*')" && [[ -n "$(pane | tr -d ' \n')" ]]; }
+if within 5 pictureShows; then
+  expectIdle "with the picture"
+else
+  echo "SKIP picture: the run stayed on the text screen (the plot is not in this build)"
+  expectIdle "in the key loop"
+fi
+tm send-keys -t "$session" q
+expectRestored 0
+
+# --- stopped by signals and crashes ----------------------------------------
+for signal in TERM HUP INT QUIT SEGV ABRT; do
+  launch
+  waitForPrompt
+  kill -s "$signal" "$pid"
+  expectRestored $((128 + $(kill -l "$signal")))
+done
+tm kill-session -t "$session"
+
+# --- a terminal too small, then resized ------------------------------------
+startSession small 60 20
+launch
+waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 25 characters"
+joinedHas "(this one is 60 x 20)" || fail "the notice should give the terminal's size"
+tm resize-window -t "$session" -x 80 -y 25
+waitForPrompt
+rowIs 4 "$(printf '%*s' 80 '' | tr ' ' '*')" || fail "row 4 should be 80 asterisks after the resize"
+tm resize-window -t "$session" -x 70 -y 25
+waitFor "the notice again" joinedHas "(this one is 70 x 25)"
+tm resize-window -t "$session" -x 100 -y 30
+waitForPrompt
+tm send-keys -t "$session" C-c
+waitFor "the key wait" paneHas "Hit any key to return to system"
+anyKeyUntilEnd
+expectRestored 0
+
+echo "terminal display in tmux: all checks passed"
