@@ -4,19 +4,11 @@
 
 namespace bodeplot {
 
-namespace {
-
-// Large enough that a data file of a few hundred kilobytes takes a handful
-// of reads.
-constexpr std::size_t bufferSize = 64 * 1024;
-
-}  // namespace
-
 ByteStream fileStream(HostFile& file) {
     ByteStream stream;
     stream.file = &file;
-    stream.buffer = std::make_unique<unsigned char[]>(bufferSize);
-    stream.next = stream.end = stream.buffer.get() + 1;
+    stream.buffer = std::make_unique<unsigned char[]>(streamBufferSize);
+    stream.next = stream.end = stream.buffer.get();
     return stream;
 }
 
@@ -34,16 +26,14 @@ bool refillStream(ByteStream& stream) {
     }
     unsigned char* const start = stream.buffer.get();
     std::string_view failure;
-    // The byte before `next` is the last one read; keep it for a put-back.
-    if (stream.next > start) start[0] = stream.next[-1];
-    const std::ptrdiff_t count = readHostFile(*stream.file, start + 1, bufferSize - 1, failure);
+    const std::ptrdiff_t count = readHostFile(*stream.file, start, streamBufferSize, failure);
     if (count < 0) fail(std::string(failure));
     if (count == 0) {
         stream.ended = true;
         return false;
     }
-    stream.next = start + 1;
-    stream.end = start + 1 + count;
+    stream.next = start;
+    stream.end = start + count;
     return true;
 }
 

@@ -12,11 +12,12 @@ namespace bodeplot {
 
 constexpr int endOfStream = -1;
 constexpr unsigned char controlZ = 26;
+// Bytes taken from the file per read: a data file of a few hundred
+// kilobytes takes a handful of reads.
+constexpr std::size_t streamBufferSize = 64 * 1024;
 
 struct ByteStream {
     HostFile* file = nullptr;  // where refills come from; none for bytes in memory
-    // buffer[0] keeps the last byte of the previous fill, so that a put-back
-    // right after a refill still finds it.
     std::unique_ptr<unsigned char[]> buffer;
     const unsigned char* next = nullptr;
     const unsigned char* end = nullptr;
@@ -45,7 +46,9 @@ inline int readByte(ByteStream& stream) {
     return c;
 }
 
-// Puts back the byte just read (not an end), so that readByte returns it again.
+// Puts back the byte just read (not an end), so that readByte returns it
+// again. That byte is always still in the buffer: a refill happens only when
+// the next byte is wanted, and a refill that finds the end moves nothing.
 inline void putBackByte(ByteStream& stream) { --stream.next; }
 
 }  // namespace bodeplot
