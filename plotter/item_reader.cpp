@@ -93,7 +93,7 @@ void endNumber(NumberScan& scan, unsigned char c) {
     scan.stage = Stage::finished;
 }
 
-void scanCharacter(NumberScan& scan, unsigned char c) {
+[[gnu::always_inline]] inline void scanCharacter(NumberScan& scan, unsigned char c) {
     switch (scan.stage) {
         case Stage::leading:
             if (c == ' ' || isSkippedInside(c)) return;
@@ -123,16 +123,14 @@ void scanCharacter(NumberScan& scan, unsigned char c) {
             }
             scan.radix = 8;
             if (c == 'O' || c == 'o') return;
-            scanCharacter(scan, c);  // "&" alone: this is already a sign or digit
-            return;
+            [[fallthrough]];  // "&" alone: this is already the sign or a digit
         case Stage::radixSign:
             scan.stage = Stage::radixDigits;
             if (c == '+' || c == '-') {
                 scan.negative = c == '-';
                 return;
             }
-            scanCharacter(scan, c);
-            return;
+            [[fallthrough]];
         case Stage::radixDigits: {
             const int d = radixDigit(c, scan.radix);
             // Digits past 32 bits push the first ones out: the low 32 bits
@@ -168,13 +166,10 @@ void scanCharacter(NumberScan& scan, unsigned char c) {
             if (c == '+' || c == '-') {
                 scan.exponentNegative = c == '-';
                 scan.stage = Stage::exponentDigits;
-            } else if (isDigit(c)) {
-                scan.stage = Stage::exponentDigits;
-                scanCharacter(scan, c);
-            } else if (!isSkippedInside(c)) {
-                endNumber(scan, c);
+                return;
             }
-            return;
+            if (isDigit(c)) scan.stage = Stage::exponentDigits;
+            [[fallthrough]];
         case Stage::exponentDigits:
             if (isDigit(c)) {
                 if (scan.exponent < exponentLimit) scan.exponent = scan.exponent * 10 + (c - '0');
@@ -200,7 +195,8 @@ long double scaledValue(std::uint64_t digits, std::int64_t power) {
         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
         1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
     constexpr std::int64_t exactPowers = sizeof powersOfTen / sizeof powersOfTen[0];
-    const long double significand = static_cast<long double>(digits);
+    // Below 2^63, so the signed conversion (one instruction) is exact.
+    const long double significand = static_cast<long double>(static_cast<std::int64_t>(digits));
     if (power >= 0 && power < exactPowers) return significand * powersOfTen[power];
     if (power < 0 && -power < exactPowers) return significand / powersOfTen[-power];
     char text[48];
