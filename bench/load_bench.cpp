@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_stream.h"
 #include "plotter/response_data.h"
 
 namespace {

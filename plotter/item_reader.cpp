@@ -204,6 +204,9 @@ long double scaledValue(std::uint64_t digits, std::int64_t power) {
     return std::strtold(text, nullptr);
 }
 
+// The value is formed with the 64-bit significand first and only then
+// rounded to double, so a decimal that lies within half an extended step of
+// a point halfway between two doubles reads as the even one of the two.
 double decimalValue(const NumberScan& scan) {
     if (scan.digits == 0) return scan.negative ? -0.0 : 0.0;
     std::int64_t power = scan.scale + (scan.exponentNegative ? -scan.exponent : scan.exponent);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/byte_stream.h"
 #include "platform/host_files.h"
 #include "plotter/file_name.h"
 #include "plotter/item_reader.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_stream.h"
-
 namespace bodeplot {
+
+struct ByteStream;
 
 struct ResponseData {
     std::int16_t pointCount = 0;
