@@ -3,11 +3,17 @@
 #include "plotter/response_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -148,6 +154,45 @@ TEST(ReadResponseTest, FilesThatFail) {
         ByteStream stream = memoryStream(c.bytes);
         EXPECT_EQ(failureOf([&] { readResponse(data, stream); }), c.failure) << c.what;
     }
+}
+
+// Run in a child whose address space may not grow, once the heap's free
+// blocks are used up: the arrays cannot be had.
+TEST(ReadResponseTest, OutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator reports instead of failing the allocation";
+#endif
+    constexpr std::size_t arrayBytes = 4 * (maxPointCount + 1);
+    constexpr std::size_t mostBlocks = 1024;  // a bound, should the limit not hold
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<std::unique_ptr<char[]>> held;
+        held.reserve(mostBlocks);
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        if (pages <= 0) _exit(2);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        try {
+            while (held.size() < mostBlocks) held.push_back(std::unique_ptr<char[]>(new char[arrayBytes]));
+            _exit(3);
+        } catch (const std::bad_alloc&) {
+        }
+        ResponseData data;
+        ByteStream stream = memoryStream("16383");
+        const std::string failure = failureOf([&] { readResponse(data, stream); });
+        _exit(failure == "Out of memory" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the address space limit does not hold here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ReadResponseTest, LogFrequencyIsOnlyEverSet) {
