@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ std::string generatedFile() {
         const double frequency = 10.0 * std::pow(10.0, 6.0 * (k - 1) / 16382.0);
         const double ratio = frequency / 1000.0;
         const double amplitude = -10.0 * std::log10(1.0 + ratio * ratio);
-        const double phase = -std::atan(ratio) * 180.0 / M_PI;
+        const double phase = -std::atan(ratio) * 180.0 / std::numbers::pi;
         std::snprintf(line, sizeof line, "%.7g, %.6g, %.6g\r\n", frequency, amplitude, phase);
         text += line;
     }
