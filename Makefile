@@ -1,7 +1,8 @@
 # Entry points: `make run` builds and starts the viewer, `make test` builds
-# and runs every test (a normal build, then one with sanitizers).
+# and runs every test (a normal build, one with sanitizers, a minute of fuzzing).
 BUILD ?= build
 SAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 .PHONY: run test build deps test-deps unit sanitize fuzz bench clean
@@ -20,7 +21,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: test-deps
-	$(MAKE) --no-print-directory unit sanitize
+	$(MAKE) --no-print-directory unit sanitize fuzz
 
 unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -30,8 +31,12 @@ sanitize:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
+# The data file reader under libFuzzer (clang 14) for a minute.
+fuzz:
+	$(MAKE) --no-print-directory -C tests/fuzz run OUT=$(abspath $(FUZZ_BUILD))
+
 bench: build
 	./$(BUILD)/bench/bodeplot_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -1,14 +1,46 @@
 #include "plotter/response_data.h"
 
+#include <new>
+
+#include "platform/byte_stream.h"
+#include "platform/host_files.h"
+#include "plotter/file_name.h"
+#include "plotter/item_reader.h"
+#include "screen/run_end.h"
+
 namespace bodeplot {
 
-// Placeholder until the data file reader lands: the run goes on with no points.
+void readResponse(ResponseData& data, ByteStream& stream) {
+    std::int16_t count = readIntegerItem(stream);
+    if (count < 0) {
+        // Negated in 16 bits: -32768 stays negative and is refused below.
+        count = static_cast<std::int16_t>(-count);
+        data.logFrequency = true;
+    }
+    if (count < 0 || count > maxPointCount) fail("Subscript out of range");
+    data.pointCount = count;
+    const auto size = static_cast<std::size_t>(count) + 1;
+    try {
+        data.frequency.assign(size, 0.0f);
+        data.amplitude.assign(size, 0.0f);
+        data.phase.assign(size, 0.0f);
+    } catch (const std::bad_alloc&) {
+        fail("Out of memory");
+    }
+    for (std::size_t k = 1; k < size; ++k) {
+        data.frequency[k] = readRealItem(stream);
+        data.amplitude[k] = readRealItem(stream);
+        data.phase[k] = readRealItem(stream);
+    }
+}
+
 void loadResponseData(ResponseData& data, std::string_view fileName) {
-    (void)fileName;
-    data.pointCount = 0;
-    data.frequency.assign(1, 0.0f);
-    data.amplitude.assign(1, 0.0f);
-    data.phase.assign(1, 0.0f);
+    const HostName name = completeFileName(fileName, hostCurrentDirectory());
+    HostOpenResult opened = openHostFile(name);
+    if (!opened.failure.empty()) fail(opened.failure);
+    ByteStream stream = fileStream(opened.file);
+    readResponse(data, stream);
+    // The file closes here, after the last point, as it does on any failure.
 }
 
 }  // namespace bodeplot

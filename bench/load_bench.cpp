@@ -1,0 +1,108 @@
+// Loading a full data file (16383 points, about 500 KB) against a plain
+// strtod loop over the same bytes in memory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/byte_stream.h"
+#include "plotter/response_data.h"
+
+namespace {
+
+using namespace bodeplot;
+
+// A low-pass response over six decades, one point per line.
+std::string generatedFile() {
+    std::string text = "-16383\r\n";
+    char line[96];
+    for (int k = 1; k <= 16383; ++k) {
+        const double frequency = 10.0 * std::pow(10.0, 6.0 * (k - 1) / 16382.0);
+        const double ratio = frequency / 1000.0;
+        const double amplitude = -10.0 * std::log10(1.0 + ratio * ratio);
+        const double phase = -std::atan(ratio) * 180.0 / std::numbers::pi;
+        std::snprintf(line, sizeof line, "%.7g, %.6g, %.6g\r\n", frequency, amplitude, phase);
+        text += line;
+    }
+    return text;
+}
+
+struct BenchFile {
+    BenchFile() {
+        char pattern[] = "/tmp/bpbenchXXXXXX";
+        if (mkdtemp(pattern) == nullptr) std::abort();
+        directory = pattern;
+        path = directory + "/load.dat";
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    ~BenchFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+    std::string bytes = generatedFile();
+    std::string directory;
+    std::string path;
+};
+
+const BenchFile& benchFile() {
+    static const BenchFile file;
+    return file;
+}
+
+void loadFile(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    for (auto _ : state) {
+        ResponseData data;
+        loadResponseData(data, file.path);
+        benchmark::DoNotOptimize(data.phase.data());
+        if (data.pointCount != 16383) state.SkipWithError("file did not load");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes.size()));
+}
+
+void readFromMemory(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    for (auto _ : state) {
+        ResponseData data;
+        ByteStream stream = memoryStream(file.bytes);
+        readResponse(data, stream);
+        benchmark::DoNotOptimize(data.phase.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes.size()));
+}
+
+// The same numbers through strtod: separators skipped, each value stored as
+// a float, no file, no checks.
+void strtodLoop(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    std::vector<float> values(3 * 16383 + 1);
+    for (auto _ : state) {
+        const char* p = file.bytes.c_str();
+        const char* const end = p + file.bytes.size();
+        std::size_t n = 0;
+        while (p < end) {
+            while (p < end && (*p == ' ' || *p == ',' || *p == '\r' || *p == '\n')) ++p;
+            if (p >= end) break;
+            char* after = nullptr;
+            const double value = std::strtod(p, &after);
+            p = after == p ? p + 1 : after;
+            if (n < values.size()) values[n++] = static_cast<float>(value);
+        }
+        benchmark::DoNotOptimize(values.data());
+        if (n != values.size()) state.SkipWithError("wrong number of values");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes.size()));
+}
+
+BENCHMARK(loadFile)->Name("LoadResponseData/file")->Unit(benchmark::kMicrosecond);
+BENCHMARK(readFromMemory)->Name("ReadResponse/memory")->Unit(benchmark::kMicrosecond);
+BENCHMARK(strtodLoop)->Name("StrtodLoop/memory")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// The host file system as the program sees it: one drive, C:, whose root is
+// the host's root directory and whose current directory is the process's
+// working directory. Names are matched case-insensitively, part by part,
+// and every refusal is told apart by the message the user is shown.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bodeplot {
+
+// The one drive there is.
+constexpr char hostDrive = 'C';
+
+// An open host file; closed when the record goes, however the run ends.
+struct HostFile {
+    HostFile() = default;
+    explicit HostFile(int fd) : descriptor(fd) {}
+    HostFile(HostFile&& other) noexcept : descriptor(other.descriptor) { other.descriptor = -1; }
+    HostFile& operator=(HostFile&& other) noexcept;
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+    ~HostFile();
+
+    int descriptor = -1;
+};
+
+void closeHostFile(HostFile& file);
+
+// One part of a completed name. `typed` is the part as the user wrote it,
+// `completed` its upper-case form with the period inserted after the eighth
+// character. A part taken from the working directory (`hostOwn`) is the
+// host's own name and is used exactly as it is.
+struct HostNamePart {
+    std::string typed;
+    std::string completed;
+    bool hostOwn = false;
+};
+
+// A completed name: its drive and its parts from the root down, with "."
+// and ".." already resolved.
+struct HostName {
+    char drive = hostDrive;
+    std::vector<HostNamePart> parts;
+};
+
+// A part completed by the drive's rules: letters a to z in upper case, and
+// a period ahead of the ninth character when more than eight characters
+// stand before any period.
+std::string completeNamePart(std::string_view part);
+
+// The completed name as text, e.g. C:\work\EXAMPLES\LOWPASS.DAT.
+std::string completedNameText(const HostName& name);
+
+// The working directory's parts as the host spells them; nothing when the
+// host cannot tell (the directory was removed, say).
+std::optional<std::vector<std::string>> hostCurrentDirectory();
+
+struct HostOpenResult {
+    HostFile file;
+    std::string failure;  // empty when the file is open
+};
+
+// Opens a completed name for reading. The failure is one of "Device
+// unavailable", "Path not found", "Permission denied", "Path/File access
+// error" and "File not found".
+HostOpenResult openHostFile(const HostName& name);
+
+// The message for an errno from opening or from reading a file.
+std::string_view openFailureMessage(int error);
+std::string_view readFailureMessage(int error);
+
+// Reads up to `size` bytes. Returns how many were read, 0 at the end of the
+// file, or -1 with `failure` set.
+std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, std::string_view& failure);
+
+}  // namespace bodeplot

@@ -1,0 +1,304 @@
+#include "plotter/item_reader.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "screen/run_end.h"
+
+namespace bodeplot {
+
+namespace {
+
+constexpr int maxSignificantDigits = 18;  // 10^18 - 1 still fits in 64 bits
+// An exponent beyond any item's digit count: larger ones are all the same
+// overflow or underflow, and the sums below stay far inside 64 bits.
+constexpr std::int64_t exponentLimit = 1'000'000'000'000'000;
+constexpr std::int64_t powerLimit = 100'000;  // far beyond the extended range
+
+// An item's text is converted as it is read, one character at a time, so
+// that an item of any length needs no storage.
+enum class Stage : std::uint8_t {
+    leading,         // spaces, tabs and line feeds before the number
+    radixPrefix,     // just after "&"
+    radixSign,
+    radixDigits,
+    mantissa,        // after the sign, in the digits before the point
+    fraction,        // after the decimal point
+    exponentSign,    // just after E or D
+    exponentDigits,
+    finished,        // the rest of the item is ignored
+};
+
+struct NumberScan {
+    Stage stage = Stage::leading;
+    bool negative = false;
+    bool pointSeen = false;
+    bool exponentSeen = false;
+    bool exponentNegative = false;
+    bool nonzeroSeen = false;
+    char mark = 0;                  // the type mark after the number, if any
+    unsigned radix = 0;             // 8 or 16 for the radix forms
+    std::uint32_t radixValue = 0;
+    int kept = 0;                   // significant digits kept in `digits`
+    std::uint64_t digits = 0;
+    std::int64_t scale = 0;         // power of ten that `digits` stands at
+    std::int64_t exponent = 0;
+};
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isExponentLetter(unsigned char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isTypeMark(unsigned char c) { return c == '%' || c == '&' || c == '!' || c == '#'; }
+// Tabs and line feeds inside a decimal number join the digits around them.
+bool isSkippedInside(unsigned char c) { return c == '\t' || c == '\n'; }
+
+int radixDigit(unsigned char c, unsigned radix) {
+    int value = 99;
+    if (isDigit(c)) value = c - '0';
+    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    return value < static_cast<int>(radix) ? value : -1;
+}
+
+void integerDigit(NumberScan& scan, unsigned char c) {
+    const unsigned d = c - '0';
+    if (!scan.nonzeroSeen && d == 0) return;  // a leading zero
+    scan.nonzeroSeen = true;
+    if (scan.kept < maxSignificantDigits) {
+        scan.digits = scan.digits * 10 + d;
+        ++scan.kept;
+    } else {
+        ++scan.scale;  // dropped, but it still moves the decimal point
+    }
+}
+
+void fractionDigit(NumberScan& scan, unsigned char c) {
+    const unsigned d = c - '0';
+    if (!scan.nonzeroSeen && d == 0) {
+        --scan.scale;
+        return;
+    }
+    scan.nonzeroSeen = true;
+    if (scan.kept < maxSignificantDigits) {
+        scan.digits = scan.digits * 10 + d;
+        ++scan.kept;
+        --scan.scale;
+    }
+}
+
+// What may follow the number's last part: a type mark, or the end of it.
+void endNumber(NumberScan& scan, unsigned char c) {
+    if (isTypeMark(c)) scan.mark = static_cast<char>(c);
+    scan.stage = Stage::finished;
+}
+
+[[gnu::always_inline]] inline void scanCharacter(NumberScan& scan, unsigned char c) {
+    switch (scan.stage) {
+        case Stage::leading:
+            if (c == ' ' || isSkippedInside(c)) return;
+            if (c == '&') {
+                scan.stage = Stage::radixPrefix;
+            } else if (c == '+' || c == '-') {
+                scan.negative = c == '-';
+                scan.stage = Stage::mantissa;
+            } else if (isDigit(c)) {
+                scan.stage = Stage::mantissa;
+                integerDigit(scan, c);
+            } else if (c == '.') {
+                scan.pointSeen = true;
+                scan.stage = Stage::fraction;
+            } else if (isExponentLetter(c)) {
+                scan.exponentSeen = true;
+                scan.stage = Stage::exponentSign;
+            } else {
+                scan.stage = Stage::finished;
+            }
+            return;
+        case Stage::radixPrefix:
+            scan.stage = Stage::radixSign;
+            if (c == 'H' || c == 'h') {
+                scan.radix = 16;
+                return;
+            }
+            scan.radix = 8;
+            if (c == 'O' || c == 'o') return;
+            [[fallthrough]];  // "&" alone: this is already the sign or a digit
+        case Stage::radixSign:
+            scan.stage = Stage::radixDigits;
+            if (c == '+' || c == '-') {
+                scan.negative = c == '-';
+                return;
+            }
+            [[fallthrough]];
+        case Stage::radixDigits: {
+            const int d = radixDigit(c, scan.radix);
+            // Digits past 32 bits push the first ones out: the low 32 bits
+            // of the number written are kept.
+            if (d >= 0) scan.radixValue = scan.radixValue * scan.radix + static_cast<std::uint32_t>(d);
+            else endNumber(scan, c);
+            return;
+        }
+        case Stage::mantissa:
+            if (isDigit(c)) {
+                integerDigit(scan, c);
+            } else if (c == '.') {
+                scan.pointSeen = true;
+                scan.stage = Stage::fraction;
+            } else if (isExponentLetter(c)) {
+                scan.exponentSeen = true;
+                scan.stage = Stage::exponentSign;
+            } else if (!isSkippedInside(c)) {
+                endNumber(scan, c);
+            }
+            return;
+        case Stage::fraction:
+            if (isDigit(c)) {
+                fractionDigit(scan, c);
+            } else if (isExponentLetter(c)) {
+                scan.exponentSeen = true;
+                scan.stage = Stage::exponentSign;
+            } else if (!isSkippedInside(c)) {
+                endNumber(scan, c);
+            }
+            return;
+        case Stage::exponentSign:
+            if (c == '+' || c == '-') {
+                scan.exponentNegative = c == '-';
+                scan.stage = Stage::exponentDigits;
+                return;
+            }
+            if (isDigit(c)) scan.stage = Stage::exponentDigits;
+            [[fallthrough]];
+        case Stage::exponentDigits:
+            if (isDigit(c)) {
+                if (scan.exponent < exponentLimit) scan.exponent = scan.exponent * 10 + (c - '0');
+            } else if (!isSkippedInside(c)) {
+                endNumber(scan, c);
+            }
+            return;
+        case Stage::finished:
+            return;
+    }
+}
+
+// digits * 10^power, correctly rounded to the 64-bit significand of long
+// double. digits (below 10^18) is exact in it, and so is every power of ten
+// up to 10^27 (5^27 < 2^64): one multiplication or division of exact
+// operands is then a single correct rounding. Other powers go through
+// strtold, which rounds the exact decimal value correctly too; the text it
+// is given holds no decimal point, so the locale cannot change it. Either
+// way the result depends on the digits alone.
+long double scaledValue(std::uint64_t digits, std::int64_t power) {
+    static constexpr long double powersOfTen[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    constexpr std::int64_t exactPowers = sizeof powersOfTen / sizeof powersOfTen[0];
+    // Below 2^63, so the signed conversion (one instruction) is exact.
+    const long double significand = static_cast<long double>(static_cast<std::int64_t>(digits));
+    if (power >= 0 && power < exactPowers) return significand * powersOfTen[power];
+    if (power < 0 && -power < exactPowers) return significand / powersOfTen[-power];
+    char text[48];
+    std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
+    return std::strtold(text, nullptr);
+}
+
+// The value is formed with the 64-bit significand first and only then
+// rounded to double, so a decimal that lies within half an extended step of
+// a point halfway between two doubles reads as the even one of the two.
+double decimalValue(const NumberScan& scan) {
+    if (scan.digits == 0) return scan.negative ? -0.0 : 0.0;
+    std::int64_t power = scan.scale + (scan.exponentNegative ? -scan.exponent : scan.exponent);
+    if (power > powerLimit) power = powerLimit;
+    if (power < -powerLimit) power = -powerLimit;
+    const double value = static_cast<double>(scaledValue(scan.digits, power));
+    return scan.negative ? -value : value;
+}
+
+double radixValue(const NumberScan& scan) {
+    const std::uint32_t value = scan.negative ? 0u - scan.radixValue : scan.radixValue;
+    if (value <= 0xFFFFu) return static_cast<std::int16_t>(value);
+    return static_cast<std::int32_t>(value);
+}
+
+double finishNumber(const NumberScan& scan) {
+    const double value = scan.radix != 0 ? radixValue(scan) : decimalValue(scan);
+    const bool plain = !scan.pointSeen && !scan.exponentSeen;
+    if (scan.mark == '%' && !(plain && value >= -32768.0 && value <= 32767.0)) fail("Type mismatch");
+    if (scan.mark == '&' && !(plain && value >= -2147483648.0 && value <= 2147483647.0)) fail("Type mismatch");
+    return value;
+}
+
+// After a carriage return that ended an item: a line feed belongs to it.
+void finishLineEnd(ByteStream& stream) {
+    const int c = readByte(stream);
+    if (c != '\n' && c != endOfStream) putBackByte(stream);
+}
+
+// After a space that ended an item: the rest of the separator.
+void finishSpaces(ByteStream& stream) {
+    int c = readByte(stream);
+    while (c == ' ') c = readByte(stream);
+    if (c == '\r') finishLineEnd(stream);
+    else if (c != ',' && c != endOfStream) putBackByte(stream);
+}
+
+}  // namespace
+
+double readNumberItem(ByteStream& stream) {
+    int c = readByte(stream);
+    while (c == ' ') c = readByte(stream);
+    if (c == endOfStream) fail("Input past end of file");
+    NumberScan scan;
+    for (;;) {
+        switch (c) {
+            case endOfStream:
+            case ',':
+                return finishNumber(scan);
+            case ' ':
+                finishSpaces(stream);
+                return finishNumber(scan);
+            case '\r':
+                finishLineEnd(stream);
+                return finishNumber(scan);
+            case '\n':
+                // A bare line feed stays in the item; a carriage return
+                // right after it is dropped.
+                scanCharacter(scan, '\n');
+                c = readByte(stream);
+                if (c == '\r') c = readByte(stream);
+                continue;
+            case 0:
+                break;
+            default:
+                scanCharacter(scan, static_cast<unsigned char>(c));
+                break;
+        }
+        c = readByte(stream);
+    }
+}
+
+std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readNumberItem(stream)); }
+
+float readRealItem(ByteStream& stream) { return storeReal(readNumberItem(stream)); }
+
+double convertNumber(std::string_view text) {
+    NumberScan scan;
+    for (const char c : text) scanCharacter(scan, static_cast<unsigned char>(c));
+    return finishNumber(scan);
+}
+
+std::int16_t storeInteger(double value) {
+    const double whole = std::nearbyint(value);  // ties to even in the default rounding
+    if (!(whole >= -32768.0 && whole <= 32767.0)) fail("Overflow");
+    return static_cast<std::int16_t>(whole);
+}
+
+float storeReal(double value) {
+    const float stored = static_cast<float>(value);
+    if (std::isinf(stored)) fail("Overflow");
+    return stored;
+}
+
+}  // namespace bodeplot
