@@ -92,7 +92,7 @@ TEST_F(HeadlessRun, TypingStartsAtColumn41AndRedoFromStart) {
 }
 
 TEST_F(HeadlessRun, ErrorReportRows) {
-    ASSERT_EQ(runKeys("no-such-file.dat\\r").status, 0);
+    ASSERT_EQ(runKeys("nofile.dat\\r").status, 0);
     EXPECT_EQ(row(19), padded(""));
     EXPECT_EQ(row(20), padded("File not found in module KAVRIN   at address 0000:0000"));
     EXPECT_EQ(row(21), padded(""));
