@@ -9,6 +9,7 @@
 #include "screen/line_clip.h"
 #include "screen/pixel_line.h"
 #include "screen/run_end.h"
+#include "screen/window_mapping.h"
 
 namespace bodeplot {
 
@@ -23,27 +24,35 @@ void requireMode(const GraphicsScreen& g) {
 
 bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
 
-// Rounds to nearest, ties to even (the default rounding mode).
-long double roundEven(long double value) { return std::nearbyint(value); }
-
-MappedPoint mapPoint(const GraphicsScreen& g, float wx, float wy) {
-    if (!g.windowSet) return MappedPoint{roundEven(wx), roundEven(wy)};
-    const long double dx = static_cast<long double>(wx) - static_cast<long double>(g.worldXMin);
-    const long double dy = static_cast<long double>(wy) - static_cast<long double>(g.worldYMin);
-    return MappedPoint{g.viewLeft + roundEven(dx * static_cast<long double>(g.scaleX)),
-                       g.viewTop + roundEven(dy * static_cast<long double>(g.scaleY))};
-}
-
-bool isFinite(const MappedPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 PixelRect viewportOf(const GraphicsScreen& g) { return PixelRect{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
 
-void drawMappedLine(GraphicsScreen& g, MappedPoint first, MappedPoint second, bool foreground, LineStyle style,
-                    unsigned& stylePosition) {
-    if (!isFinite(first) || !isFinite(second)) return;
-    if (const auto line = clipLine(viewportOf(g), first, second)) {
-        tracePixelLine(g, *line, foreground, style, stylePosition);
+inline bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
+
+// Integer-valued and within the exact range: going through double is exact
+// and spares the x87 its rounding-mode switch.
+inline std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+
+// Lines near the screen (all of a plot's but far-off phases) clip in
+// integers; a coordinate that is infinite or undefined draws nothing.
+inline void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
+                           bool foreground, LineStyle style, unsigned& stylePosition) {
+    ClippedLine line;
+    bool visible = false;
+    if (nearTheScreen(x1) && nearTheScreen(y1) && nearTheScreen(x2) && nearTheScreen(y2)) {
+        visible = clipLine(viewportOf(g), PixelPoint{wholePixel(x1), wholePixel(y1)},
+                           PixelPoint{wholePixel(x2), wholePixel(y2)}, line);
+    } else if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)) {
+        visible = clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line);
     }
+    if (visible) tracePixelLine(g, line, foreground, style, stylePosition);
+}
+
+// Without a window, world coordinates are pixels.
+AxisMapping xMapping(const GraphicsScreen& g) {
+    return g.windowSet ? axisMapping(g.worldXMin, g.scaleX, g.viewLeft) : axisMapping(0, 1, 0);
+}
+AxisMapping yMapping(const GraphicsScreen& g) {
+    return g.windowSet ? axisMapping(g.worldYMin, g.scaleY, g.viewTop) : axisMapping(0, 1, 0);
 }
 
 float scaleOf(int pixelSpan, float worldMin, float worldMax) {
@@ -128,20 +137,38 @@ void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column) {
 
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
     requireMode(g);
+    const AxisMapping mx = xMapping(g), my = yMapping(g);
+    const bool foreground = lightsForeground(colour);
     unsigned stylePosition = 0;
-    drawMappedLine(g, mapPoint(g, x1, y1), mapPoint(g, x2, y2), lightsForeground(colour), style, stylePosition);
+    PixelPoint a, b;
+    if (mapQuickly(x1, mx, a.x) && mapQuickly(y1, my, a.y) && mapQuickly(x2, mx, b.x) && mapQuickly(y2, my, b.y)) {
+        const PixelRect view = viewportOf(g);
+        const auto inside = [&view](const PixelPoint& p) {
+            return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
+        };
+        // Most lines of a plot lie wholly inside: no clipping to do.
+        ClippedLine line{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y),
+                         false};
+        if ((inside(a) && inside(b)) || clipLine(view, a, b, line)) {
+            tracePixelLine(g, line, foreground, style, stylePosition);
+        }
+        return;
+    }
+    drawMappedLine(g, mapExtended(x1, mx), mapExtended(y1, my), mapExtended(x2, mx), mapExtended(y2, my), foreground,
+                   style, stylePosition);
 }
 
 void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
     requireMode(g);
-    const MappedPoint a = mapPoint(g, x1, y1);
-    const MappedPoint b = mapPoint(g, x2, y2);
+    const AxisMapping mx = xMapping(g), my = yMapping(g);
+    const long double ax = mapExtended(x1, mx), ay = mapExtended(y1, my);
+    const long double bx = mapExtended(x2, mx), by = mapExtended(y2, my);
     const bool foreground = lightsForeground(colour);
     unsigned stylePosition = 0;
-    drawMappedLine(g, {a.x, b.y}, {b.x, b.y}, foreground, style, stylePosition);
-    drawMappedLine(g, {a.x, a.y}, {b.x, a.y}, foreground, style, stylePosition);
-    drawMappedLine(g, {b.x, a.y}, {b.x, b.y}, foreground, style, stylePosition);
-    drawMappedLine(g, {a.x, a.y}, {a.x, b.y}, foreground, style, stylePosition);
+    drawMappedLine(g, ax, by, bx, by, foreground, style, stylePosition);
+    drawMappedLine(g, ax, ay, bx, ay, foreground, style, stylePosition);
+    drawMappedLine(g, bx, ay, bx, by, foreground, style, stylePosition);
+    drawMappedLine(g, ax, ay, ax, by, foreground, style, stylePosition);
 }
 
 }  // namespace bodeplot

@@ -1,16 +1,11 @@
 #include "screen/line_clip.h"
 
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 namespace bodeplot {
 
 namespace {
-
-// Below this magnitude a product of two coordinate differences (each under
-// 2^30) and its doubled numerator stay well inside 64 bits.
-constexpr long double exactRange = 536870912.0L;  // 2^29
 
 // A cut puts the point on a boundary for good, and each of the two points
 // can be cut at most once per side; more steps than that mean rounding far
@@ -98,30 +93,40 @@ bool cutToView(const PixelRect& view, Point<Number>& p, Point<Number>& q, bool& 
 }
 
 template <class Number, class Cut>
-std::optional<ClippedLine> clipIn(const PixelRect& view, Point<Number> first, Point<Number> second, Cut cut) {
+bool clipIn(const PixelRect& view, Point<Number> first, Point<Number> second, Cut cut, ClippedLine& line) {
     const bool secondWasOutside = sidesOf(view, second) != 0;
     bool exchanged = false;
-    if (!cutToView(view, first, second, exchanged, cut)) return std::nullopt;
+    if (!cutToView(view, first, second, exchanged, cut)) return false;
     if (exchanged) std::swap(first, second);
     // Both points now lie in the viewport, so they fit in an int.
-    return ClippedLine{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
-                       static_cast<int>(second.y), secondWasOutside};
+    const auto whole = [](Number v) { return static_cast<int>(static_cast<double>(v)); };
+    line = ClippedLine{whole(first.x), whole(first.y), whole(second.x), whole(second.y), secondWasOutside};
+    return true;
 }
 
 bool withinExactRange(const MappedPoint& p) {
-    return std::fabs(p.x) <= exactRange && std::fabs(p.y) <= exactRange;
+    constexpr auto range = static_cast<long double>(exactClipRange);
+    return std::fabs(p.x) <= range && std::fabs(p.y) <= range;
 }
+
+// An integer-valued coordinate within the exact range as an integer. Going
+// through double is exact here and spares the x87 its rounding-mode switch.
+std::int64_t wholeNumber(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
 
 }  // namespace
 
-std::optional<ClippedLine> clipLine(const PixelRect& view, MappedPoint first, MappedPoint second) {
+bool clipLine(const PixelRect& view, PixelPoint first, PixelPoint second, ClippedLine& line) {
+    using Exact = Point<std::int64_t>;
+    return clipIn(view, Exact{first.x, first.y}, Exact{second.x, second.y}, ExactCut{}, line);
+}
+
+bool clipLine(const PixelRect& view, MappedPoint first, MappedPoint second, ClippedLine& line) {
     if (withinExactRange(first) && withinExactRange(second)) {
-        using Exact = Point<std::int64_t>;
-        return clipIn(view, Exact{static_cast<std::int64_t>(first.x), static_cast<std::int64_t>(first.y)},
-                      Exact{static_cast<std::int64_t>(second.x), static_cast<std::int64_t>(second.y)}, ExactCut{});
+        return clipLine(view, PixelPoint{wholeNumber(first.x), wholeNumber(first.y)},
+                        PixelPoint{wholeNumber(second.x), wholeNumber(second.y)}, line);
     }
     using Far = Point<long double>;
-    return clipIn(view, Far{first.x, first.y}, Far{second.x, second.y}, FarCut{});
+    return clipIn(view, Far{first.x, first.y}, Far{second.x, second.y}, FarCut{}, line);
 }
 
 }  // namespace bodeplot

@@ -9,7 +9,7 @@
 // beyond that in long double, measured from the endpoint nearer the boundary
 // so that a far-off point (a phase of 1E30 degrees) still cuts the line
 // where it meets the screen.
-#include <optional>
+#include <cstdint>
 
 namespace bodeplot {
 
@@ -17,6 +17,14 @@ namespace bodeplot {
 struct MappedPoint {
     long double x, y;
 };
+
+// A mapped point whose coordinates both lie within +-exactClipRange.
+struct PixelPoint {
+    std::int64_t x, y;
+};
+// Products of two coordinate differences (each under 2^30) and their
+// doubled numerators stay well inside 64 bits.
+inline constexpr std::int64_t exactClipRange = std::int64_t{1} << 29;
 
 struct PixelRect {
     int left, top, right, bottom;  // all four included
@@ -28,7 +36,9 @@ struct ClippedLine {
     bool secondWasOutside;
 };
 
-// The part of the line first..second inside `view`, or nothing when none is.
-std::optional<ClippedLine> clipLine(const PixelRect& view, MappedPoint first, MappedPoint second);
+// Puts the part of the line first..second inside `view` in `line`; false
+// when no part is inside.
+bool clipLine(const PixelRect& view, PixelPoint first, PixelPoint second, ClippedLine& line);
+bool clipLine(const PixelRect& view, MappedPoint first, MappedPoint second, ClippedLine& line);
 
 }  // namespace bodeplot

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "screen/line_clip.h"
 #include "screen/number_form.h"
 #include "screen/run_end.h"
+#include "screen/window_mapping.h"
 
 namespace bodeplot {
 namespace {
@@ -46,6 +52,13 @@ PixelSet lineAlone(float x1, float y1, float x2, float y2, LineStyle style = sol
     GraphicsScreen g = pixelWindowScreen(48, 8, 588, 186);
     drawLine(g, x1, y1, x2, y2, defaultColour, style);
     return litPixels(g);
+}
+
+template <class Point>
+std::optional<ClippedLine> clipped(const PixelRect& view, Point first, Point second) {
+    ClippedLine line{};
+    if (!clipLine(view, first, second, line)) return std::nullopt;
+    return line;
 }
 
 void expectIllegal(const std::function<void()>& call, const char* what) {
@@ -151,6 +164,35 @@ TEST(GraphicsScreenTest, WorldCoordinatesRoundToTheNearestPixelTiesToEven) {
     }
 }
 
+TEST(GraphicsScreenTest, TheQuickUnitScaleMappingAgreesWithTheExtendedRule) {
+    std::mt19937 random(20240501);
+    std::vector<float> values;
+    for (int k = -600; k <= 600; ++k) {
+        const float half = static_cast<float>(k) + 0.5f;
+        values.insert(values.end(), {half, std::nextafter(half, 1e30f), std::nextafter(half, -1e30f),
+                                     static_cast<float>(k), 8388607.5f, -8388607.5f, 16777215.0f});
+    }
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        const float v = std::bit_cast<float>(bits(random));
+        if (std::fabs(v) < 0x1p25f) values.push_back(v);
+    }
+    int quick = 0;
+    for (const float origin : {0.0f, 48.0f, 47.0f, -1.0f, 186.0f, 16777215.0f, -16777215.0f}) {
+        const AxisMapping m = axisMapping(origin, 1.0f, 48);
+        ASSERT_TRUE(m.unitScale) << origin;
+        for (const float v : values) {
+            std::int64_t pixel = 0;
+            if (!mapQuickly(v, m, pixel)) continue;
+            ++quick;
+            ASSERT_EQ(static_cast<long double>(pixel), mapExtended(v, m)) << std::hexfloat << v << " from " << origin;
+        }
+    }
+    EXPECT_GT(quick, 500000);
+    EXPECT_FALSE(axisMapping(48.5f, 1.0f, 0).unitScale);
+    EXPECT_FALSE(axisMapping(48.0f, 1.0000001f, 0).unitScale);
+}
+
 TEST(GraphicsScreenTest, LinesStepAlongTheLongerAxisAndRoundTheMinorOffsetUpFromAQuarter) {
     struct Case {
         float x1, y1, x2, y2;
@@ -220,7 +262,7 @@ TEST(GraphicsScreenTest, ColourZeroInItsLowByteClearsAndUnsetStyleBitsKeepPixels
 
 TEST(GraphicsScreenTest, LinesAreClippedToTheViewport) {
     // The cut moves x by H(-10 * 405 / 497) = -8.
-    const auto cut = clipLine(PixelRect{48, 8, 588, 186}, MappedPoint{100, 100}, MappedPoint{110, -397});
+    const auto cut = clipped(PixelRect{48, 8, 588, 186}, MappedPoint{100, 100}, MappedPoint{110, -397});
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->x1, 100);
     EXPECT_EQ(cut->y1, 100);
@@ -240,17 +282,28 @@ TEST(GraphicsScreenTest, LinesAreClippedToTheViewport) {
     EXPECT_EQ(lineAlone(0, 186, 700, 186), rowOfPixels(48, 588, 186));
 }
 
+TEST(GraphicsScreenTest, APointBeyondTwoBoundsIsCutLeftOrRightBeforeTopOrBottom) {
+    // Cut at the top first, these would end on (48, 10) and (587, 186).
+    const PixelRect view{48, 8, 588, 186};
+    const auto aboveLeft = clipped(view, PixelPoint{30, -10}, PixelPoint{51, 14});
+    EXPECT_EQ(aboveLeft->x1, 48);
+    EXPECT_EQ(aboveLeft->y1, 11);  // -10 + H(24 * 18 / 21)
+    const auto belowRight = clipped(view, PixelPoint{589, 187}, PixelPoint{560, 169});
+    EXPECT_EQ(belowRight->x1, 588);
+    EXPECT_EQ(belowRight->y1, 186);  // 187 + H(-18 * -1 / -29)
+}
+
 TEST(GraphicsScreenTest, HalvesOfTheCutRoundAwayFromZero) {
     // Against a left bound of 42, (40, 10) to (44, 11) moves y by 1 * 2 / 4 = 0.5,
     // which rounds to 1; (40, 11) to (44, 10) by -0.5, which rounds to -1. The
     // point cut is the outside one, whichever end it is.
     const PixelRect view{42, 0, 600, 199};
-    EXPECT_EQ(clipLine(view, {40, 10}, {44, 11})->y1, 11);
-    EXPECT_EQ(clipLine(view, {40, 11}, {44, 10})->y1, 10);
-    EXPECT_EQ(clipLine(view, {44, 11}, {40, 10})->y2, 11);
+    EXPECT_EQ(clipped(view, PixelPoint{40, 10}, PixelPoint{44, 11})->y1, 11);
+    EXPECT_EQ(clipped(view, PixelPoint{40, 11}, PixelPoint{44, 10})->y1, 10);
+    EXPECT_EQ(clipped(view, PixelPoint{44, 11}, PixelPoint{40, 10})->y2, 11);
     const PixelRect narrow{0, 0, 42, 199};
-    EXPECT_EQ(clipLine(narrow, {44, 10}, {40, 11})->y1, 11);  // 1 * -2 / -4 = 0.5 -> 1
-    EXPECT_EQ(clipLine(narrow, {44, 11}, {40, 10})->y1, 10);  // -1 * -2 / -4 = -0.5 -> -1
+    EXPECT_EQ(clipped(narrow, PixelPoint{44, 10}, PixelPoint{40, 11})->y1, 11);  // 1 * -2 / -4 = 0.5 -> 1
+    EXPECT_EQ(clipped(narrow, PixelPoint{44, 11}, PixelPoint{40, 10})->y1, 10);  // -1 * -2 / -4 = -0.5 -> -1
 }
 
 TEST(GraphicsScreenTest, CoordinatesFarOutsideSixteenBitsStillCutWhereTheLineMeetsTheScreen) {
