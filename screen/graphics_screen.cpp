@@ -26,25 +26,42 @@ bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
 
 PixelRect viewportOf(const GraphicsScreen& g) { return PixelRect{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
 
-inline bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
+bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
 
 // Integer-valued and within the exact range: going through double is exact
 // and spares the x87 its rounding-mode switch.
-inline std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+
+bool inside(const PixelRect& view, const PixelPoint& p) {
+    return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
+}
+
+// Every curve segment comes through here, hence inline.
+inline void drawPixelLine(GraphicsScreen& g, PixelPoint first, PixelPoint second, bool foreground, LineStyle style,
+                   unsigned& stylePosition) {
+    const PixelRect view = viewportOf(g);
+    // Nearly every line of a plot lies wholly inside: nothing to clip.
+    ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
+                     static_cast<int>(second.y), false};
+    if ((inside(view, first) && inside(view, second)) || clipLine(view, first, second, line)) {
+        tracePixelLine(g, line, foreground, style, stylePosition);
+    }
+}
 
 // Lines near the screen (all of a plot's but far-off phases) clip in
 // integers; a coordinate that is infinite or undefined draws nothing.
-inline void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
-                           bool foreground, LineStyle style, unsigned& stylePosition) {
-    ClippedLine line;
-    bool visible = false;
+void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
+                    bool foreground, LineStyle style, unsigned& stylePosition) {
     if (nearTheScreen(x1) && nearTheScreen(y1) && nearTheScreen(x2) && nearTheScreen(y2)) {
-        visible = clipLine(viewportOf(g), PixelPoint{wholePixel(x1), wholePixel(y1)},
-                           PixelPoint{wholePixel(x2), wholePixel(y2)}, line);
-    } else if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)) {
-        visible = clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line);
+        drawPixelLine(g, PixelPoint{wholePixel(x1), wholePixel(y1)}, PixelPoint{wholePixel(x2), wholePixel(y2)},
+                      foreground, style, stylePosition);
+        return;
     }
-    if (visible) tracePixelLine(g, line, foreground, style, stylePosition);
+    ClippedLine line;
+    if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&
+        clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
+        tracePixelLine(g, line, foreground, style, stylePosition);
+    }
 }
 
 // Without a window, world coordinates are pixels.
@@ -142,20 +159,11 @@ void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::in
     unsigned stylePosition = 0;
     PixelPoint a, b;
     if (mapQuickly(x1, mx, a.x) && mapQuickly(y1, my, a.y) && mapQuickly(x2, mx, b.x) && mapQuickly(y2, my, b.y)) {
-        const PixelRect view = viewportOf(g);
-        const auto inside = [&view](const PixelPoint& p) {
-            return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
-        };
-        // Most lines of a plot lie wholly inside: no clipping to do.
-        ClippedLine line{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y),
-                         false};
-        if ((inside(a) && inside(b)) || clipLine(view, a, b, line)) {
-            tracePixelLine(g, line, foreground, style, stylePosition);
-        }
-        return;
+        drawPixelLine(g, a, b, foreground, style, stylePosition);
+    } else {
+        drawMappedLine(g, mapExtended(x1, mx), mapExtended(y1, my), mapExtended(x2, mx), mapExtended(y2, my),
+                       foreground, style, stylePosition);
     }
-    drawMappedLine(g, mapExtended(x1, mx), mapExtended(y1, my), mapExtended(x2, mx), mapExtended(y2, my), foreground,
-                   style, stylePosition);
 }
 
 void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
