@@ -1,11 +1,29 @@
 #include "plotter/curves.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "screen/graphics_screen.h"
+
 namespace bodeplot {
 
-// Placeholder until the graphics screen lands.
 void drawCurves(Console& console, const ResponseData& data) {
-    (void)console;
-    (void)data;
+    GraphicsScreen& g = console.graphics;
+    // Every point has its element in all three arrays; never read past the
+    // shortest of them, whatever the count says.
+    const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
+    const int points = std::min<int>(data.pointCount, static_cast<int>(stored) - 1);
+    const int last = points - 1;
+    const auto& f = data.frequency;
+    const auto& a = data.amplitude;
+    const auto& p = data.phase;
+    // Each segment is a line of its own, so every phase segment starts the
+    // dash pattern afresh at its left end.
+    for (std::int16_t i = 1; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        drawLine(g, f[k], a[k], f[k + 1], a[k + 1], defaultColour, solidLine);
+        drawLine(g, f[k], p[k], f[k + 1], p[k + 1], defaultColour, dashedLine);
+    }
 }
 
 }  // namespace bodeplot

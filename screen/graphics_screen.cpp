@@ -1,11 +1,85 @@
 #include "screen/graphics_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "screen/font8x8.h"
+#include "screen/line_clip.h"
+#include "screen/pixel_line.h"
+#include "screen/run_end.h"
+#include "screen/window_mapping.h"
 
 namespace bodeplot {
+
+namespace {
+
+// The smallest magnitude that no longer rounds to a finite float.
+constexpr long double floatOverflowEdge = 0x1.ffffffp+127L;
+
+void requireMode(const GraphicsScreen& g) {
+    if (!g.modeSet) fail("Illegal function call");
+}
+
+bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
+
+PixelRect viewportOf(const GraphicsScreen& g) { return PixelRect{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
+
+bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
+
+// Integer-valued and within the exact range: going through double is exact
+// and spares the x87 its rounding-mode switch.
+std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+
+bool inside(const PixelRect& view, const PixelPoint& p) {
+    return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
+}
+
+// Every curve segment comes through here, hence inline.
+inline void drawPixelLine(GraphicsScreen& g, PixelPoint first, PixelPoint second, bool foreground, LineStyle style,
+                   unsigned& stylePosition) {
+    const PixelRect view = viewportOf(g);
+    // Nearly every line of a plot lies wholly inside: nothing to clip.
+    ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
+                     static_cast<int>(second.y), false};
+    if ((inside(view, first) && inside(view, second)) || clipLine(view, first, second, line)) {
+        tracePixelLine(g, line, foreground, style, stylePosition);
+    }
+}
+
+// Lines near the screen (all of a plot's but far-off phases) clip in
+// integers; a coordinate that is infinite or undefined draws nothing.
+void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
+                    bool foreground, LineStyle style, unsigned& stylePosition) {
+    if (nearTheScreen(x1) && nearTheScreen(y1) && nearTheScreen(x2) && nearTheScreen(y2)) {
+        drawPixelLine(g, PixelPoint{wholePixel(x1), wholePixel(y1)}, PixelPoint{wholePixel(x2), wholePixel(y2)},
+                      foreground, style, stylePosition);
+        return;
+    }
+    ClippedLine line;
+    if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&
+        clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
+        tracePixelLine(g, line, foreground, style, stylePosition);
+    }
+}
+
+// Without a window, world coordinates are pixels.
+AxisMapping xMapping(const GraphicsScreen& g) {
+    return g.windowSet ? axisMapping(g.worldXMin, g.scaleX, g.viewLeft) : axisMapping(0, 1, 0);
+}
+AxisMapping yMapping(const GraphicsScreen& g) {
+    return g.windowSet ? axisMapping(g.worldYMin, g.scaleY, g.viewTop) : axisMapping(0, 1, 0);
+}
+
+float scaleOf(int pixelSpan, float worldMin, float worldMax) {
+    const long double scale = static_cast<long double>(pixelSpan) /
+                              (static_cast<long double>(worldMax) - static_cast<long double>(worldMin));
+    if (std::fabs(scale) >= floatOverflowEdge) fail("Overflow");
+    return static_cast<float>(scale);
+}
+
+}  // namespace
 
 void setPixel(GraphicsScreen& g, int x, int y, bool on) {
     auto& byte = g.bits[static_cast<std::size_t>(y * rasterRowBytes + x / 8)];
@@ -26,6 +100,83 @@ void scrollTextArea(GraphicsScreen& g) {
     std::uint8_t* rows = g.bits.data();
     std::memmove(rows, rows + textRowBytes, (textAreaRows - 1) * textRowBytes);
     std::fill_n(rows + (textAreaRows - 1) * textRowBytes, textRowBytes, std::uint8_t{0});
+}
+
+void setGraphicsMode(GraphicsScreen& g) {
+    g.bits.fill(0);
+    g.cursor = TextCursor{};
+    g.modeSet = true;
+    g.viewLeft = 0;
+    g.viewTop = 0;
+    g.viewRight = rasterWidth - 1;
+    g.viewBottom = rasterHeight - 1;
+    g.windowSet = false;
+    g.worldXMin = g.worldYMin = g.worldXMax = g.worldYMax = 0;
+    g.scaleX = g.scaleY = 0;
+}
+
+void setViewport(GraphicsScreen& g, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    requireMode(g);
+    const auto onScreen = [](std::int16_t v, int limit) { return v >= 0 && v < limit; };
+    if (x1 == x2 || y1 == y2 || !onScreen(x1, rasterWidth) || !onScreen(x2, rasterWidth) ||
+        !onScreen(y1, rasterHeight) || !onScreen(y2, rasterHeight)) {
+        fail("Illegal function call");
+    }
+    g.viewLeft = std::min(x1, x2);
+    g.viewRight = std::max(x1, x2);
+    g.viewTop = std::min(y1, y2);
+    g.viewBottom = std::max(y1, y2);
+}
+
+void setWindow(GraphicsScreen& g, float x1, float y1, float x2, float y2) {
+    requireMode(g);
+    // An undefined corner orders with nothing, so it makes no rectangle either.
+    if (x1 == x2 || y1 == y2 || std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+        fail("Illegal function call");
+    }
+    const float xMin = std::min(x1, x2), xMax = std::max(x1, x2);
+    const float yMin = std::min(y1, y2), yMax = std::max(y1, y2);
+    const float scaleX = scaleOf(g.viewRight - g.viewLeft, xMin, xMax);
+    const float scaleY = scaleOf(g.viewBottom - g.viewTop, yMin, yMax);
+    g.worldXMin = xMin;
+    g.worldXMax = xMax;
+    g.worldYMin = yMin;
+    g.worldYMax = yMax;
+    g.scaleX = scaleX;
+    g.scaleY = scaleY;
+    g.windowSet = true;
+}
+
+void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column) {
+    if (row < 1 || row > screenRows || column < 1 || column > screenColumns) fail("Illegal function call");
+    g.cursor = TextCursor{row, column};
+}
+
+void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
+    requireMode(g);
+    const AxisMapping mx = xMapping(g), my = yMapping(g);
+    const bool foreground = lightsForeground(colour);
+    unsigned stylePosition = 0;
+    PixelPoint a, b;
+    if (mapQuickly(x1, mx, a.x) && mapQuickly(y1, my, a.y) && mapQuickly(x2, mx, b.x) && mapQuickly(y2, my, b.y)) {
+        drawPixelLine(g, a, b, foreground, style, stylePosition);
+    } else {
+        drawMappedLine(g, mapExtended(x1, mx), mapExtended(y1, my), mapExtended(x2, mx), mapExtended(y2, my),
+                       foreground, style, stylePosition);
+    }
+}
+
+void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
+    requireMode(g);
+    const AxisMapping mx = xMapping(g), my = yMapping(g);
+    const long double ax = mapExtended(x1, mx), ay = mapExtended(y1, my);
+    const long double bx = mapExtended(x2, mx), by = mapExtended(y2, my);
+    const bool foreground = lightsForeground(colour);
+    unsigned stylePosition = 0;
+    drawMappedLine(g, ax, by, bx, by, foreground, style, stylePosition);
+    drawMappedLine(g, ax, ay, bx, ay, foreground, style, stylePosition);
+    drawMappedLine(g, bx, ay, bx, by, foreground, style, stylePosition);
+    drawMappedLine(g, ax, ay, ax, by, foreground, style, stylePosition);
 }
 
 }  // namespace bodeplot

@@ -1,7 +1,11 @@
 #pragma once
 // The 640 x 200 two-colour graphics screen as plain memory: a one-bit raster,
 // the text cursor over its 8 x 8 character cells, the clipping viewport and
-// the world-coordinate window.
+// the world-coordinate window, with the operations the plot is drawn by.
+//
+// Text goes through the shared text flow: printText on this screen is
+// writeFitted(g, text) (screen/text_flow.h) and printNumber is
+// printNumber(g, value) (screen/number_form.h).
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -13,6 +17,16 @@ namespace bodeplot {
 inline constexpr int rasterWidth = 640;
 inline constexpr int rasterHeight = 200;
 inline constexpr int rasterRowBytes = rasterWidth / 8;
+
+// 16 pixel positions along a line, most significant bit first: 1 gives the
+// pixel the line's colour, 0 leaves it as it is. It repeats every 16 pixels.
+using LineStyle = std::uint16_t;
+inline constexpr LineStyle solidLine = 0xFFFF;
+inline constexpr LineStyle dashedLine = 0x00F0;
+
+// -1 is the foreground; any other colour counts by its low eight bits, zero
+// being the background and anything else the foreground.
+inline constexpr std::int16_t defaultColour = -1;
 
 struct GraphicsScreen {
     // Row-major, 80 bytes a pixel row; bit 7 of a byte is its leftmost pixel.
@@ -39,5 +53,36 @@ void setPixel(GraphicsScreen& g, int x, int y, bool on);
 void putCell(GraphicsScreen& g, int row, int column, char c);
 // A line end on rows 24 and 25 moves pixel rows 8..191 up by 8 and clears 184..191.
 void scrollTextArea(GraphicsScreen& g);
+
+// Every operation below that finds an invalid argument, and every one but
+// locateCursor called before setGraphicsMode, throws
+// FatalError("Illegal function call").
+
+// Enters the mode: every pixel background, the whole screen as viewport, no
+// window, the text cursor on row 1, column 1.
+void setGraphicsMode(GraphicsScreen& g);
+
+// Orders each pair; both bounds are included. x from 0 to 639, y from 0 to
+// 199, and the rectangle must not be empty in either direction.
+void setViewport(GraphicsScreen& g, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+
+// Orders each pair into the world rectangle that maps onto the viewport as it
+// stands now, the smaller y on its top row. The scales are held in single
+// precision; one too large for it throws FatalError("Overflow").
+void setWindow(GraphicsScreen& g, float x1, float y1, float x2, float y2);
+
+// Moves the text cursor to row 1..25, column 1..80.
+void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column);
+
+// A line between two world points (pixels, when no window is set), clipped
+// to the viewport. The style starts afresh with every line. A point that
+// maps to no finite pixel (an infinite or undefined coordinate) draws nothing.
+void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour = defaultColour,
+              LineStyle style = solidLine);
+
+// The outline of the rectangle with the two corners, as four clipped lines
+// over which the style runs on.
+void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour = defaultColour,
+             LineStyle style = solidLine);
 
 }  // namespace bodeplot

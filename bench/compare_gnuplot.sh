@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Times a whole headless run of bodeplot on a 16383-point response, from
+# start to the written PNG, side by side with gnuplot drawing the same data
+# to a 640 x 200 PNG, and reports the peak resident memory of each.
+#   bench/compare_gnuplot.sh [BODEPLOT_EXE]   (default: build/bodeplot)
+# Needs hyperfine, gnuplot (gnuplot-nox) and /usr/bin/time.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+exe="$(realpath "${1:-$here/build/bodeplot}")"
+points=16383
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A first-order low-pass from 10 Hz to 10 kHz, corner at 1 kHz. bodeplot's
+# file: a negative count (logarithmic axis), one point a line, every line
+# ended by a carriage return and a line feed. gnuplot's: the same points,
+# blank-separated.
+awk -v n="$points" 'BEGIN {
+  printf "%d\r\n", -n > "response.dat"
+  for (i = 0; i < n; i++) {
+    f = exp(log(10) * (1 + 3 * i / (n - 1)))
+    r = f / 1000
+    a = -10 * log(1 + r * r) / log(10)
+    p = -atan2(r, 1) * 180 / 3.14159265358979
+    printf "%.7g, %.7g, %.7g\r\n", f, a, p > "response.dat"
+    printf "%.7g %.7g %.7g\n", f, a, p > "response.txt"
+  }
+}'
+
+cat > plot.gp <<'GP'
+set terminal png size 640,200
+set output 'gnuplot.png'
+set logscale x
+set y2range [-180:180]
+set ytics nomirror
+set y2tics
+set title 'Amplitude (Solid) & Phase (Dashed) vs Frequency'
+set xlabel 'Frequency'
+plot 'response.txt' using 1:2 with lines title 'dB', \
+     '' using 1:3 axes x1y2 with lines dashtype 2 title 'deg'
+GP
+
+bodeplot=("$exe" --display=headless "--keys=response.dat\\r" --screenshot=bodeplot.png)
+"${bodeplot[@]}"
+gnuplot plot.gp
+[[ -s bodeplot.png && -s gnuplot.png ]] || { echo "a picture was not written" >&2; exit 1; }
+
+hyperfine --warmup 10 --min-runs 50 -N \
+  "$exe --display=headless --keys=response.dat\\r --screenshot=bodeplot.png" \
+  "gnuplot plot.gp"
+
+peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2 " kB"}'; }
+echo
+echo "peak resident memory, bodeplot: $(peak "${bodeplot[@]}")"
+echo "peak resident memory, gnuplot:  $(peak gnuplot plot.gp)"

@@ -1,0 +1,44 @@
+#pragma once
+// Clipping a line between two mapped points to the viewport.
+//
+// Points are cut onto the first boundary they lie beyond, in the order left,
+// right, top, bottom; the cut coordinate moves by the exact quotient of the
+// line's slope, rounded half away from zero. Mapped points may lie anywhere a
+// long double reaches: while all coordinates stay within a few hundred
+// million pixels the quotients are computed exactly in 64-bit integers;
+// beyond that in long double, measured from the endpoint nearer the boundary
+// so that a far-off point (a phase of 1E30 degrees) still cuts the line
+// where it meets the screen.
+#include <cstdint>
+
+namespace bodeplot {
+
+// Integer-valued coordinates of a mapped point; finite.
+struct MappedPoint {
+    long double x, y;
+};
+
+// A mapped point whose coordinates both lie within +-exactClipRange.
+struct PixelPoint {
+    std::int64_t x, y;
+};
+// Products of two coordinate differences (each under 2^30) and their
+// doubled numerators stay well inside 64 bits.
+inline constexpr std::int64_t exactClipRange = std::int64_t{1} << 29;
+
+struct PixelRect {
+    int left, top, right, bottom;  // all four included
+};
+
+struct ClippedLine {
+    int x1, y1;  // what is left of the first point
+    int x2, y2;  // what is left of the second point
+    bool secondWasOutside;
+};
+
+// Puts the part of the line first..second inside `view` in `line`; false
+// when no part is inside.
+bool clipLine(const PixelRect& view, PixelPoint first, PixelPoint second, ClippedLine& line);
+bool clipLine(const PixelRect& view, MappedPoint first, MappedPoint second, ClippedLine& line);
+
+}  // namespace bodeplot

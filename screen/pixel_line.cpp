@@ -1,0 +1,56 @@
+#include "screen/pixel_line.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace bodeplot {
+
+void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground, LineStyle style,
+                    unsigned& stylePosition) {
+    const bool startAtSecond = line.x1 != line.x2 ? line.x2 < line.x1 : line.secondWasOutside;
+    const int xStart = startAtSecond ? line.x2 : line.x1;
+    const int yStart = startAtSecond ? line.y2 : line.y1;
+    const int xEnd = startAtSecond ? line.x1 : line.x2;
+    const int yEnd = startAtSecond ? line.y1 : line.y2;
+    const int dx = std::abs(xEnd - xStart);
+    const int dy = std::abs(yEnd - yStart);
+    // x leads only when strictly longer: 45-degree lines and single points step along y.
+    const bool xMajor = dx > dy;
+    const int major = xMajor ? dx : dy;
+    const int minor = xMajor ? dy : dx;
+    const int stepX = xEnd > xStart ? 1 : -1;
+    const int stepY = yEnd > yStart ? 1 : -1;
+
+    // The minor offset of pixel k is floor((4 k minor + 3 major) / (4 major)):
+    // k minor / major rounded up from a quarter on. `remainder` carries the
+    // numerator modulo 4 major from one pixel to the next; minor <= major, so
+    // the offset grows by at most one a step.
+    const int denominator = 4 * major;
+    int remainder = 3 * major;
+    int x = xStart;
+    int y = yStart;
+    unsigned position = stylePosition;
+    for (int k = 0; k <= major; ++k) {
+        if ((style >> (15u - position % 16u)) & 1u) {
+            auto& byte = g.bits[static_cast<std::size_t>(y * rasterRowBytes + x / 8)];
+            const auto mask = static_cast<std::uint8_t>(0x80u >> (x % 8));
+            byte = foreground ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+        }
+        ++position;
+        if (k == major) break;
+        remainder += 4 * minor;
+        const bool minorStep = remainder >= denominator;
+        if (minorStep) remainder -= denominator;
+        if (xMajor) {
+            x += stepX;
+            if (minorStep) y += stepY;
+        } else {
+            y += stepY;
+            if (minorStep) x += stepX;
+        }
+    }
+    stylePosition = position;
+}
+
+}  // namespace bodeplot
