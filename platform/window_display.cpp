@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/window_keys.h"
 #include "platform/window_picture.h"
@@ -15,8 +14,16 @@ constexpr int shownWidth = rasterWidth;
 constexpr int shownHeight = 2 * rasterHeight;  // every pixel row twice
 constexpr int blinkHalfPeriodMs = 500;
 
-bool desktopDriver(const char* driver) {
-    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+// The desktops' video drivers, X11 first (it works under Wayland as well,
+// through XWayland), for the desktops the environment names. Left to itself
+// SDL would fall back on drivers that show nothing on a desktop.
+std::string desktopDrivers() {
+    std::string drivers;
+    if (isSet(std::getenv("DISPLAY"))) drivers = "x11";
+    if (isSet(std::getenv("WAYLAND_DISPLAY"))) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 void quitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -37,18 +44,17 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     SDL_SetHint(SDL_HINT_APP_NAME, "bodeplot");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL_VIDEODRIVER, where set, names the driver instead.
+    if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
+        const std::string drivers = desktopDrivers();
+        if (drivers.empty()) {
+            whyNot = "no window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("no window: ") + SDL_GetError();
-        return nullptr;
-    }
-    // Without a desktop SDL may fall back on the console's own frame buffer;
-    // that is only taken when asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((asked == nullptr || *asked == '\0') && !desktopDriver(driver)) {
-        whyNot = std::string("no window: no desktop (SDL offers only its '") + (driver ? driver : "?") +
-                 "' video driver)";
-        quitVideo();
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth,

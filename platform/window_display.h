@@ -19,9 +19,9 @@
 
 namespace bodeplot {
 
-// Opens the window. Nothing, with `whyNot` set, when SDL's video cannot
-// start or finds no desktop (only a desktop's drivers are used unless
-// SDL_VIDEODRIVER names one).
+// Opens the window on the desktop that DISPLAY (X11) or WAYLAND_DISPLAY
+// names, or with the video driver SDL_VIDEODRIVER names. Nothing, with
+// `whyNot` set, when there is no desktop or SDL's video cannot start.
 std::unique_ptr<Display> openWindowDisplay(std::string& whyNot);
 
 class WindowDisplay final : public Display {
