@@ -1,6 +1,7 @@
 // The entry point: picks the display, runs the plotter once, and restores
 // the display on the way out. Every ending of a run exits with status 0.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/headless_display.h"
 #include "platform/key_script.h"
 #include "platform/terminal_display.h"
+#include "platform/window_display.h"
 #include "plotter/run.h"
 #include "screen/run_end.h"
 
@@ -37,6 +39,28 @@ int runHeadless(const Options& options) {
     return 0;
 }
 
+// The window where a desktop is there and the window opens, otherwise the terminal.
+std::unique_ptr<Display> openAutomaticDisplay(std::string& whyNot) {
+    std::string windowWhyNot;
+    if (desktopPresent(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+        if (std::unique_ptr<Display> window = openWindowDisplay(windowWhyNot)) return window;
+    }
+    std::unique_ptr<Display> terminal = openTerminalDisplay(whyNot);
+    if (!terminal && !windowWhyNot.empty()) whyNot = windowWhyNot + "; " + whyNot;
+    return terminal;
+}
+
+std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) {
+    switch (choice) {
+        case DisplayChoice::window: return openWindowDisplay(whyNot);
+        case DisplayChoice::terminal: return openTerminalDisplay(whyNot);
+        case DisplayChoice::automatic: return openAutomaticDisplay(whyNot);
+        case DisplayChoice::headless: break;  // runs on a display of its own, see runHeadless
+    }
+    whyNot = "no display to open";
+    return nullptr;
+}
+
 int runOn(Display& display) {
     try {
         runPlotter(display);
@@ -49,14 +73,15 @@ int runOn(Display& display) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const std::optional<Options> options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<Options> options =
+        parseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("BODEPLOT_DISPLAY"), error);
     if (!options) return usageError(error);
     if (options->help) {
         std::fputs(usageText, stdout);
         return 0;
     }
     if (options->display == DisplayChoice::headless) return runHeadless(*options);
-    std::unique_ptr<Display> display = openTerminalDisplay(error);
+    std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;

@@ -1,12 +1,12 @@
 #pragma once
-// The command line of bodeplot.
+// The command line of bodeplot, and the choice of display.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace bodeplot {
 
-enum class DisplayChoice { automatic, headless, terminal };
+enum class DisplayChoice { automatic, window, terminal, headless };
 
 struct Options {
     DisplayChoice display = DisplayChoice::automatic;
@@ -17,8 +17,15 @@ struct Options {
     std::string textDumpPath;
 };
 
-// The options, or nothing with `error` saying what is wrong.
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+// The options, or nothing with `error` saying what is wrong. The display
+// named by `--display=` wins; without it, `displayFromEnvironment` (the value
+// of BODEPLOT_DISPLAY, null or empty when unset) names it, else automatic.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, const char* displayFromEnvironment,
+                                    std::string& error);
+
+// The automatic choice tries a window first when a desktop is there: DISPLAY
+// (X11) or WAYLAND_DISPLAY set to something (either may be null).
+bool desktopPresent(const char* x11Display, const char* waylandDisplay);
 
 extern const char* const usageText;
 

@@ -1,0 +1,83 @@
+#pragma once
+// The display in a desktop window of its own (SDL). The window is the whole
+// emulated screen: 640 x 200 pixels with every pixel row shown twice, scaled
+// by whole steps when the window grows, letterboxed in black, never blurred.
+// Text mode is light grey on black with a blinking cursor, graphics mode
+// white on black. Closing the window ends the run like a normal end.
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/window_bell.h"
+#include "screen/graphics_screen.h"
+#include "screen/text_screen.h"
+
+namespace bodeplot {
+
+// Opens the window on the desktop that DISPLAY (X11) or WAYLAND_DISPLAY
+// names, or with the video driver SDL_VIDEODRIVER names. Nothing, with
+// `whyNot` set, when there is no desktop or SDL's video cannot start.
+std::unique_ptr<Display> openWindowDisplay(std::string& whyNot);
+
+class WindowDisplay final : public Display {
+public:
+    WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
+    ~WindowDisplay() override;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    void present(const TextScreen& text, const GraphicsScreen* graphics) override;
+    Key readKey(int timeoutMs) override;
+    void waitForInput(int timeoutMs) override;
+    void discardTypedKeys() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    bool redirected() const override;
+    void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+
+    // The frame last shown in the window (letterbox included), read back from
+    // the renderer's output: ARGB row by row, `width` x `height` the output's
+    // size. Exact with the software renderer, which keeps its frame after
+    // showing it; for tests.
+    std::vector<std::uint32_t> shownPixels(int& width, int& height);
+
+    SDL_Window* window() const { return window_; }
+
+private:
+    enum class Until { key, timeOnly };
+    void waitForEvents(int timeoutMs, Until until);
+    void pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    bool cursorPhaseOn() const;
+    int msToBlinkToggle() const;
+    void refreshBlink();
+    void uploadPicture();
+    void renderFrame();
+    void showFrame();
+    void closeWindow();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    WindowBell bell_;
+    std::deque<Key> keys_;
+    bool closedByUser_ = false;
+
+    // The screen last presented, to redraw only what changed.
+    bool presented_ = false;
+    bool graphicsMode_ = false;
+    TextScreen shownText_;
+    decltype(GraphicsScreen::bits) shownBits_{};
+    std::vector<std::uint32_t> pixels_;
+
+    // The cursor blinks from the moment the screen last changed.
+    Uint64 blinkStart_ = 0;
+    bool cursorDrawn_ = false;
+};
+
+}  // namespace bodeplot

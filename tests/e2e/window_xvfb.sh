@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The window display on a virtual X server: the example file's name typed
+# into the window gives the very screen, pixel for pixel and every pixel row
+# twice, that the headless run of the same keys writes; then "q" ends the
+# program with status 0.
+#   window_xvfb.sh BODEPLOT_EXE SOURCE_DIR
+set -euo pipefail
+
+exe=$1
+source_dir=$2
+keys_typed='examples/example.dat'
+
+for tool in Xvfb xdotool import convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "window_xvfb: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+keep_dir="$PWD/window_xvfb_failure"  # where a failed run leaves its pictures
+xvfb_pid=
+app_pid=
+cleanup() {
+  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window_xvfb: $*" >&2
+  mkdir -p "$keep_dir" && cp "$work"/*.png "$keep_dir"/ 2>/dev/null && echo "window_xvfb: pictures kept in $keep_dir" >&2
+  exit 1
+}
+
+# Xvfb takes a free display number itself and writes it once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb gave no display number"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+cd "$source_dir"
+
+# The same keys, headless: the screen the window must end up showing.
+"$exe" --display=headless --keys="$keys_typed\\r" --screenshot="$work/headless.png"
+convert "$work/headless.png" -sample '640x400!' "$work/headless-doubled.png"
+
+"$exe" --display=window &
+app_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^bodeplot$' 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window appeared"
+
+size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+[[ $size == 640x400 ]] || fail "the window is $size, not 640x400"
+
+xdotool windowfocus --sync "$window"
+xdotool type --delay 20 "$keys_typed"
+xdotool key Return
+
+# The cursor blinks, and the program needs a moment for the keys: look until
+# the window shows the headless screen (with the cursor dark, in text mode).
+matched=no
+for _ in $(seq 100); do
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -sample '640x200!' "$work/window-halved.png"
+  halved=$(compare -metric AE "$work/window-halved.png" "$work/headless.png" null: 2>&1 || true)
+  whole=$(compare -metric AE "$work/window.png" "$work/headless-doubled.png" null: 2>&1 || true)
+  if [[ $halved == 0 && $whole == 0 ]]; then
+    matched=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ $matched == yes ]] || fail "the window never showed the headless screen (pixels differing: halved $halved, whole $whole)"
+
+xdotool key q
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "q did not end the program"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "window_xvfb: the window showed the headless screen; q ended the program with status 0"

@@ -1,0 +1,411 @@
+// The window display under SDL's dummy video driver: what it draws, read
+// back from the renderer, and the keys it makes of SDL's events.
+#include "platform/window_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/window_keys.h"
+#include "platform/window_picture.h"
+#include "plotter/run.h"
+#include "screen/font8x8.h"
+#include "screen/run_end.h"
+
+namespace bodeplot {
+namespace {
+
+constexpr int width = rasterWidth;
+constexpr int height = 2 * rasterHeight;
+
+class WindowDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string whyNot;
+        display_ = openWindowDisplay(whyNot);
+        ASSERT_NE(display_, nullptr) << whyNot;
+    }
+
+    WindowDisplay& window() { return dynamic_cast<WindowDisplay&>(*display_); }
+
+    std::vector<std::uint32_t> shown(int expectedWidth = width, int expectedHeight = height) {
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels = window().shownPixels(w, h);
+        EXPECT_EQ(w, expectedWidth);
+        EXPECT_EQ(h, expectedHeight);
+        return pixels;
+    }
+
+    std::unique_ptr<Display> display_;
+};
+
+TextScreen sampleText() {
+    TextScreen text;
+    clearTextScreen(text);
+    const std::string line = "Name of input file? A:\\X.DAT";
+    for (std::size_t i = 0; i < line.size(); ++i) putCell(text, 3, static_cast<int>(i) + 1, line[i]);
+    putCell(text, 25, 80, '#');
+    text.cursor = {3, 29};
+    return text;
+}
+
+bool insideBar(const PixelRect& bar, int x, int pictureY) {
+    return x >= bar.x && x < bar.x + bar.width && pictureY >= bar.y && pictureY < bar.y + bar.height;
+}
+
+// Compares a 640 x 400 window with the picture, every picture row shown
+// twice. The cursor's bar, when one is given, may be lit or not (it blinks)
+// but must be one or the other as a whole.
+void expectShowsPicture(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& picture,
+                        std::optional<PixelRect> bar = std::nullopt) {
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * height));
+    int wrong = 0, barLit = 0, barPicture = 0, barPixels = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t got = shown[static_cast<std::size_t>(y * width + x)];
+            const std::uint32_t want = picture[static_cast<std::size_t>(y / 2 * width + x)];
+            if (bar && insideBar(*bar, x, y / 2)) {
+                ++barPixels;
+                barLit += got == pictureGrey;
+                barPicture += got == want;
+            } else if (got != want && wrong++ < 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (bar) {
+        EXPECT_TRUE(barLit == barPixels || barPicture == barPixels) << "a partly drawn cursor";
+    }
+}
+
+TEST(WindowPicture, TextIsTheGlyphsInGreyAndGraphicsTheBitsInWhite) {
+    TextScreen text;
+    clearTextScreen(text);
+    putCell(text, 2, 3, 'A');
+    const std::vector<std::uint32_t> picture = paintPicture(text, nullptr);
+    const Glyph& glyph = glyphFor('A');
+    for (int y = 0; y < rasterHeight; ++y) {
+        for (int x = 0; x < rasterWidth; ++x) {
+            const bool inCell = x >= 16 && x < 24 && y >= 8 && y < 16;
+            const bool lit = inCell && ((glyph[static_cast<std::size_t>(y - 8)] >> (7 - (x - 16))) & 1u);
+            ASSERT_EQ(picture[static_cast<std::size_t>(y * rasterWidth + x)], lit ? pictureGrey : pictureBlack)
+                << x << "," << y;
+        }
+    }
+
+    GraphicsScreen graphics;
+    setPixel(graphics, 0, 0, true);
+    setPixel(graphics, 639, 199, true);
+    const std::vector<std::uint32_t> plot = paintPicture(text, &graphics);
+    EXPECT_EQ(plot.front(), pictureWhite);
+    EXPECT_EQ(plot.back(), pictureWhite);
+    EXPECT_EQ(plot[1], pictureBlack);
+    EXPECT_EQ(plot[static_cast<std::size_t>(9 * rasterWidth + 18)], pictureBlack);  // no text in graphics mode
+}
+
+TEST(WindowPicture, CursorBarLiesUnderItsCellAndAFilledRowKeepsItOnColumn80) {
+    struct Case {
+        TextCursor cursor;
+        PixelRect bar;
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 6, 8, 2}},
+        {{3, 29}, {224, 22, 8, 2}},
+        {{25, 80}, {632, 198, 8, 2}},
+        {{12, 81}, {632, 94, 8, 2}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect bar = cursorBar(c.cursor);
+        EXPECT_EQ(bar.x, c.bar.x) << c.cursor.row << "," << c.cursor.column;
+        EXPECT_EQ(bar.y, c.bar.y) << c.cursor.row << "," << c.cursor.column;
+        EXPECT_EQ(bar.width, c.bar.width);
+        EXPECT_EQ(bar.height, c.bar.height);
+    }
+}
+
+TEST_F(WindowDisplayTest, TextScreenShowsEveryRowTwiceWithTheCursorBar) {
+    const TextScreen text = sampleText();
+    display_->present(text, nullptr);
+    expectShowsPicture(shown(), paintPicture(text, nullptr), cursorBar(text.cursor));
+}
+
+TEST_F(WindowDisplayTest, GraphicsScreenShowsWhiteOnBlackWithNoCursor) {
+    const TextScreen text = sampleText();
+    GraphicsScreen graphics;
+    for (int x = 0; x < rasterWidth; x += 3) setPixel(graphics, x, x % rasterHeight, true);
+    setPixel(graphics, 639, 199, true);
+    display_->present(text, &graphics);
+    expectShowsPicture(shown(), paintPicture(text, &graphics));
+}
+
+// The display keeps what it last showed so as to redraw only on a change;
+// every change and every mode switch must still reach the window.
+TEST_F(WindowDisplayTest, EveryChangeReachesTheWindow) {
+    TextScreen text = sampleText();
+    GraphicsScreen graphics;
+    setPixel(graphics, 5, 5, true);
+    display_->present(text, nullptr);
+    display_->present(text, &graphics);
+    expectShowsPicture(shown(), paintPicture(text, &graphics));
+
+    display_->present(text, nullptr);
+    expectShowsPicture(shown(), paintPicture(text, nullptr), cursorBar(text.cursor));
+
+    putCell(text, 3, 1, 'Z');
+    display_->present(text, nullptr);
+    expectShowsPicture(shown(), paintPicture(text, nullptr), cursorBar(text.cursor));
+
+    // Only the cursor moves: nothing may stay lit where it was.
+    text.cursor = {10, 40};
+    display_->present(text, nullptr);
+    expectShowsPicture(shown(), paintPicture(text, nullptr), cursorBar(text.cursor));
+
+    display_->present(text, &graphics);
+    setPixel(graphics, 6, 6, true);
+    display_->present(text, &graphics);
+    expectShowsPicture(shown(), paintPicture(text, &graphics));
+}
+
+TEST_F(WindowDisplayTest, BiggerWindowScalesByWholeStepsLetterboxedAndSharp) {
+    const TextScreen text = sampleText();
+    GraphicsScreen graphics;
+    for (int x = 0; x < rasterWidth; ++x) setPixel(graphics, x, (x * 7) % rasterHeight, true);
+    display_->present(text, &graphics);
+    display_->readKey(0);  // takes in the window's first events
+    SDL_SetWindowSize(window().window(), 1400, 900);
+    display_->readKey(0);  // takes in the resize, which redraws the picture
+    const std::vector<std::uint32_t> picture = paintPicture(text, &graphics);
+    const std::vector<std::uint32_t> pixels = shown(1400, 900);
+    // 1400 x 900 holds the 640 x 400 picture twice over, not more: 1280 x 800 in the middle.
+    constexpr int left = 60, top = 50;
+    int wrong = 0;
+    for (int y = 0; y < 900 && wrong < 5; ++y) {
+        for (int x = 0; x < 1400 && wrong < 5; ++x) {
+            const bool inside = x >= left && x < left + 1280 && y >= top && y < top + 800;
+            const std::uint32_t want =
+                inside ? picture[static_cast<std::size_t>((y - top) / 4 * rasterWidth + (x - left) / 2)] : pictureBlack;
+            const std::uint32_t got = pixels[static_cast<std::size_t>(y * 1400 + x)];
+            if (got != want) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << " not " << want;
+            }
+        }
+    }
+}
+
+// A whole run on the window, ended (as a headless run is) when the typed keys
+// are used up: the window shows to the last what the run handed over.
+class UntilKeysUsedUp final : public Display {
+public:
+    explicit UntilKeysUsedUp(WindowDisplay& window) : window_(window) {}
+    void present(const TextScreen& t, const GraphicsScreen* g) override { window_.present(t, g); }
+    Key readKey(int) override {
+        const Key key = window_.readKey(0);
+        return key.kind == KeyKind::none ? Key{KeyKind::endOfInput, 0} : key;
+    }
+    void waitForInput(int) override {}
+    void discardTypedKeys() override { window_.discardTypedKeys(); }
+    void bell() override { window_.bell(); }
+    void pause(int) override {}
+    bool redirected() const override { return false; }
+    void returnToStartMode(const TextScreen& t, const GraphicsScreen* g) override {
+        lastText = t;
+        if (g != nullptr) lastGraphics = *g;
+        int w = 0, h = 0;
+        lastShown = window_.shownPixels(w, h);
+        window_.returnToStartMode(t, g);
+    }
+
+    TextScreen lastText;
+    std::optional<GraphicsScreen> lastGraphics;
+    std::vector<std::uint32_t> lastShown;
+
+private:
+    WindowDisplay& window_;
+};
+
+void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void pushKeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST_F(WindowDisplayTest, AWholeRunShowsWhatTheRunLastHandedOver) {
+    pushText("examples/example.dat");
+    pushKeyDown(SDLK_RETURN);
+    UntilKeysUsedUp run(window());
+    EXPECT_THROW(runPlotter(run), RunEnded);
+    const GraphicsScreen* graphics = run.lastGraphics ? &*run.lastGraphics : nullptr;
+    const std::optional<PixelRect> bar =
+        graphics ? std::nullopt : std::optional<PixelRect>(cursorBar(run.lastText.cursor));
+    if (!graphics) {
+        // Still in text mode (the plot was not reached): the name was typed there.
+        std::string screen;
+        for (const auto& row : run.lastText.cells) screen.append(row.data(), row.size());
+        EXPECT_NE(screen.find("? examples/example.dat"), std::string::npos);
+    }
+    expectShowsPicture(run.lastShown, paintPicture(run.lastText, graphics), bar);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window is closed at the end";
+}
+
+TEST_F(WindowDisplayTest, KeysComeInTheOrderTyped) {
+    pushText("ab");
+    pushKeyDown(SDLK_LEFT, KMOD_LCTRL);
+    pushKeyDown(SDLK_RETURN);
+    pushText("q");
+    display_->waitForInput(0);  // takes no key
+    const Key expected[] = {characterKey('a'), characterKey('b'), extendedKey(scan::ctrlLeft), characterKey('\r'),
+                            characterKey('q')};
+    for (const Key& key : expected) {
+        const Key got = display_->readKey(0);
+        EXPECT_EQ(got.kind, key.kind);
+        EXPECT_EQ(got.code, key.code);
+    }
+    EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
+    EXPECT_EQ(display_->readKey(20).kind, KeyKind::none);
+}
+
+TEST_F(WindowDisplayTest, DiscardedKeysAreGone) {
+    pushText("abc");
+    pushKeyDown(SDLK_F1);
+    display_->discardTypedKeys();
+    EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
+}
+
+// Closing the window is the user's way out; keys still waiting do not delay it.
+void expectInputEndsForGood(Display& display, SDL_Event closing) {
+    pushText("x");
+    ASSERT_EQ(SDL_PushEvent(&closing), 1);
+    EXPECT_EQ(display.readKey(2000).kind, KeyKind::endOfInput);
+    EXPECT_EQ(display.readKey(-1).kind, KeyKind::endOfInput);
+    display.waitForInput(-1);  // returns at once
+    display.pause(1);
+}
+
+TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheInputForGood) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window().window());
+    expectInputEndsForGood(*display_, event);
+}
+
+TEST_F(WindowDisplayTest, QuittingEndsTheInputForGood) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    expectInputEndsForGood(*display_, event);
+}
+
+TEST_F(WindowDisplayTest, BellAndEndLeaveNothingOpen) {
+    EXPECT_FALSE(display_->redirected());
+    display_->bell();
+    display_->bell();
+    display_->returnToStartMode(sampleText(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(display_->readKey(-1).kind, KeyKind::endOfInput);
+}
+
+// Keys from single events, without a window.
+struct KeyCase {
+    const char* name;
+    Uint32 type;
+    SDL_Keycode sym;
+    Uint16 mod;
+    const char* text;
+    std::optional<Key> key;
+};
+
+SDL_Event eventOf(const KeyCase& c) {
+    SDL_Event event{};
+    event.type = c.type;
+    if (c.type == SDL_TEXTINPUT) {
+        std::strncpy(event.text.text, c.text, sizeof event.text.text - 1);
+    } else {
+        event.key.keysym.sym = c.sym;
+        event.key.keysym.mod = c.mod;
+        event.key.keysym.scancode = c.sym == SDLK_PAUSE ? SDL_SCANCODE_PAUSE : SDL_SCANCODE_UNKNOWN;
+    }
+    return event;
+}
+
+const Key breakKey{KeyKind::breakKey, 0};
+
+TEST(WindowKeys, EventsGiveThePcKeys) {
+    const KeyCase cases[] = {
+        {"text", SDL_TEXTINPUT, 0, 0, "q", characterKey('q')},
+        {"Latin-1 text", SDL_TEXTINPUT, 0, 0, "\xC3\xA9", characterKey(0xE9)},
+        {"beyond Latin-1", SDL_TEXTINPUT, 0, 0, "\xE2\x82\xAC", std::nullopt},
+        {"Enter", SDL_KEYDOWN, SDLK_RETURN, 0, "", characterKey(13)},
+        {"keypad Enter", SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_NUM, "", characterKey(13)},
+        {"Backspace", SDL_KEYDOWN, SDLK_BACKSPACE, 0, "", characterKey(8)},
+        {"Tab", SDL_KEYDOWN, SDLK_TAB, 0, "", characterKey(9)},
+        {"Shift+Tab", SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT, "", extendedKey(0x0F)},
+        {"Esc", SDL_KEYDOWN, SDLK_ESCAPE, 0, "", characterKey(27)},
+        {"Left", SDL_KEYDOWN, SDLK_LEFT, 0, "", extendedKey(scan::left)},
+        {"Ctrl+Right", SDL_KEYDOWN, SDLK_RIGHT, KMOD_RCTRL, "", extendedKey(scan::ctrlRight)},
+        {"Ctrl+End", SDL_KEYDOWN, SDLK_END, KMOD_LCTRL, "", extendedKey(scan::ctrlEnd)},
+        {"Ctrl+Home", SDL_KEYDOWN, SDLK_HOME, KMOD_LCTRL, "", extendedKey(0x77)},
+        {"Shift+Up", SDL_KEYDOWN, SDLK_UP, KMOD_LSHIFT, "", extendedKey(scan::up)},
+        {"Del", SDL_KEYDOWN, SDLK_DELETE, 0, "", extendedKey(scan::del)},
+        {"Ins", SDL_KEYDOWN, SDLK_INSERT, 0, "", extendedKey(scan::insert)},
+        {"F1", SDL_KEYDOWN, SDLK_F1, 0, "", extendedKey(scan::f1)},
+        {"F10", SDL_KEYDOWN, SDLK_F10, 0, "", extendedKey(scan::f10)},
+        {"Shift+F2", SDL_KEYDOWN, SDLK_F2, KMOD_LSHIFT, "", extendedKey(0x55)},
+        {"Ctrl+F1", SDL_KEYDOWN, SDLK_F1, KMOD_LCTRL, "", extendedKey(0x5E)},
+        {"Alt+F10", SDL_KEYDOWN, SDLK_F10, KMOD_LALT, "", extendedKey(0x71)},
+        {"F12", SDL_KEYDOWN, SDLK_F12, 0, "", extendedKey(0x86)},
+        {"keypad 4, Num Lock off", SDL_KEYDOWN, SDLK_KP_4, 0, "", extendedKey(scan::left)},
+        {"keypad 4, Num Lock on (its text brings the 4)", SDL_KEYDOWN, SDLK_KP_4, KMOD_NUM, "", std::nullopt},
+        {"Ctrl+A", SDL_KEYDOWN, SDLK_a, KMOD_LCTRL, "", characterKey(1)},
+        {"Ctrl+C", SDL_KEYDOWN, SDLK_c, KMOD_LCTRL, "", breakKey},
+        {"Ctrl+Break", SDL_KEYDOWN, SDLK_PAUSE, KMOD_RCTRL, "", breakKey},
+        {"Cancel", SDL_KEYDOWN, SDLK_CANCEL, 0, "", breakKey},
+        {"Pause alone", SDL_KEYDOWN, SDLK_PAUSE, 0, "", std::nullopt},
+        {"a letter's key (its text brings the letter)", SDL_KEYDOWN, SDLK_a, 0, "", std::nullopt},
+        {"Ctrl+Alt+C (AltGr on some systems)", SDL_KEYDOWN, SDLK_c, KMOD_LCTRL | KMOD_LALT, "", std::nullopt},
+        {"a key let go", SDL_KEYUP, SDLK_RETURN, 0, "", std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        std::deque<Key> keys;
+        appendKeys(eventOf(c), keys);
+        if (!c.key) {
+            EXPECT_TRUE(keys.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(keys.size(), 1u) << c.name;
+        EXPECT_EQ(keys.front().kind, c.key->kind) << c.name;
+        EXPECT_EQ(keys.front().code, c.key->code) << c.name;
+    }
+}
+
+TEST(WindowKeys, TextKeepsItsOrderAndDropsWhatItCannotType) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    // a, e acute, the euro sign (dropped), a stray continuation byte (dropped), b
+    std::strcpy(event.text.text, "a\xC3\xA9\xE2\x82\xAC\x80" "b");
+    std::deque<Key> keys;
+    appendKeys(event, keys);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].code, 'a');
+    EXPECT_EQ(keys[1].code, 0xE9);
+    EXPECT_EQ(keys[2].code, 'b');
+}
+
+}  // namespace
+}  // namespace bodeplot
