@@ -9,8 +9,7 @@
 #include "app/options.h"
 #include "platform/headless_display.h"
 #include "platform/key_script.h"
-#include "platform/terminal_display.h"
-#include "platform/window_display.h"
+#include "platform/display_module.h"
 #include "plotter/run.h"
 #include "screen/run_end.h"
 
@@ -43,17 +42,17 @@ int runHeadless(const Options& options) {
 std::unique_ptr<Display> openAutomaticDisplay(std::string& whyNot) {
     std::string windowWhyNot;
     if (desktopPresent(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
-        if (std::unique_ptr<Display> window = openWindowDisplay(windowWhyNot)) return window;
+        if (std::unique_ptr<Display> window = openDisplayModule("window", windowWhyNot)) return window;
     }
-    std::unique_ptr<Display> terminal = openTerminalDisplay(whyNot);
+    std::unique_ptr<Display> terminal = openDisplayModule("terminal", whyNot);
     if (!terminal && !windowWhyNot.empty()) whyNot = windowWhyNot + "; " + whyNot;
     return terminal;
 }
 
 std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) {
     switch (choice) {
-        case DisplayChoice::window: return openWindowDisplay(whyNot);
-        case DisplayChoice::terminal: return openTerminalDisplay(whyNot);
+        case DisplayChoice::window: return openDisplayModule("window", whyNot);
+        case DisplayChoice::terminal: return openDisplayModule("terminal", whyNot);
         case DisplayChoice::automatic: return openAutomaticDisplay(whyNot);
         case DisplayChoice::headless: break;  // runs on a display of its own, see runHeadless
     }

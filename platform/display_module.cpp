@@ -1,0 +1,39 @@
+#include "platform/display_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace bodeplot {
+
+namespace {
+
+std::filesystem::path executableDirectory() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(".") : self.parent_path();
+}
+
+}  // namespace
+
+std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot) {
+    // Only the executable's own directory is searched: the module's name is
+    // fixed, never taken from the environment or the command line.
+    const std::filesystem::path path = executableDirectory() / ("bodeplot-" + std::string(name) + ".so");
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* error = dlerror();
+        whyNot = "the " + std::string(name) + " display cannot be loaded: " + (error ? error : path.string());
+        return nullptr;
+    }
+    auto open = reinterpret_cast<OpenDisplayFunction>(dlsym(module, BODEPLOT_OPEN_DISPLAY_SYMBOL));
+    if (open == nullptr) {
+        whyNot = path.string() + " is not a display module";
+        return nullptr;
+    }
+    return std::unique_ptr<Display>(open(&whyNot));
+}
+
+}  // namespace bodeplot
