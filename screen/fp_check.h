@@ -30,10 +30,42 @@ struct Extended {
     long double value;
 };
 
-Extended operator+(Extended a, Extended b);
-Extended operator-(Extended a, Extended b);
-Extended operator*(Extended a, Extended b);
-Extended operator/(Extended a, Extended b);
+namespace fpcheck {
+// The run's end for a faulting operation; kept out of line, off the fast path.
+[[noreturn]] void overflow();
+[[noreturn]] void divisionByZero();
+
+inline long double finiteOperand(Extended x) {
+    if (!__builtin_isfinite(x.value)) overflow();
+    return x.value;
+}
+
+inline Extended finiteResult(long double r) {
+    if (!__builtin_isfinite(r)) overflow();
+    return Extended{r};
+}
+}  // namespace fpcheck
+
+// Inline, so that an expression stays in registers: passed through memory
+// the 80-bit operands would cost a store-forwarding stall at every call.
+inline Extended operator+(Extended a, Extended b) {
+    return fpcheck::finiteResult(fpcheck::finiteOperand(a) + fpcheck::finiteOperand(b));
+}
+inline Extended operator-(Extended a, Extended b) {
+    return fpcheck::finiteResult(fpcheck::finiteOperand(a) - fpcheck::finiteOperand(b));
+}
+inline Extended operator*(Extended a, Extended b) {
+    return fpcheck::finiteResult(fpcheck::finiteOperand(a) * fpcheck::finiteOperand(b));
+}
+inline Extended operator/(Extended a, Extended b) {
+    const long double dividend = fpcheck::finiteOperand(a);
+    const long double divisor = fpcheck::finiteOperand(b);
+    if (divisor == 0) {
+        if (dividend == 0) fpcheck::overflow();
+        fpcheck::divisionByZero();
+    }
+    return fpcheck::finiteResult(dividend / divisor);
+}
 
 // The natural logarithm, with a 64-bit significand. Its pole at zero is a
 // division by zero and a negative argument an invalid operation.
@@ -43,6 +75,11 @@ Extended naturalLog(Extended x);
 // largest single-precision value ends the run with "Overflow" instead of
 // becoming an infinity; one below the single-precision range becomes a
 // subnormal value or zero.
-float storeSingle(Extended x);
+inline float storeSingle(Extended x) {
+    constexpr long double singleOverflowBound = 0x1.ffffffp+127L;  // half way from the largest float to 2^128
+    const long double value = fpcheck::finiteOperand(x);
+    if (value >= singleOverflowBound || value <= -singleOverflowBound) fpcheck::overflow();
+    return static_cast<float>(value);
+}
 
 }  // namespace bodeplot
