@@ -47,8 +47,12 @@ bodeplot=("$exe" --display=headless "--keys=response.dat\\r" --screenshot=bodepl
 gnuplot plot.gp
 [[ -s bodeplot.png && -s gnuplot.png ]] || { echo "a picture was not written" >&2; exit 1; }
 
+# hyperfine -N splits the command itself and takes a backslash as an escape:
+# "\\\\r" reaches bodeplot as the two characters \r, its escape for Enter.
+# (With a single backslash bodeplot would get "r", never press Enter, and
+# the run would end at the prompt without loading anything.)
 hyperfine --warmup 10 --min-runs 50 -N \
-  "$exe --display=headless --keys=response.dat\\r --screenshot=bodeplot.png" \
+  "$exe --display=headless --keys=response.dat\\\\r --screenshot=bodeplot.png" \
   "gnuplot plot.gp"
 
 peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2 " kB"}'; }

@@ -50,6 +50,6 @@ def band_pass(f0, q):
 
 
 write("lowpass1.dat", log_space(10, 1e5, 50), low_pass_1(1000), True)
-write("lowpass2.dat", log_space(10, 1e5, 100), low_pass_2(1000, 2.0), True)
+write("lowpass2.dat", log_space(10, 1e5, 50), low_pass_2(1000, 2.0), True)
 write("bandpass.dat", log_space(10, 1e5, 500), band_pass(1000, 5.0), True)
 write("linear.dat", lin_space(0, 5000, 50), low_pass_1(800), False)
