@@ -87,6 +87,10 @@ void fractionDigit(NumberScan& scan, unsigned char c) {
     }
 }
 
+void exponentDigit(NumberScan& scan, unsigned char c) {
+    if (scan.exponent < exponentLimit) scan.exponent = scan.exponent * 10 + (c - '0');
+}
+
 // What may follow the number's last part: a type mark, or the end of it.
 void endNumber(NumberScan& scan, unsigned char c) {
     if (isTypeMark(c)) scan.mark = static_cast<char>(c);
@@ -172,7 +176,7 @@ void endNumber(NumberScan& scan, unsigned char c) {
             [[fallthrough]];
         case Stage::exponentDigits:
             if (isDigit(c)) {
-                if (scan.exponent < exponentLimit) scan.exponent = scan.exponent * 10 + (c - '0');
+                exponentDigit(scan, c);
             } else if (!isSkippedInside(c)) {
                 endNumber(scan, c);
             }
@@ -244,9 +248,47 @@ void finishSpaces(ByteStream& stream) {
     else if (c != ',' && c != endOfStream) putBackByte(stream);
 }
 
-}  // namespace
+// Nearly every item of a data file has one shape: an optional sign, digits
+// with at most one decimal point, an optional exponent, and then a comma, a
+// space or a carriage return, all of it already in the buffer. Such an item
+// is scanned here straight from the buffer, without the character-by-
+// character stages, which cost a hard-to-predict branch per character. Each
+// part goes through the same digit steps as in scanCharacter, so the scan
+// comes out the same either way. Anything else (a type mark, a tab, a line
+// feed, a NUL, a control-Z, a radix form, text, an item running on past the
+// buffer) leaves the stream as it was and returns false: the item is then
+// read character by character from its start.
+bool scanPlainItem(ByteStream& stream, NumberScan& scan) {
+    const unsigned char* p = stream.next;
+    const unsigned char* const end = stream.end;
+    while (p != end && *p == ' ') ++p;
+    if (p == end) return false;
+    NumberScan plain;
+    if (*p == '+' || *p == '-') plain.negative = *p++ == '-';
+    while (p != end && isDigit(*p)) integerDigit(plain, *p++);
+    if (p != end && *p == '.') {
+        plain.pointSeen = true;
+        ++p;
+        while (p != end && isDigit(*p)) fractionDigit(plain, *p++);
+    }
+    if (p != end && isExponentLetter(*p)) {
+        plain.exponentSeen = true;
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) plain.exponentNegative = *p++ == '-';
+        while (p != end && isDigit(*p)) exponentDigit(plain, *p++);
+    }
+    if (p == end) return false;
+    const unsigned char separator = *p;
+    if (separator != ',' && separator != ' ' && separator != '\r') return false;
+    stream.next = p + 1;
+    if (separator == ' ') finishSpaces(stream);
+    if (separator == '\r') finishLineEnd(stream);
+    scan = plain;
+    return true;
+}
 
-double readNumberItem(ByteStream& stream) {
+// Any item, one character at a time.
+double readItemByCharacter(ByteStream& stream) {
     int c = readByte(stream);
     while (c == ' ') c = readByte(stream);
     if (c == endOfStream) fail("Input past end of file");
@@ -277,6 +319,14 @@ double readNumberItem(ByteStream& stream) {
         }
         c = readByte(stream);
     }
+}
+
+}  // namespace
+
+double readNumberItem(ByteStream& stream) {
+    NumberScan scan;
+    if (scanPlainItem(stream, scan)) return finishNumber(scan);
+    return readItemByCharacter(stream);
 }
 
 std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readNumberItem(stream)); }
