@@ -17,12 +17,15 @@ void drawCurves(Console& console, const ResponseData& data) {
     const auto& f = data.frequency;
     const auto& a = data.amplitude;
     const auto& p = data.phase;
+    if (last < 1) return;
     // Each segment is a line of its own, so every phase segment starts the
     // dash pattern afresh at its left end.
+    const LinePen solid = linePen(g, defaultColour, solidLine);
+    const LinePen dashed = linePen(g, defaultColour, dashedLine);
     for (std::int16_t i = 1; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        drawLine(g, f[k], a[k], f[k + 1], a[k + 1], defaultColour, solidLine);
-        drawLine(g, f[k], p[k], f[k + 1], p[k + 1], defaultColour, dashedLine);
+        drawLineWith(g, solid, f[k], a[k], f[k + 1], a[k + 1]);
+        drawLineWith(g, dashed, f[k], p[k], f[k + 1], p[k + 1]);
     }
 }
 

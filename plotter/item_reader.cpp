@@ -87,8 +87,8 @@ void fractionDigit(NumberScan& scan, unsigned char c) {
     }
 }
 
-void exponentDigit(NumberScan& scan, unsigned char c) {
-    if (scan.exponent < exponentLimit) scan.exponent = scan.exponent * 10 + (c - '0');
+void exponentDigit(std::int64_t& exponent, unsigned char c) {
+    if (exponent < exponentLimit) exponent = exponent * 10 + (c - '0');
 }
 
 // What may follow the number's last part: a type mark, or the end of it.
@@ -176,7 +176,7 @@ void endNumber(NumberScan& scan, unsigned char c) {
             [[fallthrough]];
         case Stage::exponentDigits:
             if (isDigit(c)) {
-                exponentDigit(scan, c);
+                exponentDigit(scan.exponent, c);
             } else if (!isSkippedInside(c)) {
                 endNumber(scan, c);
             }
@@ -211,13 +211,21 @@ long double scaledValue(std::uint64_t digits, std::int64_t power) {
 // The value is formed with the 64-bit significand first and only then
 // rounded to double, so a decimal that lies within half an extended step of
 // a point halfway between two doubles reads as the even one of the two.
-double decimalValue(const NumberScan& scan) {
-    if (scan.digits == 0) return scan.negative ? -0.0 : 0.0;
-    std::int64_t power = scan.scale + (scan.exponentNegative ? -scan.exponent : scan.exponent);
+double decimalValue(bool negative, std::uint64_t digits, std::int64_t power) {
+    if (digits == 0) return negative ? -0.0 : 0.0;
     if (power > powerLimit) power = powerLimit;
     if (power < -powerLimit) power = -powerLimit;
-    const double value = static_cast<double>(scaledValue(scan.digits, power));
-    return scan.negative ? -value : value;
+    const double value = static_cast<double>(scaledValue(digits, power));
+    return negative ? -value : value;
+}
+
+// The power of ten that the digits kept stand at, all told.
+std::int64_t powerOf(std::int64_t scale, bool exponentNegative, std::int64_t exponent) {
+    return scale + (exponentNegative ? -exponent : exponent);
+}
+
+double decimalValue(const NumberScan& scan) {
+    return decimalValue(scan.negative, scan.digits, powerOf(scan.scale, scan.exponentNegative, scan.exponent));
 }
 
 double radixValue(const NumberScan& scan) {
@@ -248,47 +256,54 @@ void finishSpaces(ByteStream& stream) {
     else if (c != ',' && c != endOfStream) putBackByte(stream);
 }
 
-// Nearly every item of a data file has one shape: an optional sign, digits
-// with at most one decimal point, an optional exponent, and then a comma, a
-// space or a carriage return, all of it already in the buffer. Such an item
-// is scanned here straight from the buffer, without the character-by-
-// character stages, which cost a hard-to-predict branch per character. Each
-// part goes through the same digit steps as in scanCharacter, so the scan
-// comes out the same either way. Anything else (a type mark, a tab, a line
-// feed, a NUL, a control-Z, a radix form, text, an item running on past the
-// buffer) leaves the stream as it was and returns false: the item is then
-// read character by character from its start.
-bool scanPlainItem(ByteStream& stream, NumberScan& scan) {
+// Nearly every item of a data file has one shape: an optional sign, at most
+// 18 digits with at most one decimal point among them, an optional
+// exponent, and then a comma, a space or a carriage return, all of it
+// already in the buffer. Such an item is read here straight from the
+// buffer, without the character-by-character stages, which cost a
+// hard-to-predict branch per character.
+//
+// With 18 digits or fewer none is dropped, so the digits kept are all the
+// digits read as one whole number (leading zeros add nothing to it), and
+// every digit after the point moves the point one place: the same digits
+// and power of ten that the stages come to, and so the same value.
+// Anything else (more digits, a type mark, a tab, a line feed, a NUL, a
+// control-Z, a radix form, text, an item running on past the buffer)
+// leaves the stream as it was and returns false: the item is then read
+// character by character from its start.
+[[gnu::always_inline]] inline bool readPlainItem(ByteStream& stream, double& value) {
     const unsigned char* p = stream.next;
     const unsigned char* const end = stream.end;
     while (p != end && *p == ' ') ++p;
     if (p == end) return false;
-    NumberScan plain;
-    if (*p == '+' || *p == '-') plain.negative = *p++ == '-';
-    while (p != end && isDigit(*p)) integerDigit(plain, *p++);
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    std::uint64_t digits = 0;  // past 19 digits it wraps, but such an item is not taken here
+    int digitCount = 0;
+    int fractionDigits = 0;
+    for (; p != end && isDigit(*p); ++p, ++digitCount) digits = digits * 10 + (*p - '0');
     if (p != end && *p == '.') {
-        plain.pointSeen = true;
-        ++p;
-        while (p != end && isDigit(*p)) fractionDigit(plain, *p++);
+        for (++p; p != end && isDigit(*p); ++p, ++fractionDigits) digits = digits * 10 + (*p - '0');
     }
+    bool exponentNegative = false;
+    std::int64_t exponent = 0;
     if (p != end && isExponentLetter(*p)) {
-        plain.exponentSeen = true;
         ++p;
-        if (p != end && (*p == '+' || *p == '-')) plain.exponentNegative = *p++ == '-';
-        while (p != end && isDigit(*p)) exponentDigit(plain, *p++);
+        if (p != end && (*p == '+' || *p == '-')) exponentNegative = *p++ == '-';
+        for (; p != end && isDigit(*p); ++p) exponentDigit(exponent, *p);
     }
-    if (p == end) return false;
+    if (p == end || digitCount + fractionDigits > maxSignificantDigits) return false;
     const unsigned char separator = *p;
     if (separator != ',' && separator != ' ' && separator != '\r') return false;
     stream.next = p + 1;
     if (separator == ' ') finishSpaces(stream);
     if (separator == '\r') finishLineEnd(stream);
-    scan = plain;
+    value = decimalValue(negative, digits, powerOf(-fractionDigits, exponentNegative, exponent));
     return true;
 }
 
 // Any item, one character at a time.
-double readItemByCharacter(ByteStream& stream) {
+[[gnu::noinline]] double readItemByCharacter(ByteStream& stream) {
     int c = readByte(stream);
     while (c == ' ') c = readByte(stream);
     if (c == endOfStream) fail("Input past end of file");
@@ -321,17 +336,21 @@ double readItemByCharacter(ByteStream& stream) {
     }
 }
 
-}  // namespace
-
-double readNumberItem(ByteStream& stream) {
-    NumberScan scan;
-    if (scanPlainItem(stream, scan)) return finishNumber(scan);
+// Every item of a file comes through here: inline, so that the common shape
+// is read and converted in one straight run of code.
+[[gnu::always_inline]] inline double readItem(ByteStream& stream) {
+    double value;
+    if (readPlainItem(stream, value)) return value;
     return readItemByCharacter(stream);
 }
 
-std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readNumberItem(stream)); }
+}  // namespace
 
-float readRealItem(ByteStream& stream) { return storeReal(readNumberItem(stream)); }
+double readNumberItem(ByteStream& stream) { return readItem(stream); }
+
+std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readItem(stream)); }
+
+float readRealItem(ByteStream& stream) { return storeReal(readItem(stream)); }
 
 double convertNumber(std::string_view text) {
     NumberScan scan;

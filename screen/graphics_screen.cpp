@@ -9,7 +9,6 @@
 #include "screen/line_clip.h"
 #include "screen/pixel_line.h"
 #include "screen/run_end.h"
-#include "screen/window_mapping.h"
 
 namespace bodeplot {
 
@@ -152,18 +151,25 @@ void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column) {
     g.cursor = TextCursor{row, column};
 }
 
-void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
+LinePen linePen(const GraphicsScreen& g, std::int16_t colour, LineStyle style) {
     requireMode(g);
-    const AxisMapping mx = xMapping(g), my = yMapping(g);
-    const bool foreground = lightsForeground(colour);
+    return LinePen{xMapping(g), yMapping(g), lightsForeground(colour), style};
+}
+
+void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, float x2, float y2) {
     unsigned stylePosition = 0;
     PixelPoint a, b;
-    if (mapQuickly(x1, mx, a.x) && mapQuickly(y1, my, a.y) && mapQuickly(x2, mx, b.x) && mapQuickly(y2, my, b.y)) {
-        drawPixelLine(g, a, b, foreground, style, stylePosition);
+    if (mapQuickly(x1, pen.x, a.x) && mapQuickly(y1, pen.y, a.y) && mapQuickly(x2, pen.x, b.x) &&
+        mapQuickly(y2, pen.y, b.y)) {
+        drawPixelLine(g, a, b, pen.foreground, pen.style, stylePosition);
     } else {
-        drawMappedLine(g, mapExtended(x1, mx), mapExtended(y1, my), mapExtended(x2, mx), mapExtended(y2, my),
-                       foreground, style, stylePosition);
+        drawMappedLine(g, mapExtended(x1, pen.x), mapExtended(y1, pen.y), mapExtended(x2, pen.x),
+                       mapExtended(y2, pen.y), pen.foreground, pen.style, stylePosition);
     }
+}
+
+void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
+    drawLineWith(g, linePen(g, colour, style), x1, y1, x2, y2);
 }
 
 void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {

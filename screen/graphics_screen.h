@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "screen/text_flow.h"
+#include "screen/window_mapping.h"
 
 namespace bodeplot {
 
@@ -79,6 +80,18 @@ void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column);
 // maps to no finite pixel (an infinite or undefined coordinate) draws nothing.
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour = defaultColour,
               LineStyle style = solidLine);
+
+// drawLine for many lines under one window and in one colour and style, as
+// a curve of thousands of segments is drawn: the window's mapping is worked
+// out once, in linePen, and each drawLineWith then draws exactly what
+// drawLine draws. The pen is good until the mode, viewport or window changes.
+struct LinePen {
+    AxisMapping x, y;
+    bool foreground;
+    LineStyle style;
+};
+LinePen linePen(const GraphicsScreen& g, std::int16_t colour = defaultColour, LineStyle style = solidLine);
+void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, float x2, float y2);
 
 // The outline of the rectangle with the two corners, as four clipped lines
 // over which the style runs on.
