@@ -1,5 +1,6 @@
 #include "plotter/scaling.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "screen/fp_check.h"
@@ -31,17 +32,28 @@ void findExtremes(const ResponseData& data, std::size_t count, PlotLimits& extre
 // rows, wider phases land outside the rectangle. The spans are the same for
 // every point, so they are worked out once; each point is then mapped in
 // turn, its frequency first, as the faults must come in that order.
+//
+// The double logarithms of a block of frequencies are taken ahead of the
+// block's mapping (see doubleLog); each is checked and rounded in its place.
 void mapPoints(ResponseData& data, std::size_t count, const PlotLimits& extremes) {
     const Extended xSpan = Extended{extremes.xMax} - extremes.xMin;
     const Extended ySpan = Extended{extremes.yMax} - extremes.yMin;
-    for (std::size_t i = 1; i <= count; ++i) {
-        float& x = data.frequency[i];
-        float& amplitudeY = data.amplitude[i];
-        float& phaseY = data.phase[i];
-        if (data.logFrequency) x = naturalLogToSingle(x);
-        x = storeSingle((Extended{x} - extremes.xMin) / xSpan * 540 + 48);
-        amplitudeY = storeSingle(186 - (Extended{amplitudeY} - extremes.yMin) / ySpan * 178);
-        phaseY = storeSingle(186 - (Extended{phaseY} * 178 + 32040) / 360);
+    constexpr std::size_t blockSize = 64;
+    double logs[blockSize];
+    for (std::size_t first = 1; first <= count; first += blockSize) {
+        const std::size_t last = std::min(count, first + blockSize - 1);
+        if (data.logFrequency) {
+            for (std::size_t i = first; i <= last; ++i) logs[i - first] = doubleLog(data.frequency[i]);
+        }
+        for (std::size_t i = first; i <= last; ++i) {
+            float& x = data.frequency[i];
+            float& amplitudeY = data.amplitude[i];
+            float& phaseY = data.phase[i];
+            if (data.logFrequency) x = naturalLogToSingle(x, logs[i - first]);
+            x = storeSingle((Extended{x} - extremes.xMin) / xSpan * 540 + 48);
+            amplitudeY = storeSingle(186 - (Extended{amplitudeY} - extremes.yMin) / ySpan * 178);
+            phaseY = storeSingle(186 - (Extended{phaseY} * 178 + 32040) / 360);
+        }
     }
 }
 

@@ -139,14 +139,25 @@ float extendedLogToSingle(float x);
 // other result. Compared for every positive finite float against the
 // extended road: identical, with 138 arguments (of 2.1 billion) going that
 // way.
-inline float naturalLogToSingle(float x) {
+//
+// The double logarithm comes from doubleLog(x), which may also be taken
+// ahead for a run of arguments: a library call inside a loop of extended
+// arithmetic makes the compiler save and restore its x87 registers at every
+// turn.
+inline double doubleLog(float x) {
+    // No check: for an argument that faults, the result is never used.
+    return std::log(static_cast<double>(x));
+}
+
+inline float naturalLogToSingle(float x, double doubleLogOfX) {
     fpcheck::finiteOperand(x);
     if (x == 0) fpcheck::divisionByZero();
     if (x < 0) fpcheck::overflow();
     constexpr std::uint64_t band = 16;
-    const double estimate = std::log(static_cast<double>(x));
-    if (fpcheck::nearSingleMidpoint(estimate, band)) return fpcheck::extendedLogToSingle(x);
-    return static_cast<float>(estimate);
+    if (fpcheck::nearSingleMidpoint(doubleLogOfX, band)) return fpcheck::extendedLogToSingle(x);
+    return static_cast<float>(doubleLogOfX);
 }
+
+inline float naturalLogToSingle(float x) { return naturalLogToSingle(x, doubleLog(x)); }
 
 }  // namespace bodeplot
