@@ -168,6 +168,24 @@ void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, flo
     }
 }
 
+void drawLinesWith(GraphicsScreen& g, const LinePen& pen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    PixelPoint from{0, 0};
+    bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        PixelPoint to{0, 0};
+        const bool toQuick = mapQuickly(x[k + 1], pen.x, to.x) && mapQuickly(y[k + 1], pen.y, to.y);
+        if (fromQuick && toQuick) {
+            unsigned stylePosition = 0;
+            drawPixelLine(g, from, to, pen.foreground, pen.style, stylePosition);
+        } else {
+            drawLineWith(g, pen, x[k], y[k], x[k + 1], y[k + 1]);
+        }
+        from = to;
+        fromQuick = toQuick;
+    }
+}
+
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
     drawLineWith(g, linePen(g, colour, style), x1, y1, x2, y2);
 }

@@ -7,6 +7,7 @@
 // writeFitted(g, text) (screen/text_flow.h) and printNumber is
 // printNumber(g, value) (screen/number_form.h).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -92,6 +93,11 @@ struct LinePen {
 };
 LinePen linePen(const GraphicsScreen& g, std::int16_t colour = defaultColour, LineStyle style = solidLine);
 void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, float x2, float y2);
+
+// drawLineWith from point k to point k + 1 of the points (x[k], y[k]), for k
+// from 0 to count - 2 in turn: each a line of its own, the style starting
+// afresh with every one. Each point is mapped once for the two lines it ends.
+void drawLinesWith(GraphicsScreen& g, const LinePen& pen, const float* x, const float* y, std::size_t count);
 
 // The outline of the rectangle with the two corners, as four clipped lines
 // over which the style runs on.
