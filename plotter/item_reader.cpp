@@ -192,8 +192,16 @@ void endNumber(NumberScan& scan, unsigned char c) {
 // operands is then a single correct rounding. Other powers go through
 // strtold, which rounds the exact decimal value correctly too; the text it
 // is given holds no decimal point, so the locale cannot change it. Either
-// way the result depends on the digits alone.
-long double scaledValue(std::uint64_t digits, std::int64_t power) {
+// way the result depends on the digits alone. Inline with the item scan, as
+// every item's conversion goes through here; the rare strtold road is kept
+// apart.
+[[gnu::noinline]] long double scaledValueByText(std::uint64_t digits, std::int64_t power) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
+    return std::strtold(text, nullptr);
+}
+
+[[gnu::always_inline]] inline long double scaledValue(std::uint64_t digits, std::int64_t power) {
     static constexpr long double powersOfTen[] = {
         1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
@@ -203,15 +211,13 @@ long double scaledValue(std::uint64_t digits, std::int64_t power) {
     const long double significand = static_cast<long double>(static_cast<std::int64_t>(digits));
     if (power >= 0 && power < exactPowers) return significand * powersOfTen[power];
     if (power < 0 && -power < exactPowers) return significand / powersOfTen[-power];
-    char text[48];
-    std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
-    return std::strtold(text, nullptr);
+    return scaledValueByText(digits, power);
 }
 
 // The value is formed with the 64-bit significand first and only then
 // rounded to double, so a decimal that lies within half an extended step of
 // a point halfway between two doubles reads as the even one of the two.
-double decimalValue(bool negative, std::uint64_t digits, std::int64_t power) {
+[[gnu::always_inline]] inline double decimalValue(bool negative, std::uint64_t digits, std::int64_t power) {
     if (digits == 0) return negative ? -0.0 : 0.0;
     if (power > powerLimit) power = powerLimit;
     if (power < -powerLimit) power = -powerLimit;
