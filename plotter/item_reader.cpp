@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "screen/fp_check.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -277,7 +278,13 @@ void finishSpaces(ByteStream& stream) {
 // control-Z, a radix form, text, an item running on past the buffer)
 // leaves the stream as it was and returns false: the item is then read
 // character by character from its start.
-[[gnu::always_inline]] inline bool readPlainItem(ByteStream& stream, double& value) {
+struct PlainNumber {
+    bool negative;
+    std::uint64_t digits;
+    std::int64_t power;  // of ten, that the digits stand at
+};
+
+[[gnu::always_inline]] inline bool readPlainItem(ByteStream& stream, PlainNumber& number) {
     const unsigned char* p = stream.next;
     const unsigned char* const end = stream.end;
     while (p != end && *p == ' ') ++p;
@@ -304,7 +311,7 @@ void finishSpaces(ByteStream& stream) {
     stream.next = p + 1;
     if (separator == ' ') finishSpaces(stream);
     if (separator == '\r') finishLineEnd(stream);
-    value = decimalValue(negative, digits, powerOf(-fractionDigits, exponentNegative, exponent));
+    number = PlainNumber{negative, digits, powerOf(-fractionDigits, exponentNegative, exponent)};
     return true;
 }
 
@@ -345,9 +352,39 @@ void finishSpaces(ByteStream& stream) {
 // Every item of a file comes through here: inline, so that the common shape
 // is read and converted in one straight run of code.
 [[gnu::always_inline]] inline double readItem(ByteStream& stream) {
-    double value;
-    if (readPlainItem(stream, value)) return value;
+    PlainNumber number;
+    if (readPlainItem(stream, number)) return decimalValue(number.negative, number.digits, number.power);
     return readItemByCharacter(stream);
+}
+
+// Powers of ten that a double holds exactly (5^22 < 2^53).
+constexpr double exactDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A double that rounds to the same float as decimalValue(number) does, which
+// is all that a real item keeps; for nearly every item it comes quicker.
+//
+// digits / 10^k, both exact in a double: the double quotient q is the exact
+// quotient v correctly rounded, while decimalValue gives r, v rounded first
+// to the 64-bit significand and then to double. r is q or a neighbour of q:
+// the two roundings start from values less than a double unit apart. Two
+// doubles round to different floats only if a point half way between two
+// floats lies between them or on one of them, and such a point is itself a
+// double; so unless q or a neighbour of q is such a midpoint, r and q round
+// to the same float. q lies between 10^-22 and 2^53, far inside the range
+// of normal floats, where the test of fpcheck::nearSingleMidpoint applies.
+// A quotient within one unit of a midpoint (three in 2^29) goes the long
+// way. Whole numbers (a power of zero or more) go that way too: exact in
+// either significand, they are one rounding and already quick.
+[[gnu::always_inline]] inline double decimalValueForSingle(const PlainNumber& number) {
+    constexpr std::int64_t exactPowers = sizeof exactDoublePowersOfTen / sizeof exactDoublePowersOfTen[0];
+    if (number.digits != 0 && number.power < 0 && number.power > -exactPowers && number.digits >> 53 == 0) {
+        const double quotient =
+            static_cast<double>(static_cast<std::int64_t>(number.digits)) / exactDoublePowersOfTen[-number.power];
+        if (!fpcheck::nearSingleMidpoint(quotient, 1)) return number.negative ? -quotient : quotient;
+    }
+    return decimalValue(number.negative, number.digits, number.power);
 }
 
 }  // namespace
@@ -356,7 +393,11 @@ double readNumberItem(ByteStream& stream) { return readItem(stream); }
 
 std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readItem(stream)); }
 
-float readRealItem(ByteStream& stream) { return storeReal(readItem(stream)); }
+float readRealItem(ByteStream& stream) {
+    PlainNumber number;
+    if (readPlainItem(stream, number)) return storeReal(decimalValueForSingle(number));
+    return storeReal(readItemByCharacter(stream));
+}
 
 double convertNumber(std::string_view text) {
     NumberScan scan;

@@ -321,6 +321,25 @@ TEST(ReadItemTest, BothRoadsAgree) {
     }
 }
 
+// A real item keeps what its double value rounds to. The last texts lie so
+// close to a point half way between two doubles that the value, formed
+// with the 64-bit significand first, lands on a point half way between two
+// floats, while the double quotient of the digits would round to the next
+// float up or down.
+TEST(ReadItemTest, RealItemsKeepTheirDoubleRoundedToSingle) {
+    const char* const texts[] = {
+        "0.1", "-0.5729578", "10.00042", "-0.0004342727", "9999.999", "3.4028235E38", "1.17549435E-38",
+        "123456789012345678", "0.00001", "-16383", ".007975218351930379", "-.008546235505491496",
+    };
+    for (const char* text : texts) {
+        const std::string item = std::string(text) + ",";
+        ByteStream stream = memoryStream(item);
+        EXPECT_EQ(readRealItem(stream), storeReal(convertNumber(text))) << '"' << text << '"';
+    }
+    EXPECT_NE(static_cast<float>(7975218351930379.0 / 1e18), storeReal(convertNumber(".007975218351930379")));
+    EXPECT_NE(static_cast<float>(8546235505491496.0 / 1e18), storeReal(convertNumber(".008546235505491496")));
+}
+
 TEST(StoreTest, IntegerRoundsHalfToEven) {
     const struct {
         double value;
