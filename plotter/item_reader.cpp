@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -263,6 +264,13 @@ void finishSpaces(ByteStream& stream) {
     else if (c != ',' && c != endOfStream) putBackByte(stream);
 }
 
+// A number as readPlainItem finds it.
+struct PlainNumber {
+    bool negative;
+    std::uint64_t digits;
+    std::int64_t power;  // of ten, that the digits stand at
+};
+
 // Nearly every item of a data file has one shape: an optional sign, at most
 // 18 digits with at most one decimal point among them, an optional
 // exponent, and then a comma, a space or a carriage return, all of it
@@ -278,12 +286,6 @@ void finishSpaces(ByteStream& stream) {
 // control-Z, a radix form, text, an item running on past the buffer)
 // leaves the stream as it was and returns false: the item is then read
 // character by character from its start.
-struct PlainNumber {
-    bool negative;
-    std::uint64_t digits;
-    std::int64_t power;  // of ten, that the digits stand at
-};
-
 [[gnu::always_inline]] inline bool readPlainItem(ByteStream& stream, PlainNumber& number) {
     const unsigned char* p = stream.next;
     const unsigned char* const end = stream.end;
@@ -292,8 +294,8 @@ struct PlainNumber {
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     std::uint64_t digits = 0;  // past 19 digits it wraps, but such an item is not taken here
-    int digitCount = 0;
-    int fractionDigits = 0;
+    std::size_t digitCount = 0;
+    std::size_t fractionDigits = 0;
     for (; p != end && isDigit(*p); ++p, ++digitCount) digits = digits * 10 + (*p - '0');
     if (p != end && *p == '.') {
         for (++p; p != end && isDigit(*p); ++p, ++fractionDigits) digits = digits * 10 + (*p - '0');
@@ -311,7 +313,8 @@ struct PlainNumber {
     stream.next = p + 1;
     if (separator == ' ') finishSpaces(stream);
     if (separator == '\r') finishLineEnd(stream);
-    number = PlainNumber{negative, digits, powerOf(-fractionDigits, exponentNegative, exponent)};
+    const auto scale = -static_cast<std::int64_t>(fractionDigits);
+    number = PlainNumber{negative, digits, powerOf(scale, exponentNegative, exponent)};
     return true;
 }
 
