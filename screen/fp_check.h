@@ -34,8 +34,8 @@ struct Extended {
     long double value;
     // Set on the result of a checked operation, which is finite once the
     // check has passed, so that it needs no second check as an operand. The
-    // operations are inline: the flag is known at compile time and the
-    // redundant test is left out, which halves the work of a long expression.
+    // operations are inline: the flag is known at compile time, and the
+    // second test is left out of the code.
     bool checked = false;
 };
 
@@ -91,7 +91,6 @@ inline Extended operator/(Extended a, Extended b) {
 // The natural logarithm, with a 64-bit significand. Its pole at zero is a
 // division by zero and a negative argument an invalid operation.
 Extended naturalLog(Extended x);
-
 
 // Rounds to single precision, ties to even. A value whose rounding exceeds the
 // largest single-precision value ends the run with "Overflow" instead of
