@@ -48,12 +48,14 @@ gnuplot plot.gp
 [[ -s bodeplot.png && -s gnuplot.png ]] || { echo "a picture was not written" >&2; exit 1; }
 
 # hyperfine -N splits the command itself and takes a backslash as an escape:
-# "\\\\r" reaches bodeplot as the two characters \r, its escape for Enter.
-# (With a single backslash bodeplot would get "r", never press Enter, and
-# the run would end at the prompt without loading anything.)
-hyperfine --warmup 10 --min-runs 50 -N \
-  "$exe --display=headless --keys=response.dat\\\\r --screenshot=bodeplot.png" \
-  "gnuplot plot.gp"
+# "\\\\r" here reaches it as "\\r" and the program as "\r", Enter. The run
+# must really load the file, which leaves the cursor on row 19 of the text
+# screen; a name typed wrongly would leave it at the prompt.
+timed="$exe --display=headless --keys=response.dat\\\\r --screenshot=bodeplot.png"
+hyperfine --runs 1 -N "$timed --text-dump=loaded.txt" >/dev/null
+[[ "$(tail -n 1 loaded.txt)" == "cursor 19 1" ]] || { echo "the timed command does not load the file" >&2; exit 1; }
+
+hyperfine --warmup 10 --min-runs 50 -N "$timed" "gnuplot plot.gp"
 
 peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2 " kB"}'; }
 echo

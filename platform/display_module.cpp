@@ -33,7 +33,10 @@ std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& w
         whyNot = path.string() + " is not a display module";
         return nullptr;
     }
-    return std::unique_ptr<Display>(open(&whyNot));
+    char reason[4096] = "";
+    std::unique_ptr<Display> display(open(reason, sizeof reason));
+    if (reason[0] != '\0') whyNot = reason;
+    return display;
 }
 
 }  // namespace bodeplot

@@ -1,7 +1,7 @@
 #include "plotter/curves.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 
 #include "screen/graphics_screen.h"
 
@@ -13,17 +13,16 @@ void drawCurves(Console& console, const ResponseData& data) {
     // shortest of them, whatever the count says.
     const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
     const int points = std::min<int>(data.pointCount, static_cast<int>(stored) - 1);
-    const int last = points - 1;
-    const auto& f = data.frequency;
-    const auto& a = data.amplitude;
-    const auto& p = data.phase;
+    if (points < 2) return;
     // Each segment is a line of its own, so every phase segment starts the
-    // dash pattern afresh at its left end.
-    for (std::int16_t i = 1; i <= last; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        drawLine(g, f[k], a[k], f[k + 1], a[k + 1], defaultColour, solidLine);
-        drawLine(g, f[k], p[k], f[k + 1], p[k + 1], defaultColour, dashedLine);
-    }
+    // dash pattern afresh at its left end. Both curves only ever light
+    // pixels, so drawing the one after the other gives the picture that
+    // drawing their segments in turn gives.
+    const LinePen solid = linePen(g, defaultColour, solidLine);
+    const LinePen dashed = linePen(g, defaultColour, dashedLine);
+    const auto count = static_cast<std::size_t>(points);
+    drawLinesWith(g, solid, &data.frequency[1], &data.amplitude[1], count);
+    drawLinesWith(g, dashed, &data.frequency[1], &data.phase[1], count);
 }
 
 }  // namespace bodeplot

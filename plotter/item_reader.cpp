@@ -2,9 +2,11 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
+#include "screen/fp_check.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -85,6 +87,10 @@ void fractionDigit(NumberScan& scan, unsigned char c) {
         ++scan.kept;
         --scan.scale;
     }
+}
+
+void exponentDigit(std::int64_t& exponent, unsigned char c) {
+    if (exponent < exponentLimit) exponent = exponent * 10 + (c - '0');
 }
 
 // What may follow the number's last part: a type mark, or the end of it.
@@ -172,7 +178,7 @@ void endNumber(NumberScan& scan, unsigned char c) {
             [[fallthrough]];
         case Stage::exponentDigits:
             if (isDigit(c)) {
-                if (scan.exponent < exponentLimit) scan.exponent = scan.exponent * 10 + (c - '0');
+                exponentDigit(scan.exponent, c);
             } else if (!isSkippedInside(c)) {
                 endNumber(scan, c);
             }
@@ -188,8 +194,16 @@ void endNumber(NumberScan& scan, unsigned char c) {
 // operands is then a single correct rounding. Other powers go through
 // strtold, which rounds the exact decimal value correctly too; the text it
 // is given holds no decimal point, so the locale cannot change it. Either
-// way the result depends on the digits alone.
-long double scaledValue(std::uint64_t digits, std::int64_t power) {
+// way the result depends on the digits alone. Inline with the item scan, as
+// every item's conversion goes through here; the rare strtold road is kept
+// apart.
+[[gnu::noinline]] long double scaledValueByText(std::uint64_t digits, std::int64_t power) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
+    return std::strtold(text, nullptr);
+}
+
+[[gnu::always_inline]] inline long double scaledValue(std::uint64_t digits, std::int64_t power) {
     static constexpr long double powersOfTen[] = {
         1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
@@ -199,21 +213,27 @@ long double scaledValue(std::uint64_t digits, std::int64_t power) {
     const long double significand = static_cast<long double>(static_cast<std::int64_t>(digits));
     if (power >= 0 && power < exactPowers) return significand * powersOfTen[power];
     if (power < 0 && -power < exactPowers) return significand / powersOfTen[-power];
-    char text[48];
-    std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
-    return std::strtold(text, nullptr);
+    return scaledValueByText(digits, power);
 }
 
 // The value is formed with the 64-bit significand first and only then
 // rounded to double, so a decimal that lies within half an extended step of
 // a point halfway between two doubles reads as the even one of the two.
-double decimalValue(const NumberScan& scan) {
-    if (scan.digits == 0) return scan.negative ? -0.0 : 0.0;
-    std::int64_t power = scan.scale + (scan.exponentNegative ? -scan.exponent : scan.exponent);
+[[gnu::always_inline]] inline double decimalValue(bool negative, std::uint64_t digits, std::int64_t power) {
+    if (digits == 0) return negative ? -0.0 : 0.0;
     if (power > powerLimit) power = powerLimit;
     if (power < -powerLimit) power = -powerLimit;
-    const double value = static_cast<double>(scaledValue(scan.digits, power));
-    return scan.negative ? -value : value;
+    const double value = static_cast<double>(scaledValue(digits, power));
+    return negative ? -value : value;
+}
+
+// The power of ten that the digits kept stand at, all told.
+std::int64_t powerOf(std::int64_t scale, bool exponentNegative, std::int64_t exponent) {
+    return scale + (exponentNegative ? -exponent : exponent);
+}
+
+double decimalValue(const NumberScan& scan) {
+    return decimalValue(scan.negative, scan.digits, powerOf(scan.scale, scan.exponentNegative, scan.exponent));
 }
 
 double radixValue(const NumberScan& scan) {
@@ -244,9 +264,62 @@ void finishSpaces(ByteStream& stream) {
     else if (c != ',' && c != endOfStream) putBackByte(stream);
 }
 
-}  // namespace
+// A number as readPlainItem finds it.
+struct PlainNumber {
+    bool negative;
+    std::uint64_t digits;
+    std::int64_t power;  // of ten, that the digits stand at
+};
 
-double readNumberItem(ByteStream& stream) {
+// Nearly every item of a data file has one shape: an optional sign, at most
+// 18 digits with at most one decimal point among them, an optional
+// exponent, and then a comma, a space or a carriage return, all of it
+// already in the buffer. Such an item is read here straight from the
+// buffer, without the character-by-character stages, which cost a
+// hard-to-predict branch per character.
+//
+// With 18 digits or fewer none is dropped, so the digits kept are all the
+// digits read as one whole number (leading zeros add nothing to it), and
+// every digit after the point moves the point one place: the same digits
+// and power of ten that the stages come to, and so the same value.
+// Anything else (more digits, a type mark, a tab, a line feed, a NUL, a
+// control-Z, a radix form, text, an item running on past the buffer)
+// leaves the stream as it was and returns false: the item is then read
+// character by character from its start.
+[[gnu::always_inline]] inline bool readPlainItem(ByteStream& stream, PlainNumber& number) {
+    const unsigned char* p = stream.next;
+    const unsigned char* const end = stream.end;
+    while (p != end && *p == ' ') ++p;
+    if (p == end) return false;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    std::uint64_t digits = 0;  // past 19 digits it wraps, but such an item is not taken here
+    std::size_t digitCount = 0;
+    std::size_t fractionDigits = 0;
+    for (; p != end && isDigit(*p); ++p, ++digitCount) digits = digits * 10 + (*p - '0');
+    if (p != end && *p == '.') {
+        for (++p; p != end && isDigit(*p); ++p, ++fractionDigits) digits = digits * 10 + (*p - '0');
+    }
+    bool exponentNegative = false;
+    std::int64_t exponent = 0;
+    if (p != end && isExponentLetter(*p)) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) exponentNegative = *p++ == '-';
+        for (; p != end && isDigit(*p); ++p) exponentDigit(exponent, *p);
+    }
+    if (p == end || digitCount + fractionDigits > maxSignificantDigits) return false;
+    const unsigned char separator = *p;
+    if (separator != ',' && separator != ' ' && separator != '\r') return false;
+    stream.next = p + 1;
+    if (separator == ' ') finishSpaces(stream);
+    if (separator == '\r') finishLineEnd(stream);
+    const auto scale = -static_cast<std::int64_t>(fractionDigits);
+    number = PlainNumber{negative, digits, powerOf(scale, exponentNegative, exponent)};
+    return true;
+}
+
+// Any item, one character at a time.
+[[gnu::noinline]] double readItemByCharacter(ByteStream& stream) {
     int c = readByte(stream);
     while (c == ' ') c = readByte(stream);
     if (c == endOfStream) fail("Input past end of file");
@@ -279,9 +352,55 @@ double readNumberItem(ByteStream& stream) {
     }
 }
 
-std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readNumberItem(stream)); }
+// Every item of a file comes through here: inline, so that the common shape
+// is read and converted in one straight run of code.
+[[gnu::always_inline]] inline double readItem(ByteStream& stream) {
+    PlainNumber number;
+    if (readPlainItem(stream, number)) return decimalValue(number.negative, number.digits, number.power);
+    return readItemByCharacter(stream);
+}
 
-float readRealItem(ByteStream& stream) { return storeReal(readNumberItem(stream)); }
+// Powers of ten that a double holds exactly (5^22 < 2^53).
+constexpr double exactDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A double that rounds to the same float as decimalValue(number) does, which
+// is all that a real item keeps; for nearly every item it comes quicker.
+//
+// digits / 10^k, both exact in a double: the double quotient q is the exact
+// quotient v correctly rounded, while decimalValue gives r, v rounded first
+// to the 64-bit significand and then to double. r is q or a neighbour of q:
+// the two roundings start from values less than a double unit apart. Two
+// doubles round to different floats only if a point half way between two
+// floats lies between them or on one of them, and such a point is itself a
+// double; so unless q or a neighbour of q is such a midpoint, r and q round
+// to the same float. q lies between 10^-22 and 2^53, far inside the range
+// of normal floats, where the test of fpcheck::nearSingleMidpoint applies.
+// A quotient within one unit of a midpoint (three in 2^29) goes the long
+// way. Whole numbers (a power of zero or more) go that way too: exact in
+// either significand, they are one rounding and already quick.
+[[gnu::always_inline]] inline double decimalValueForSingle(const PlainNumber& number) {
+    constexpr std::int64_t exactPowers = sizeof exactDoublePowersOfTen / sizeof exactDoublePowersOfTen[0];
+    if (number.digits != 0 && number.power < 0 && number.power > -exactPowers && number.digits >> 53 == 0) {
+        const double quotient =
+            static_cast<double>(static_cast<std::int64_t>(number.digits)) / exactDoublePowersOfTen[-number.power];
+        if (!fpcheck::nearSingleMidpoint(quotient, 1)) return number.negative ? -quotient : quotient;
+    }
+    return decimalValue(number.negative, number.digits, number.power);
+}
+
+}  // namespace
+
+double readNumberItem(ByteStream& stream) { return readItem(stream); }
+
+std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readItem(stream)); }
+
+float readRealItem(ByteStream& stream) {
+    PlainNumber number;
+    if (readPlainItem(stream, number)) return storeReal(decimalValueForSingle(number));
+    return storeReal(readItemByCharacter(stream));
+}
 
 double convertNumber(std::string_view text) {
     NumberScan scan;

@@ -1,5 +1,6 @@
 #include "plotter/scaling.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "screen/fp_check.h"
@@ -28,16 +29,32 @@ void findExtremes(const ResponseData& data, std::size_t count, PlotLimits& extre
 // no coordinate of finite data leaves single-precision range. A zero span
 // makes the first quotient 0/0, which ends the run with "Overflow" before
 // anything is drawn. The phase scale is fixed: -180 to +180 degrees over 178
-// rows, wider phases land outside the rectangle.
-void mapPoint(ResponseData& data, std::size_t i, const PlotLimits& extremes) {
-    float& x = data.frequency[i];
-    float& amplitudeY = data.amplitude[i];
-    float& phaseY = data.phase[i];
-    if (data.logFrequency) x = storeSingle(naturalLog(x));
-    x = storeSingle((Extended{x} - extremes.xMin) / (Extended{extremes.xMax} - extremes.xMin) * 540 + 48);
-    amplitudeY =
-        storeSingle(186 - (Extended{amplitudeY} - extremes.yMin) / (Extended{extremes.yMax} - extremes.yMin) * 178);
-    phaseY = storeSingle(186 - (Extended{phaseY} * 178 + 32040) / 360);
+// rows, wider phases land outside the rectangle. The spans are the same for
+// every point, so they are worked out once; each point is then mapped in
+// turn, its frequency first, as the faults must come in that order.
+//
+// The double logarithms of a block of frequencies are taken ahead of the
+// block's mapping (see doubleLog); each is checked and rounded in its place.
+void mapPoints(ResponseData& data, std::size_t count, const PlotLimits& extremes) {
+    const Extended xSpan = Extended{extremes.xMax} - extremes.xMin;
+    const Extended ySpan = Extended{extremes.yMax} - extremes.yMin;
+    constexpr std::size_t blockSize = 64;
+    double logs[blockSize];
+    for (std::size_t first = 1; first <= count; first += blockSize) {
+        const std::size_t last = std::min(count, first + blockSize - 1);
+        if (data.logFrequency) {
+            for (std::size_t i = first; i <= last; ++i) logs[i - first] = doubleLog(data.frequency[i]);
+        }
+        for (std::size_t i = first; i <= last; ++i) {
+            float& x = data.frequency[i];
+            float& amplitudeY = data.amplitude[i];
+            float& phaseY = data.phase[i];
+            if (data.logFrequency) x = naturalLogToSingle(x, logs[i - first]);
+            x = storeSingle((Extended{x} - extremes.xMin) / xSpan * 540 + 48);
+            amplitudeY = storeSingle(186 - (Extended{amplitudeY} - extremes.yMin) / ySpan * 178);
+            phaseY = storeSingle(186 - (Extended{phaseY} * 178 + 32040) / 360);
+        }
+    }
 }
 
 }  // namespace
@@ -64,11 +81,11 @@ void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisL
             printLine(console, "Error !!! Frequency must be greater than Zero!");
             stopProgram(console);
         }
-        limits.xMax = storeSingle(naturalLog(limits.xMax));
-        limits.xMin = storeSingle(naturalLog(limits.xMin));
+        limits.xMax = naturalLogToSingle(limits.xMax);
+        limits.xMin = naturalLogToSingle(limits.xMin);
     }
 
-    for (std::size_t i = 1; i <= count; ++i) mapPoint(data, i, limits);
+    mapPoints(data, count, limits);
 
     limits = plotRectangle;
 }

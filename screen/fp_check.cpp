@@ -18,4 +18,8 @@ Extended naturalLog(Extended x) {
     return fpcheck::finiteResult(std::log(argument));
 }
 
+namespace fpcheck {
+float extendedLogToSingle(float x) { return storeSingle(naturalLog(x)); }
+}  // namespace fpcheck
+
 }  // namespace bodeplot

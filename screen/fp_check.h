@@ -23,11 +23,20 @@
 //   storeSingle((Extended{a} - b) / (Extended{c} - b) * 540 + 48)
 // and the expression is evaluated in the order C++ groups it.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace bodeplot {
 
 struct Extended {
     Extended(long double v) : value(v) {}  // implicit: floats and integers widen exactly
     long double value;
+    // Set on the result of a checked operation, which is finite once the
+    // check has passed, so that it needs no second check as an operand. The
+    // operations are inline: the flag is known at compile time, and the
+    // second test is left out of the code.
+    bool checked = false;
 };
 
 namespace fpcheck {
@@ -35,28 +44,40 @@ namespace fpcheck {
 [[noreturn]] void overflow();
 [[noreturn]] void divisionByZero();
 
+// A finite value less itself is zero; an infinity or a NaN gives a NaN, the
+// one value unequal to itself. Tested so rather than with isfinite, which
+// compares with the largest long double: a ten-byte constant, loaded from
+// memory at every check, and slow to load.
+inline bool isFinite(long double v) {
+    const long double difference = v - v;
+    return difference == difference;
+}
+
 inline long double finiteOperand(Extended x) {
-    if (!__builtin_isfinite(x.value)) overflow();
+    if (!x.checked && !isFinite(x.value)) overflow();
     return x.value;
 }
 
 inline Extended finiteResult(long double r) {
-    if (!__builtin_isfinite(r)) overflow();
-    return Extended{r};
+    if (!isFinite(r)) overflow();
+    Extended result{r};
+    result.checked = true;
+    return result;
 }
 }  // namespace fpcheck
 
 // Inline, so that an expression stays in registers: passed through memory
 // the 80-bit operands would cost a store-forwarding stall at every call.
-inline Extended operator+(Extended a, Extended b) {
-    return fpcheck::finiteResult(fpcheck::finiteOperand(a) + fpcheck::finiteOperand(b));
-}
-inline Extended operator-(Extended a, Extended b) {
-    return fpcheck::finiteResult(fpcheck::finiteOperand(a) - fpcheck::finiteOperand(b));
-}
-inline Extended operator*(Extended a, Extended b) {
-    return fpcheck::finiteResult(fpcheck::finiteOperand(a) * fpcheck::finiteOperand(b));
-}
+//
+// A sum, difference or product with an infinite or undefined operand is
+// itself infinite or undefined, so the check of the result alone ends the
+// run at the same operation with the same message as checks of the
+// operands would. Not so for a quotient (a finite value over an infinity is
+// zero, and a zero divisor is told apart by the dividend): its operands are
+// checked first.
+inline Extended operator+(Extended a, Extended b) { return fpcheck::finiteResult(a.value + b.value); }
+inline Extended operator-(Extended a, Extended b) { return fpcheck::finiteResult(a.value - b.value); }
+inline Extended operator*(Extended a, Extended b) { return fpcheck::finiteResult(a.value * b.value); }
 inline Extended operator/(Extended a, Extended b) {
     const long double dividend = fpcheck::finiteOperand(a);
     const long double divisor = fpcheck::finiteOperand(b);
@@ -77,9 +98,65 @@ Extended naturalLog(Extended x);
 // subnormal value or zero.
 inline float storeSingle(Extended x) {
     constexpr long double singleOverflowBound = 0x1.ffffffp+127L;  // half way from the largest float to 2^128
-    const long double value = fpcheck::finiteOperand(x);
-    if (value >= singleOverflowBound || value <= -singleOverflowBound) fpcheck::overflow();
+    // Fails for an infinity and a NaN as well, as the operand check would.
+    const long double value = x.value;
+    if (!(value < singleOverflowBound && value > -singleOverflowBound)) fpcheck::overflow();
     return static_cast<float>(value);
 }
+
+namespace fpcheck {
+// Whether a double lies within `band` units in its last place of a point
+// half way between two adjacent floats. For a normal double whose float is
+// normal too, the 29 low bits of the significand are the ones that rounding
+// to float drops, and they read 2^28 exactly at such a midpoint.
+inline bool nearSingleMidpoint(double value, std::uint64_t band) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    constexpr std::uint64_t droppedBits = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t midpoint = std::uint64_t{1} << 28;
+    const std::uint64_t dropped = bits & droppedBits;
+    const std::uint64_t distance = dropped > midpoint ? dropped - midpoint : midpoint - dropped;
+    return distance <= band;
+}
+
+// storeSingle(naturalLog(x)), out of line: the road for the rare arguments.
+float extendedLogToSingle(float x);
+}  // namespace fpcheck
+
+// storeSingle(naturalLog(x)) for a single-precision x, with the same faults
+// in the same order, and the same float.
+//
+// The extended logarithm costs about a hundred cycles, the double one a
+// fraction of that, and a logarithmic axis takes one for every point. glibc's
+// double log is within 0.52 units in its last place of the exact value, and
+// the extended one within about one unit in its own last place, which is
+// 2^-11 of a double's: so the two lie less than one double unit apart. Unless
+// a single-precision midpoint lies that close to the double result, both
+// round to the same float. A result within 16 units of a midpoint (a margin
+// for a less careful libm) takes the extended road. The logarithm of a
+// positive float is never zero nor below the normal range except at 1, whose
+// logarithm 0 is exact either way, so the midpoint test applies to every
+// other result. Compared for every positive finite float against the
+// extended road: identical, with 138 arguments (of 2.1 billion) going that
+// way.
+//
+// The double logarithm comes from doubleLog(x), which may also be taken
+// ahead for a run of arguments: a library call inside a loop of extended
+// arithmetic makes the compiler save and restore its x87 registers at every
+// turn.
+inline double doubleLog(float x) {
+    // No check: for an argument that faults, the result is never used.
+    return std::log(static_cast<double>(x));
+}
+
+inline float naturalLogToSingle(float x, double doubleLogOfX) {
+    fpcheck::finiteOperand(x);
+    if (x == 0) fpcheck::divisionByZero();
+    if (x < 0) fpcheck::overflow();
+    constexpr std::uint64_t band = 16;
+    if (fpcheck::nearSingleMidpoint(doubleLogOfX, band)) return fpcheck::extendedLogToSingle(x);
+    return static_cast<float>(doubleLogOfX);
+}
+
+inline float naturalLogToSingle(float x) { return naturalLogToSingle(x, doubleLog(x)); }
 
 }  // namespace bodeplot

@@ -9,7 +9,6 @@
 #include "screen/line_clip.h"
 #include "screen/pixel_line.h"
 #include "screen/run_end.h"
-#include "screen/window_mapping.h"
 
 namespace bodeplot {
 
@@ -37,9 +36,8 @@ bool inside(const PixelRect& view, const PixelPoint& p) {
 }
 
 // Every curve segment comes through here, hence inline.
-inline void drawPixelLine(GraphicsScreen& g, PixelPoint first, PixelPoint second, bool foreground, LineStyle style,
-                   unsigned& stylePosition) {
-    const PixelRect view = viewportOf(g);
+inline void drawPixelLine(GraphicsScreen& g, const PixelRect& view, PixelPoint first, PixelPoint second,
+                          bool foreground, LineStyle style, unsigned& stylePosition) {
     // Nearly every line of a plot lies wholly inside: nothing to clip.
     ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
                      static_cast<int>(second.y), false};
@@ -53,8 +51,8 @@ inline void drawPixelLine(GraphicsScreen& g, PixelPoint first, PixelPoint second
 void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
                     bool foreground, LineStyle style, unsigned& stylePosition) {
     if (nearTheScreen(x1) && nearTheScreen(y1) && nearTheScreen(x2) && nearTheScreen(y2)) {
-        drawPixelLine(g, PixelPoint{wholePixel(x1), wholePixel(y1)}, PixelPoint{wholePixel(x2), wholePixel(y2)},
-                      foreground, style, stylePosition);
+        drawPixelLine(g, viewportOf(g), PixelPoint{wholePixel(x1), wholePixel(y1)},
+                      PixelPoint{wholePixel(x2), wholePixel(y2)}, foreground, style, stylePosition);
         return;
     }
     ClippedLine line;
@@ -152,18 +150,48 @@ void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column) {
     g.cursor = TextCursor{row, column};
 }
 
-void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
+LinePen linePen(const GraphicsScreen& g, std::int16_t colour, LineStyle style) {
     requireMode(g);
-    const AxisMapping mx = xMapping(g), my = yMapping(g);
-    const bool foreground = lightsForeground(colour);
+    return LinePen{xMapping(g), yMapping(g), lightsForeground(colour), style};
+}
+
+void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, float x2, float y2) {
     unsigned stylePosition = 0;
     PixelPoint a, b;
-    if (mapQuickly(x1, mx, a.x) && mapQuickly(y1, my, a.y) && mapQuickly(x2, mx, b.x) && mapQuickly(y2, my, b.y)) {
-        drawPixelLine(g, a, b, foreground, style, stylePosition);
+    if (mapQuickly(x1, pen.x, a.x) && mapQuickly(y1, pen.y, a.y) && mapQuickly(x2, pen.x, b.x) &&
+        mapQuickly(y2, pen.y, b.y)) {
+        drawPixelLine(g, viewportOf(g), a, b, pen.foreground, pen.style, stylePosition);
     } else {
-        drawMappedLine(g, mapExtended(x1, mx), mapExtended(y1, my), mapExtended(x2, mx), mapExtended(y2, my),
-                       foreground, style, stylePosition);
+        drawMappedLine(g, mapExtended(x1, pen.x), mapExtended(y1, pen.y), mapExtended(x2, pen.x),
+                       mapExtended(y2, pen.y), pen.foreground, pen.style, stylePosition);
     }
+}
+
+void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    // Copies the loop can keep in registers: the raster is written a byte
+    // at a time, and a byte written could be any object read through a
+    // reference, as far as the compiler knows. Drawing changes no viewport.
+    const LinePen pen = linesPen;
+    const PixelRect view = viewportOf(g);
+    PixelPoint from{0, 0};
+    bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        PixelPoint to{0, 0};
+        const bool toQuick = mapQuickly(x[k + 1], pen.x, to.x) && mapQuickly(y[k + 1], pen.y, to.y);
+        if (fromQuick && toQuick) {
+            unsigned stylePosition = 0;
+            drawPixelLine(g, view, from, to, pen.foreground, pen.style, stylePosition);
+        } else {
+            drawLineWith(g, pen, x[k], y[k], x[k + 1], y[k + 1]);
+        }
+        from = to;
+        fromQuick = toQuick;
+    }
+}
+
+void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
+    drawLineWith(g, linePen(g, colour, style), x1, y1, x2, y2);
 }
 
 void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {

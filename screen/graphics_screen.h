@@ -7,10 +7,12 @@
 // writeFitted(g, text) (screen/text_flow.h) and printNumber is
 // printNumber(g, value) (screen/number_form.h).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "screen/text_flow.h"
+#include "screen/window_mapping.h"
 
 namespace bodeplot {
 
@@ -79,6 +81,23 @@ void locateCursor(GraphicsScreen& g, std::int16_t row, std::int16_t column);
 // maps to no finite pixel (an infinite or undefined coordinate) draws nothing.
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour = defaultColour,
               LineStyle style = solidLine);
+
+// drawLine for many lines under one window and in one colour and style, as
+// a curve of thousands of segments is drawn: the window's mapping is worked
+// out once, in linePen, and each drawLineWith then draws exactly what
+// drawLine draws. The pen is good until the mode, viewport or window changes.
+struct LinePen {
+    AxisMapping x, y;
+    bool foreground;
+    LineStyle style;
+};
+LinePen linePen(const GraphicsScreen& g, std::int16_t colour = defaultColour, LineStyle style = solidLine);
+void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, float x2, float y2);
+
+// drawLineWith from point k to point k + 1 of the points (x[k], y[k]), for k
+// from 0 to count - 2 in turn: each a line of its own, the style starting
+// afresh with every one. Each point is mapped once for the two lines it ends.
+void drawLinesWith(GraphicsScreen& g, const LinePen& pen, const float* x, const float* y, std::size_t count);
 
 // The outline of the rectangle with the two corners, as four clipped lines
 // over which the style runs on.

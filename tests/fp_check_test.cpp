@@ -152,5 +152,44 @@ TEST(FpCheckTest, NonFiniteOperandsEndTheRunWithOverflow) {
     for (const Case& c : cases) EXPECT_EQ(faultOf(c), c.fault) << "operation " << static_cast<int>(c.operation);
 }
 
+std::string logFault(float x, float& result) {
+    try {
+        result = naturalLogToSingle(x);
+        return "";
+    } catch (const FatalError& error) {
+        return error.message;
+    }
+}
+
+// The single-precision logarithm gives what the extended one stored to
+// single gives, faults included. The arguments near the end are among those
+// whose double logarithm falls on a single-precision midpoint, where
+// rounding the double would pick the other neighbour.
+TEST(FpCheckTest, SingleLogarithmIsTheExtendedOneStored) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float x;
+        const char* fault;
+    } cases[] = {
+        {0.0f, "Division by zero"}, {-0.0f, "Division by zero"}, {-1.0f, "Overflow"}, {-FLT_MIN, "Overflow"},
+        {infinity, "Overflow"},     {std::numeric_limits<float>::quiet_NaN(), "Overflow"},
+        {1.0f, ""},                 {std::numeric_limits<float>::denorm_min(), ""},
+        {FLT_MAX, ""},              {10.0f, ""},
+        {0x1.827a74p-7f, ""},       {0x1.2f1fd6p+3f, ""},
+        {0x1.bacb4ap+25f, ""},      {0x1.b121a6p+76f, ""},
+        {0x1.6351d8p+95f, ""},
+    };
+    for (const auto& c : cases) {
+        float result = 0;
+        EXPECT_EQ(logFault(c.x, result), c.fault) << c.x;
+        if (*c.fault == '\0') {
+            EXPECT_EQ(result, storeSingle(naturalLog(c.x))) << c.x;
+        }
+    }
+    // Such an argument indeed: the double logarithm, rounded, is the other neighbour.
+    EXPECT_NE(static_cast<float>(std::log(static_cast<double>(0x1.827a74p-7f))),
+              storeSingle(naturalLog(0x1.827a74p-7f)));
+}
+
 }  // namespace
 }  // namespace bodeplot

@@ -32,8 +32,9 @@ protected:
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome run(const std::vector<std::string>& arguments) {
-        std::string command = "cd " + quoted(dir.string()) + " && " + quoted(BODEPLOT_EXE);
+    // `environment`, when given, is a command (such as "env -u NAME") the program is run under.
+    Outcome run(const std::vector<std::string>& arguments, const std::string& environment = "") {
+        std::string command = "cd " + quoted(dir.string()) + " && " + environment + " " + quoted(BODEPLOT_EXE);
         for (const auto& a : arguments) command += " " + quoted(a);
         command += " </dev/null >/dev/null 2>" + quoted((dir / "stderr.txt").string());
         const int raw = std::system(command.c_str());
@@ -139,6 +140,14 @@ TEST_F(HeadlessRun, HelpAndUnwritableDump) {
     const Outcome o = run({"--display=headless", "--keys=", "--text-dump=/nonexistent-dir/x.txt"});
     EXPECT_NE(o.status, 0) << "a dump that could not be written is not a success";
     EXPECT_NE(o.standardError.find("/nonexistent-dir/x.txt"), std::string::npos);
+}
+
+// The window module, asked to open with no desktop, hands its reason back
+// to the executable, which has a C++ library of its own.
+TEST_F(HeadlessRun, ReasonFromADisplayModule) {
+    const Outcome o = run({"--display=window"}, "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.standardError, "bodeplot: no window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -275,6 +276,68 @@ TEST(ConvertNumberTest, RoundedThroughTheExtendedSignificand) {
     // Exact ties go to even.
     EXPECT_EQ(convertNumber("9007199254740993"), 9007199254740992.0);
     EXPECT_EQ(convertNumber("9007199254740995"), 9007199254740996.0);
+}
+
+// How an item reads: its value's bits, or the message it fails with.
+template <class Read>
+std::string outcomeOf(Read read) {
+    std::string outcome;
+    const std::string failure = failureOf([&] {
+        const double value = read();
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        outcome = std::to_string(bits);
+    });
+    return failure.empty() ? outcome : failure;
+}
+
+std::string readOutcome(const std::string& bytes) {
+    return outcomeOf([&] {
+        ByteStream stream = memoryStream(bytes);
+        return readNumberItem(stream);
+    });
+}
+
+// An item of the common shape ended by a separator is read straight from the
+// buffer; one that runs to the end of the stream, character by character.
+// Both roads, and the conversion of the text alone, agree, also where the
+// quick road stops taking items (past 18 digits, leading zeros counted).
+TEST(ReadItemTest, BothRoadsAgree) {
+    const char* const texts[] = {
+        "0", "-0", "+", "-", ".", "-.", "E", "e-", "7", "-12", "+12", "1.5", "-.5", "5.", "0.000125",
+        "1.10222715880460298", "9007199254740993", "9007199254740995", "123456789012345678",
+        "1234567890123456789", "0.00000000000000000012345", "000000000000000000000001",
+        "99999999999999999.9", "999999999999999999.9", "1E30", "1d-30", "1E+5", "2e-", "12E3",
+        "1E99999999999999999999", "1E-99999999999999999999", "3.4028235E38", "3.4028236E38",
+        "1E39", "-1E39", "1.4E-45", "7E-46", "16777217", "0.1", "1.0000000000000001",
+        "4.9406564584124654E-324", "1.7976931348623157E308", "1D400", "10000", "-16383",
+    };
+    for (const char* text : texts) {
+        const std::string byCharacter = readOutcome(text);
+        EXPECT_EQ(byCharacter, outcomeOf([&] { return convertNumber(text); })) << '"' << text << '"';
+        EXPECT_EQ(readOutcome(std::string(text) + ","), byCharacter) << '"' << text << '"';
+        EXPECT_EQ(readOutcome(std::string(text) + "\r\n"), byCharacter) << '"' << text << '"';
+        EXPECT_EQ(readOutcome("  " + std::string(text) + "  ,"), byCharacter) << '"' << text << '"';
+    }
+}
+
+// A real item keeps what its double value rounds to. The last texts lie so
+// close to a point half way between two doubles that the value, formed
+// with the 64-bit significand first, lands on a point half way between two
+// floats, while the double quotient of the digits would round to the next
+// float up or down.
+TEST(ReadItemTest, RealItemsKeepTheirDoubleRoundedToSingle) {
+    const char* const texts[] = {
+        "0.1", "-0.5729578", "10.00042", "-0.0004342727", "9999.999", "3.4028235E38", "1.17549435E-38",
+        "123456789012345678", "0.00001", "-16383", ".007975218351930379", "-.008546235505491496",
+    };
+    for (const char* text : texts) {
+        const std::string item = std::string(text) + ",";
+        ByteStream stream = memoryStream(item);
+        EXPECT_EQ(readRealItem(stream), storeReal(convertNumber(text))) << '"' << text << '"';
+    }
+    EXPECT_NE(static_cast<float>(7975218351930379.0 / 1e18), storeReal(convertNumber(".007975218351930379")));
+    EXPECT_NE(static_cast<float>(8546235505491496.0 / 1e18), storeReal(convertNumber(".008546235505491496")));
 }
 
 TEST(StoreTest, IntegerRoundsHalfToEven) {

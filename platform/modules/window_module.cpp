@@ -2,6 +2,7 @@
 #include "platform/display_module.h"
 #include "platform/window_display.h"
 
-extern "C" __attribute__((visibility("default"))) bodeplot::Display* bodeplotOpenDisplay(std::string* whyNot) {
-    return bodeplot::openWindowDisplay(*whyNot).release();
+extern "C" __attribute__((visibility("default"))) bodeplot::Display* bodeplotOpenDisplay(char* whyNot,
+                                                                                         std::size_t whyNotSize) noexcept {
+    return bodeplot::openForExecutable(bodeplot::openWindowDisplay, whyNot, whyNotSize);
 }

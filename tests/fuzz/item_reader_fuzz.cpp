@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,6 +50,42 @@ void convertAsItem(std::string_view bytes) {
     }
 }
 
+// How an item reads, as its bits or the message it fails with.
+template <class Read>
+std::string outcomeOf(Read read) {
+    try {
+        const double value = read();
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return std::to_string(bits);
+    } catch (const FatalError& error) {
+        return error.message;
+    }
+}
+
+// An item is read straight from the buffer when it has the common shape and
+// character by character otherwise; both must come to the same. Bytes that
+// hold no separator and none of the characters the reader treats apart from
+// the item's text make one item: ended by a comma it can take the quick
+// road, running to the end of the stream it cannot.
+void readBothWays(std::string_view bytes) {
+    if (bytes.empty()) return;  // no item at all without the comma
+    for (const char c : bytes) {
+        if (c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\0' || c == '\x1A') return;
+    }
+    const std::string ended = std::string(bytes) + ",";
+    const std::string quick = outcomeOf([&] {
+        ByteStream stream = memoryStream(ended);
+        return readNumberItem(stream);
+    });
+    const std::string byCharacter = outcomeOf([&] {
+        ByteStream stream = memoryStream(bytes);
+        return readNumberItem(stream);
+    });
+    require(quick == byCharacter);
+    require(quick == outcomeOf([&] { return convertNumber(bytes); }));
+}
+
 void completeAsName(std::string_view bytes) {
     static const std::set<std::string> messages = {"Bad file name or number", "Device unavailable", "Bad file name",
                                                    "Path not found"};
@@ -66,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     readAsDataFile(bytes);
     convertAsItem(bytes);
+    readBothWays(bytes);
     completeAsName(bytes);
     return 0;
 }
