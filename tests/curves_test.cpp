@@ -13,6 +13,7 @@ namespace {
 
 using testing::addedPixels;
 using testing::PixelSet;
+using testing::PlotConsole;
 
 constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
@@ -34,11 +35,6 @@ ResponseData plotted(std::vector<float> x, std::vector<float> amplitude, std::ve
 ResponseData exampleData() {
     return plotted({48, 228, 408, 588}, {8, 21.35f, 97, 186}, {99.47222f, 119.25f, 141.5f, 163.75f});
 }
-
-struct PlotConsole {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
-};
 
 // The pixels the curves add to the frame.
 PixelSet curvePixels(const ResponseData& data) {

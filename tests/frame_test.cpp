@@ -12,6 +12,7 @@ namespace bodeplot {
 namespace {
 
 using testing::cellsShow;
+using testing::PlotConsole;
 
 constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
@@ -19,15 +20,10 @@ constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 constexpr int sideTickRows[] = {8, 26, 44, 61, 79, 97, 115, 133, 150, 168};
 constexpr int bottomTickColumns[] = {48, 102, 156, 210, 264, 318, 372, 426, 480, 534};
 
-struct FramedConsole {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
-};
-
 bool lit(const GraphicsScreen& g, int x, int y) { return pixelAt(g, x, y); }
 
 TEST(FrameTest, EntersTheGraphicsScreenAndLeavesThePlotViewportAndWindow) {
-    FramedConsole run;
+    PlotConsole run;
     drawFrame(run.console, plotRectangle, exampleLabels);
     const GraphicsScreen& g = run.console.graphics;
     EXPECT_TRUE(run.console.graphicsShowing);
@@ -50,7 +46,7 @@ class FramePixelsTest : public ::testing::TestWithParam<PlotLimits> {};
 INSTANTIATE_TEST_SUITE_P(Limits, FramePixelsTest, ::testing::Values(plotRectangle, PlotLimits{48, 348, 8, 108}));
 
 TEST_P(FramePixelsTest, TheBoxAndTheTicksLandOnTheirRoundedPixels) {
-    FramedConsole run;
+    PlotConsole run;
     drawFrame(run.console, GetParam(), exampleLabels);
     const GraphicsScreen& g = run.console.graphics;
     for (int x = 48; x <= 588; ++x) {
@@ -89,7 +85,7 @@ TEST_P(FramePixelsTest, TheBoxAndTheTicksLandOnTheirRoundedPixels) {
 }
 
 TEST(FrameTest, TextsCaptionsAndNumbersStandInTheirCells) {
-    FramedConsole run;
+    PlotConsole run;
     drawFrame(run.console, plotRectangle, exampleLabels);
     const GraphicsScreen& g = run.console.graphics;
     struct Text {
@@ -121,7 +117,7 @@ TEST(FrameTest, TextsCaptionsAndNumbersStandInTheirCells) {
 }
 
 TEST(FrameTest, TheQuitHintReplacesTheTopOfThreeBottomTicks) {
-    FramedConsole run;
+    PlotConsole run;
     drawFrame(run.console, plotRectangle, exampleLabels);
     const GraphicsScreen& g = run.console.graphics;
     // Its cells hold nothing but their glyphs, tick pixels gone.
@@ -132,7 +128,7 @@ TEST(FrameTest, TheQuitHintReplacesTheTopOfThreeBottomTicks) {
 }
 
 TEST(FrameTest, LongAmplitudesAtColumnOneClearTheFrameUnderTheirCells) {
-    FramedConsole run;
+    PlotConsole run;
     // "-20.25 " and "-123.4 " reach column 7, which starts at pixel 48; their
     // blank clears the corner and the edges there.
     ASSERT_EQ(formatNumber(-20.25f).size() + 1, 7u);
@@ -152,7 +148,7 @@ TEST(FrameTest, LongAmplitudesAtColumnOneClearTheFrameUnderTheirCells) {
 }
 
 TEST(FrameTest, AHighFrequencyOfTwelveCellsScrollsTheFrameUpOneTextRow) {
-    FramedConsole run;
+    PlotConsole run;
     ASSERT_EQ(formatNumber(12345000.0f).size() + 1, 12u);
     drawFrame(run.console, plotRectangle, AxisLabels{10, 12345000.0f, 0, -40});
     const GraphicsScreen& g = run.console.graphics;
@@ -174,7 +170,7 @@ TEST(FrameTest, AHighFrequencyOfTwelveCellsScrollsTheFrameUpOneTextRow) {
     EXPECT_TRUE(cellsShow(g, 24, 76, "-180"));
 
     // Eleven cells still fit in columns 70 to 80: nothing moves.
-    FramedConsole fits;
+    PlotConsole fits;
     ASSERT_EQ(formatNumber(12340000.0f).size() + 1, 11u);
     drawFrame(fits.console, plotRectangle, AxisLabels{10, 12340000.0f, 0, -40});
     EXPECT_TRUE(cellsShow(fits.console.graphics, 25, 70, " 1.234E+07 "));

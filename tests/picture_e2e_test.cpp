@@ -125,7 +125,7 @@ TEST(PictureTest, TheExampleDrawsTheReferencePicture) {
 }
 
 TEST(PictureTest, AHeadlessRunOfTheExampleShowsTheReferencePicture) {
-    if (!fs::exists(exampleFile)) GTEST_SKIP() << exampleFile << " is not in this tree";
+    ASSERT_TRUE(fs::exists(exampleFile)) << exampleFile;
     const fs::path out = fs::temp_directory_path() / ("bodeplot-picture-" + std::to_string(::getpid()));
     fs::create_directories(out);
     const fs::path screenshot = out / "example.png";
@@ -138,9 +138,6 @@ TEST(PictureTest, AHeadlessRunOfTheExampleShowsTheReferencePicture) {
     fs::remove_all(out);
     ASSERT_EQ(status, 0) << command;
     ASSERT_TRUE(shot.has_value()) << "no screenshot from " << command;
-    // Until the data file and its scaling are read for real, the run plots
-    // no points and labels every extreme 0: nothing to compare yet.
-    if (!cellsShow(*shot, 25, 70, " 10000 ")) GTEST_SKIP() << "the run does not plot the example's data yet";
     const std::optional<GraphicsScreen> reference = readPicture(referencePng);
     ASSERT_TRUE(reference.has_value()) << "cannot read " << referencePng;
     EXPECT_EQ(differingPixels(*shot, *reference), 0);

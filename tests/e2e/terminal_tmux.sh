@@ -227,12 +227,8 @@ waitForPrompt
 tm send-keys -t "$session" -l resp.dat
 tm send-keys -t "$session" Enter
 pictureShows() { ! rowIs 4 "$(printf '%*s' 80 '' | tr ' ' '*')" && [[ -n "$(pane | tr -d ' \n')" ]]; }
-if within 5 pictureShows; then
-  expectIdle "with the picture"
-else
-  echo "SKIP picture: the run stayed on the text screen (the plot is not in this build)"
-  expectIdle "in the key loop"
-fi
+within 5 pictureShows || fail "the picture did not replace the text screen"
+expectIdle "with the picture"
 tm send-keys -t "$session" q
 expectRestored 0
 
