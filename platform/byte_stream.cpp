@@ -1,7 +1,5 @@
 #include "platform/byte_stream.h"
 
-#include "screen/run_end.h"
-
 namespace bodeplot {
 
 ByteStream fileStream(HostFile& file) {
@@ -25,9 +23,9 @@ bool refillStream(ByteStream& stream) {
         return false;
     }
     unsigned char* const start = stream.buffer.get();
-    std::string_view failure;
+    HostFailure failure = HostFailure::none;
     const std::ptrdiff_t count = readHostFile(*stream.file, start, streamBufferSize, failure);
-    if (count < 0) fail(std::string(failure));
+    if (count < 0) throw HostReadFailure{failure};
     if (count == 0) {
         stream.ended = true;
         return false;

@@ -30,8 +30,12 @@ ByteStream fileStream(HostFile& file);
 // A stream over bytes in memory, which must outlive the stream.
 ByteStream memoryStream(std::string_view bytes);
 
-// Refills the buffer; false at the end. A read error ends the run with
-// "Path/File access error" (or "Permission denied" for a lock conflict).
+// A read from the file failed; thrown by refillStream, out of the reading.
+struct HostReadFailure {
+    HostFailure failure;
+};
+
+// Refills the buffer; false at the end. A read error throws HostReadFailure.
 bool refillStream(ByteStream& stream);
 
 // The next byte, or endOfStream.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/png_file.h"
+#include "screen/text_render.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 
@@ -31,25 +32,6 @@ void HeadlessDisplay::discardTypedKeys() { keys_.clear(); }
 void HeadlessDisplay::bell() { ++bells_; }
 void HeadlessDisplay::pause(int) {}
 bool HeadlessDisplay::redirected() const { return false; }
-
-void renderTextScreen(const TextScreen& text, std::uint8_t* bits) {
-    GraphicsScreen cells;
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) putCell(cells, row, column, cellAt(text, row, column));
-    }
-    std::memcpy(bits, cells.bits.data(), cells.bits.size());
-}
-
-std::string textDump(const TextScreen& text) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(screenRows * (screenColumns + 1) + 16));
-    for (const auto& row : text.cells) {
-        out.append(row.data(), row.size());
-        out += '\n';
-    }
-    out += "cursor " + std::to_string(text.cursor.row) + " " + std::to_string(text.cursor.column) + "\n";
-    return out;
-}
 
 void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) {
     if (!screenshotPath_.empty()) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "screen/display.h"
 
 namespace bodeplot {
 
@@ -34,12 +34,5 @@ private:
     std::string outputError_;
     int bells_ = 0;
 };
-
-// The text screen drawn with the program's glyphs into a 640 x 200 raster
-// (80 bytes a row, bit 7 leftmost).
-void renderTextScreen(const TextScreen& text, std::uint8_t* bits);
-
-// The text screen as 25 lines of 80 characters and a line "cursor ROW COL".
-std::string textDump(const TextScreen& text);
 
 }  // namespace bodeplot

@@ -13,14 +13,9 @@ namespace bodeplot {
 
 namespace {
 
-constexpr std::string_view pathNotFound = "Path not found";
-constexpr std::string_view permissionDenied = "Permission denied";
-constexpr std::string_view accessError = "Path/File access error";
-constexpr std::string_view fileNotFound = "File not found";
-
 constexpr std::size_t partNameLength = 8;
 
-HostOpenResult refusal(std::string_view message) { return {HostFile{}, std::string(message)}; }
+HostOpenResult refusal(HostFailure failure) { return {HostFile{}, failure}; }
 
 std::string joinPath(const std::string& directory, const std::string& entry) {
     return directory == "/" ? "/" + entry : directory + "/" + entry;
@@ -127,29 +122,28 @@ std::optional<std::vector<std::string>> hostCurrentDirectory() {
     return parts;
 }
 
-std::string_view openFailureMessage(int error) {
+HostFailure openFailureOf(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
         case EISDIR:
         case EROFS:
         case ETXTBSY:
-            return accessError;
+            return HostFailure::otherRefusal;
         case EWOULDBLOCK:  // a lease or mandatory lock held by another process
-            return permissionDenied;
+            return HostFailure::lockConflict;
         case ENOTDIR:
-            return pathNotFound;
+            return HostFailure::missingDirectory;
         default:
-            return fileNotFound;
+            return HostFailure::otherFailure;
     }
 }
 
-std::string_view readFailureMessage(int error) {
-    return error == EWOULDBLOCK ? permissionDenied : accessError;
+HostFailure readFailureOf(int error) {
+    return error == EWOULDBLOCK ? HostFailure::lockConflict : HostFailure::otherRefusal;
 }
 
 HostOpenResult openHostFile(const HostName& name) {
-    if (name.drive != hostDrive) return refusal("Device unavailable");
     std::string path = "/";
     for (std::size_t i = 0; i < name.parts.size(); ++i) {
         const HostNamePart& part = name.parts[i];
@@ -158,37 +152,37 @@ HostOpenResult openHostFile(const HostName& name) {
         if (!part.hostOwn) {
             switch (findEntry(path, part, entry)) {
                 case Lookup::found: break;
-                case Lookup::missing: return refusal(last ? fileNotFound : pathNotFound);
-                case Lookup::refused: return refusal(accessError);
+                case Lookup::missing: return refusal(last ? HostFailure::otherFailure : HostFailure::missingDirectory);
+                case Lookup::refused: return refusal(HostFailure::otherRefusal);
             }
         }
         path = joinPath(path, entry);
         if (last) break;
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) return refusal(errno == EACCES ? accessError : pathNotFound);
-        if (!S_ISDIR(status.st_mode)) return refusal(pathNotFound);
+        if (::stat(path.c_str(), &status) != 0) return refusal(errno == EACCES ? HostFailure::otherRefusal : HostFailure::missingDirectory);
+        if (!S_ISDIR(status.st_mode)) return refusal(HostFailure::missingDirectory);
     }
 
     // Without O_NONBLOCK a FIFO would hold the open until a writer came.
     HostFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.descriptor < 0) return refusal(openFailureMessage(errno));
+    if (file.descriptor < 0) return refusal(openFailureOf(errno));
     struct stat status {};
-    if (::fstat(file.descriptor, &status) != 0) return refusal(accessError);
+    if (::fstat(file.descriptor, &status) != 0) return refusal(HostFailure::otherRefusal);
     // Directories, devices, FIFOs and sockets are not data files: reading
     // one could fail at once or never end.
-    if (!S_ISREG(status.st_mode)) return refusal(accessError);
-    if (lockedByAnotherProcess(file.descriptor)) return refusal(permissionDenied);
+    if (!S_ISREG(status.st_mode)) return refusal(HostFailure::otherRefusal);
+    if (lockedByAnotherProcess(file.descriptor)) return refusal(HostFailure::lockConflict);
     const int flags = fcntl(file.descriptor, F_GETFL);
     if (flags >= 0) fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK);
     return {std::move(file), {}};
 }
 
-std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, std::string_view& failure) {
+std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, HostFailure& failure) {
     for (;;) {
         const ssize_t count = ::read(file.descriptor, buffer, size);
         if (count >= 0) return count;
         if (errno == EINTR) continue;
-        failure = readFailureMessage(errno);
+        failure = readFailureOf(errno);
         return -1;
     }
 }

@@ -2,7 +2,8 @@
 // The host file system as the program sees it: one drive, C:, whose root is
 // the host's root directory and whose current directory is the process's
 // working directory. Names are matched case-insensitively, part by part,
-// and every refusal is told apart by the message the user is shown.
+// and the ways an open or a read can fail are told apart as the data file
+// needs them; the words the user is shown are the data file's own.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -58,22 +59,30 @@ std::string completedNameText(const HostName& name);
 // host cannot tell (the directory was removed, say).
 std::optional<std::vector<std::string>> hostCurrentDirectory();
 
-struct HostOpenResult {
-    HostFile file;
-    std::string failure;  // empty when the file is open
+// The conditions of the file system that a refused open or a failed read
+// is sorted into.
+enum class HostFailure {
+    none,
+    missingDirectory,  // a directory on the way is not there, or is no directory
+    lockConflict,      // another process holds the file locked
+    otherRefusal,      // access refused, or the name is no regular file
+    otherFailure,      // anything else: the file is not there, say
 };
 
-// Opens a completed name for reading. The failure is one of "Device
-// unavailable", "Path not found", "Permission denied", "Path/File access
-// error" and "File not found".
+struct HostOpenResult {
+    HostFile file;
+    HostFailure failure = HostFailure::none;
+};
+
+// Opens a completed name of drive C: for reading.
 HostOpenResult openHostFile(const HostName& name);
 
-// The message for an errno from opening or from reading a file.
-std::string_view openFailureMessage(int error);
-std::string_view readFailureMessage(int error);
+// The condition an errno from opening or from reading a file stands for.
+HostFailure openFailureOf(int error);
+HostFailure readFailureOf(int error);
 
 // Reads up to `size` bytes. Returns how many were read, 0 at the end of the
 // file, or -1 with `failure` set.
-std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, std::string_view& failure);
+std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, HostFailure& failure);
 
 }  // namespace bodeplot

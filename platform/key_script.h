@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key.h"
+#include "screen/key.h"
 
 namespace bodeplot {
 

@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
+#include "screen/display.h"
 
 namespace bodeplot {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/key.h"
+#include "screen/key.h"
 
 namespace bodeplot {
 

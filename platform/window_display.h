@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "screen/display.h"
 #include "platform/window_bell.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"

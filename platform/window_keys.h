@@ -9,7 +9,7 @@
 
 #include <deque>
 
-#include "platform/key.h"
+#include "screen/key.h"
 
 namespace bodeplot {
 

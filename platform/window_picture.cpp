@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/headless_display.h"
+#include "screen/text_render.h"
 
 namespace bodeplot {
 

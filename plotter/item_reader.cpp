@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/fp_check.h"
+#include "plotter/fp_check.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {

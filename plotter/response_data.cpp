@@ -1,6 +1,8 @@
 #include "plotter/response_data.h"
 
 #include <new>
+#include <string>
+#include <utility>
 
 #include "platform/byte_stream.h"
 #include "platform/host_files.h"
@@ -34,12 +36,41 @@ void readResponse(ResponseData& data, ByteStream& stream) {
     }
 }
 
+std::string_view openFailureMessage(HostFailure failure) {
+    switch (failure) {
+        case HostFailure::none: return "";
+        case HostFailure::missingDirectory: return "Path not found";
+        case HostFailure::lockConflict: return "Permission denied";
+        case HostFailure::otherRefusal: return "Path/File access error";
+        case HostFailure::otherFailure: break;
+    }
+    return "File not found";
+}
+
+std::string_view readFailureMessage(HostFailure failure) {
+    return failure == HostFailure::lockConflict ? "Permission denied" : "Path/File access error";
+}
+
+std::string_view openDataFile(const HostName& name, HostFile& file) {
+    // Drive C: is the only one there is.
+    if (name.drive != hostDrive) return "Device unavailable";
+    HostOpenResult opened = openHostFile(name);
+    if (opened.failure != HostFailure::none) return openFailureMessage(opened.failure);
+    file = std::move(opened.file);
+    return "";
+}
+
 void loadResponseData(ResponseData& data, std::string_view fileName) {
     const HostName name = completeFileName(fileName, hostCurrentDirectory());
-    HostOpenResult opened = openHostFile(name);
-    if (!opened.failure.empty()) fail(opened.failure);
-    ByteStream stream = fileStream(opened.file);
-    readResponse(data, stream);
+    HostFile file;
+    const std::string_view refusal = openDataFile(name, file);
+    if (!refusal.empty()) fail(std::string(refusal));
+    ByteStream stream = fileStream(file);
+    try {
+        readResponse(data, stream);
+    } catch (const HostReadFailure& read) {
+        fail(std::string(readFailureMessage(read.failure)));
+    }
     // The file closes here, after the last point, as it does on any failure.
 }
 

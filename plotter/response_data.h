@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace bodeplot {
 
 struct ByteStream;
@@ -26,6 +28,15 @@ constexpr std::int16_t maxPointCount = 16383;
 // `data`, and closes the file. Any failure throws FatalError with the
 // message the user is shown.
 void loadResponseData(ResponseData& data, std::string_view fileName);
+
+// Opens a completed name as the data file: "" when `file` is open, else
+// the message of the refusal ("Device unavailable", "Path not found",
+// "Permission denied", "Path/File access error" or "File not found").
+std::string_view openDataFile(const HostName& name, HostFile& file);
+
+// The data file's messages for the conditions of the host file system.
+std::string_view openFailureMessage(HostFailure failure);
+std::string_view readFailureMessage(HostFailure failure);
 
 // The reading part of loadResponseData: the count, the arrays and the points
 // from a stream already open.

@@ -1,6 +1,6 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
-#include "platform/display.h"
+#include "screen/display.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"

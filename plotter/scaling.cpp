@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "screen/fp_check.h"
+#include "plotter/fp_check.h"
 
 namespace bodeplot {
 

@@ -3,11 +3,10 @@
 // before the plot, the graphics screen it switches to, and the three ways a
 // run ends (normally, by a stop, by a fatal error).
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
+#include "screen/display.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 
@@ -38,9 +37,6 @@ void tabTo(Console& console, std::int16_t column);
 // an entry that holds more than one item is answered with "Redo from start"
 // and asked for again.
 std::string readLineWithPrompt(Console& console, std::string_view prompt);
-
-// The item of an entered line, or nothing when the line must be typed again.
-std::optional<std::string> extractItem(std::string_view line);
 
 // The next waiting key without waiting: "" when none, one character for a
 // character key, a NUL and the scan code for a cursor or function key.

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "screen/console.h"
+#include "screen/line_editor.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -121,6 +121,8 @@ bool applyKey(Console& console, LineEdit& e, const Key& key) {
     return false;
 }
 
+}  // namespace
+
 std::string editLine(Console& console) {
     LineEdit e{console.text, console.text.cursor.row, console.text.cursor.column, {}, 0, false};
     for (;;) {
@@ -144,8 +146,6 @@ std::string editLine(Console& console) {
         }
     }
 }
-
-}  // namespace
 
 std::optional<std::string> extractItem(std::string_view line) {
     std::size_t i = line.find_first_not_of(' ');

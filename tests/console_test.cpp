@@ -7,6 +7,7 @@
 #include "platform/headless_display.h"
 #include "platform/key_script.h"
 #include "screen/console.h"
+#include "screen/line_editor.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {

@@ -12,6 +12,7 @@
 #include "platform/byte_stream.h"
 #include "plotter/file_name.h"
 #include "plotter/item_reader.h"
+#include "plotter/response_data.h"
 #include "tests/test_files.h"
 
 namespace bodeplot {
@@ -23,14 +24,21 @@ using testing::writeFile;
 
 HostName nameOf(const std::string& typed) { return completeFileName(typed, hostCurrentDirectory()); }
 
+// The message of the refusal a typed name meets; "" when the file opens.
+std::string refusalOf(const std::string& typed) {
+    HostFile file;
+    return std::string(openDataFile(nameOf(typed), file));
+}
+
 // The bytes of the file a typed name opens, or the message of the refusal.
 std::string opened(const std::string& typed) {
-    HostOpenResult result = openHostFile(nameOf(typed));
-    if (!result.failure.empty()) return result.failure;
+    HostFile file;
+    const std::string_view refusal = openDataFile(nameOf(typed), file);
+    if (!refusal.empty()) return std::string(refusal);
     std::string bytes;
     unsigned char buffer[256];
-    std::string_view failure;
-    for (std::ptrdiff_t n; (n = readHostFile(result.file, buffer, sizeof buffer, failure)) > 0;) {
+    HostFailure failure = HostFailure::none;
+    for (std::ptrdiff_t n; (n = readHostFile(file, buffer, sizeof buffer, failure)) > 0;) {
         bytes.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
     }
     return bytes;
@@ -86,20 +94,19 @@ TEST(HostFilesTest, Refusals) {
         {"Z:" + dir.path + "/plain.dat", "Device unavailable"},
         {"C:" + dir.path + "/plain.dat", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(openHostFile(nameOf(c.typed)).failure, c.failure) << c.typed;
+    for (const auto& c : cases) EXPECT_EQ(refusalOf(c.typed), c.failure) << c.typed;
 }
 
 // The refusal an unprivileged user meets; as root the check runs in a child
 // that has given up root, since root reads everything.
 std::string failureAsUnprivileged(const std::string& typed) {
-    const HostName name = nameOf(typed);
-    if (geteuid() != 0) return openHostFile(name).failure;
+    if (geteuid() != 0) return refusalOf(typed);
     int answer[2];
     if (pipe(answer) != 0) return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        const std::string failure = openHostFile(name).failure;
+        const std::string failure = refusalOf(typed);
         if (write(answer[1], failure.data(), failure.size()) < 0) _exit(3);
         _exit(0);
     }
@@ -134,19 +141,19 @@ TEST(HostFilesTest, LocksOfOtherProcesses) {
     {
         testing::LockHolder lock(typed, testing::LockKind::fcntlWrite);
         ASSERT_TRUE(lock.held);
-        EXPECT_EQ(openHostFile(nameOf(typed)).failure, "Permission denied");
+        EXPECT_EQ(refusalOf(typed), "Permission denied");
     }
     {
         testing::LockHolder lock(typed, testing::LockKind::flockExclusive);
         ASSERT_TRUE(lock.held);
-        EXPECT_EQ(openHostFile(nameOf(typed)).failure, "Permission denied");
+        EXPECT_EQ(refusalOf(typed), "Permission denied");
     }
     {
         testing::LockHolder lock(typed, testing::LockKind::fcntlRead);
         ASSERT_TRUE(lock.held);
-        EXPECT_EQ(openHostFile(nameOf(typed)).failure, "");
+        EXPECT_EQ(refusalOf(typed), "");
     }
-    EXPECT_EQ(openHostFile(nameOf(typed)).failure, "");
+    EXPECT_EQ(refusalOf(typed), "");
 }
 
 TEST(HostFilesTest, ReadErrorDuringLoading) {
@@ -155,22 +162,23 @@ TEST(HostFilesTest, ReadErrorDuringLoading) {
     HostFile file(open(dir.path.c_str(), O_RDONLY | O_DIRECTORY));
     ASSERT_GE(file.descriptor, 0);
     unsigned char buffer[16];
-    std::string_view failure;
+    HostFailure failure = HostFailure::none;
     EXPECT_EQ(readHostFile(file, buffer, sizeof buffer, failure), -1);
-    EXPECT_EQ(failure, "Path/File access error");
+    EXPECT_EQ(failure, HostFailure::otherRefusal);
     ByteStream stream = fileStream(file);
-    EXPECT_EQ(failureOf([&] { readNumberItem(stream); }), "Path/File access error");
+    EXPECT_THROW(readNumberItem(stream), HostReadFailure);
+
 }
 
 TEST(HostFilesTest, FailureMessagesOfErrors) {
-    EXPECT_EQ(openFailureMessage(ENOENT), "File not found");
-    EXPECT_EQ(openFailureMessage(ENOTDIR), "Path not found");
-    EXPECT_EQ(openFailureMessage(EACCES), "Path/File access error");
-    EXPECT_EQ(openFailureMessage(EISDIR), "Path/File access error");
-    EXPECT_EQ(openFailureMessage(EWOULDBLOCK), "Permission denied");
-    EXPECT_EQ(openFailureMessage(ELOOP), "File not found");
-    EXPECT_EQ(readFailureMessage(EIO), "Path/File access error");
-    EXPECT_EQ(readFailureMessage(EWOULDBLOCK), "Permission denied");
+    EXPECT_EQ(openFailureMessage(openFailureOf(ENOENT)), "File not found");
+    EXPECT_EQ(openFailureMessage(openFailureOf(ENOTDIR)), "Path not found");
+    EXPECT_EQ(openFailureMessage(openFailureOf(EACCES)), "Path/File access error");
+    EXPECT_EQ(openFailureMessage(openFailureOf(EISDIR)), "Path/File access error");
+    EXPECT_EQ(openFailureMessage(openFailureOf(EWOULDBLOCK)), "Permission denied");
+    EXPECT_EQ(openFailureMessage(openFailureOf(ELOOP)), "File not found");
+    EXPECT_EQ(readFailureMessage(readFailureOf(EIO)), "Path/File access error");
+    EXPECT_EQ(readFailureMessage(readFailureOf(EWOULDBLOCK)), "Permission denied");
 }
 
 TEST(HostFilesTest, CurrentDirectoryAsTheHostSpellsIt) {

@@ -2,7 +2,7 @@
 // What the program needs of a display and its keyboard. A back end presents
 // the screen models it is handed and delivers keys; it owns no screen state
 // of its own that the program could read back.
-#include "platform/key.h"
+#include "screen/key.h"
 
 namespace bodeplot {
 

@@ -1,4 +1,4 @@
-#include "screen/fp_check.h"
+#include "plotter/fp_check.h"
 
 #include <cmath>
 
