@@ -5,6 +5,7 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "plotter/readout.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -36,9 +37,12 @@ void writeBanner(Console& console) {
     const std::string fileName = readLineWithPrompt(console, filePrompt);
     presentScreen(console);
     loadResponseData(run.data, fileName);
+    // Scaling rewrites the values in place.
+    run.asRead = run.data;
     scaleToPlot(console, run.data, run.limits, run.labels);
     drawFrame(console, run.limits, run.labels);
     drawCurves(console, run.data);
+    console.display->showReadout(buildReadoutTable(run.asRead, run.data, console.graphics));
     for (;;) {
         const std::string lastKey = pollKey(console);
         if (lastKey == "q" || lastKey == "Q") break;

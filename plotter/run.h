@@ -12,6 +12,7 @@ struct PlotterRun {
     explicit PlotterRun(Display& display) : console(display) {}
     Console console;
     ResponseData data;
+    ResponseData asRead;  // the values as the file gave them, for the readout
     PlotLimits limits;
     AxisLabels labels;
 };

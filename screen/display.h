@@ -3,6 +3,7 @@
 // the screen models it is handed and delivers keys; it owns no screen state
 // of its own that the program could read back.
 #include "screen/key.h"
+#include "screen/readout_table.h"
 
 namespace bodeplot {
 
@@ -39,6 +40,11 @@ public:
     // The run is over: return to the mode the display had at start. The
     // screens are handed over once more as they last stood.
     virtual void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) = 0;
+
+    // The plot is drawn: the readout of its points, for a display with a
+    // pointer to show for the point under it, outside the screen's pixels,
+    // until the run ends. A display without one ignores it.
+    virtual void showReadout(ReadoutTable table) { static_cast<void>(table); }
 };
 
 }  // namespace bodeplot

@@ -1,0 +1,62 @@
+#pragma once
+// The readout of the data point under the pointer: a table of every plotted
+// point's pixel position and texts, handed to the display once the plot is
+// drawn, and the lookup of a screen pixel in it. Pure data: a display maps
+// its pointer to a pixel of the 640 x 200 screen and asks the table.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bodeplot {
+
+// One point on one curve: its pixel column and row, and its number in the
+// file (1 to the point count).
+struct ReadoutMark {
+    std::int16_t x;
+    std::int16_t point;
+    std::int32_t y;
+};
+
+struct ReadoutTable {
+    // The plot rectangle in pixels, all four bounds included; no readout
+    // outside it. An empty table (no curves) reads nothing anywhere.
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int pointCount = 0;  // the points in the file, for "point 3 of 4"
+    // Every plotted point twice, once on each curve; each ordered by column,
+    // then row, then point number.
+    std::vector<ReadoutMark> amplitude;
+    std::vector<ReadoutMark> phase;
+    // The values text of point i is texts[textStart[i - 1]] up to
+    // texts[textStart[i]].
+    std::vector<std::uint32_t> textStart;
+    std::string texts;
+};
+
+// What the table reads at a pixel: the point's number and its values text.
+struct Readout {
+    int point = 0;
+    int pointCount = 0;
+    std::string_view values;  // "f 1000  A -20 dB  P -90 deg"
+};
+
+// The point at pixel (x, y) of the screen: the one whose column is nearest
+// x (the left one of two as near), and of the points in that column the one
+// with an amplitude or phase row nearest y (the first in the file of those
+// as near). Nothing outside the plot rectangle or in an empty table.
+std::optional<Readout> readoutAt(const ReadoutTable& table, int x, int y);
+
+// "point 3 of 4"
+std::string pointText(const Readout& readout);
+// "point 3 of 4: f 1000  A -20 dB  P -90 deg"
+std::string readoutLine(const Readout& readout);
+// The window or terminal title: "bodeplot - " and the readout line, or
+// "bodeplot" alone without a readout.
+std::string readoutTitle(const std::optional<Readout>& readout);
+
+// The values text as a point's readout shows it, each value in the
+// number display form without its blank sign place.
+std::string valuesText(float frequency, float amplitude, float phase);
+
+}  // namespace bodeplot
