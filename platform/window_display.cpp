@@ -186,6 +186,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: showFrame(); return;
+                case SDL_WINDOWEVENT_LEAVE: followPointer(readout_, window_, renderer_, false); return;
                 default: return;
             }
         case SDL_RENDER_TARGETS_RESET:
@@ -194,6 +195,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             uploadPicture();
             showFrame();
             return;
+        case SDL_MOUSEMOTION: followPointer(readout_, window_, renderer_, true); return;
         default: appendKeys(event, keys_); return;
     }
 }
@@ -253,6 +255,12 @@ void WindowDisplay::bell() {
 void WindowDisplay::pause(int milliseconds) { waitForEvents(std::max(milliseconds, 0), Until::timeOnly); }
 
 bool WindowDisplay::redirected() const { return false; }
+
+void WindowDisplay::showReadout(const ReadoutTable& table) {
+    if (window_ == nullptr) return;
+    readout_.table = table;
+    followPointer(readout_, window_, renderer_, SDL_GetMouseFocus() == window_);
+}
 
 void WindowDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) { closeWindow(); }
 

@@ -14,6 +14,7 @@
 
 #include "screen/display.h"
 #include "platform/window_bell.h"
+#include "platform/window_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 
@@ -39,6 +40,7 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+    void showReadout(const ReadoutTable& table) override;
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -67,6 +69,7 @@ private:
     WindowBell bell_;
     std::deque<Key> keys_;
     bool closedByUser_ = false;
+    WindowReadout readout_;
 
     // The screen last presented, to redraw only what changed.
     bool presented_ = false;

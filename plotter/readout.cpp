@@ -24,7 +24,9 @@ bool markBefore(const ReadoutMark& a, const ReadoutMark& b) {
 
 }  // namespace
 
-ReadoutTable buildReadoutTable(const ResponseData& asRead, const ResponseData& plotted, const GraphicsScreen& g) {
+ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, const ResponseData& plotted,
+                               const GraphicsScreen& g) {
+    store = ReadoutStore{};
     ReadoutTable table;
     table.left = g.viewLeft;
     table.top = g.viewTop;
@@ -37,14 +39,14 @@ ReadoutTable buildReadoutTable(const ResponseData& asRead, const ResponseData& p
 
     const LinePen pen = linePen(g);
     const auto count = static_cast<std::size_t>(points);
-    table.amplitude.reserve(count);
-    table.phase.reserve(count);
-    table.textStart.reserve(count + 1);
-    table.textStart.push_back(0);
-    table.texts.reserve(count * 32);
+    store.amplitude.reserve(count);
+    store.phase.reserve(count);
+    store.textStart.reserve(count + 1);
+    store.textStart.push_back(0);
+    store.texts.reserve(count * 32);
     for (std::size_t i = 1; i <= count; ++i) {
-        table.texts += valuesText(asRead.frequency[i], asRead.amplitude[i], asRead.phase[i]);
-        table.textStart.push_back(static_cast<std::uint32_t>(table.texts.size()));
+        store.texts += valuesText(asRead.frequency[i], asRead.amplitude[i], asRead.phase[i]);
+        store.textStart.push_back(static_cast<std::uint32_t>(store.texts.size()));
         const long double x = mapExtended(plotted.frequency[i], pen.x);
         const long double amplitudeY = mapExtended(plotted.amplitude[i], pen.y);
         const long double phaseY = mapExtended(plotted.phase[i], pen.y);
@@ -54,11 +56,17 @@ ReadoutTable buildReadoutTable(const ResponseData& asRead, const ResponseData& p
         const auto column = static_cast<std::int16_t>(x);
         const auto point = static_cast<std::int16_t>(i);
         const auto row = [](long double y) { return static_cast<std::int32_t>(std::clamp(y, -rowLimit, rowLimit)); };
-        table.amplitude.push_back(ReadoutMark{column, point, row(amplitudeY)});
-        table.phase.push_back(ReadoutMark{column, point, row(phaseY)});
+        store.amplitude.push_back(ReadoutMark{column, point, row(amplitudeY)});
+        store.phase.push_back(ReadoutMark{column, point, row(phaseY)});
     }
-    std::sort(table.amplitude.begin(), table.amplitude.end(), markBefore);
-    std::sort(table.phase.begin(), table.phase.end(), markBefore);
+    std::sort(store.amplitude.begin(), store.amplitude.end(), markBefore);
+    std::sort(store.phase.begin(), store.phase.end(), markBefore);
+    table.markCount = store.amplitude.size();
+    table.amplitude = store.amplitude.data();
+    table.phase = store.phase.data();
+    table.textPoints = points;
+    table.textStart = store.textStart.data();
+    table.texts = store.texts.data();
     return table;
 }
 

@@ -5,7 +5,6 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "plotter/readout.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -42,7 +41,7 @@ void writeBanner(Console& console) {
     scaleToPlot(console, run.data, run.limits, run.labels);
     drawFrame(console, run.limits, run.labels);
     drawCurves(console, run.data);
-    console.display->showReadout(buildReadoutTable(run.asRead, run.data, console.graphics));
+    console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const std::string lastKey = pollKey(console);
         if (lastKey == "q" || lastKey == "Q") break;

@@ -1,6 +1,7 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
 #include "screen/display.h"
+#include "plotter/readout.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
@@ -13,6 +14,7 @@ struct PlotterRun {
     Console console;
     ResponseData data;
     ResponseData asRead;  // the values as the file gave them, for the readout
+    ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
 };

@@ -43,8 +43,9 @@ public:
 
     // The plot is drawn: the readout of its points, for a display with a
     // pointer to show for the point under it, outside the screen's pixels,
-    // until the run ends. A display without one ignores it.
-    virtual void showReadout(ReadoutTable table) { static_cast<void>(table); }
+    // until returnToStartMode (the table's arrays last that long). A display
+    // without a pointer ignores it.
+    virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }
 };
 
 }  // namespace bodeplot

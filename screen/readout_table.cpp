@@ -16,15 +16,15 @@ bool columnBefore(const ReadoutMark& mark, int x) { return mark.x < x; }
 // those as near: its distance and point number. The marks of a column are
 // ordered by row and then by point, so the candidates are the first mark at
 // or below y and the first of the marks on the row just above it.
-std::pair<long long, int> nearestInColumn(const std::vector<ReadoutMark>& marks, int column, int y) {
+std::pair<long long, int> nearestInColumn(const ReadoutMark* begin, const ReadoutMark* end, int column, int y) {
     const auto rowBefore = [](const ReadoutMark& mark, std::pair<int, int> at) {
         return mark.x < at.first || (mark.x == at.first && mark.y < at.second);
     };
-    const auto below = std::lower_bound(marks.begin(), marks.end(), std::pair{column, y}, rowBefore);
+    const ReadoutMark* below = std::lower_bound(begin, end, std::pair{column, y}, rowBefore);
     std::pair<long long, int> best{-1, 0};
-    if (below != marks.end() && below->x == column) best = {static_cast<long long>(below->y) - y, below->point};
-    if (below != marks.begin() && std::prev(below)->x == column) {
-        const auto above = std::lower_bound(marks.begin(), below, std::pair{column, std::prev(below)->y}, rowBefore);
+    if (below != end && below->x == column) best = {static_cast<long long>(below->y) - y, below->point};
+    if (below != begin && std::prev(below)->x == column) {
+        const ReadoutMark* above = std::lower_bound(begin, below, std::pair{column, std::prev(below)->y}, rowBefore);
         const std::pair<long long, int> candidate{static_cast<long long>(y) - above->y, above->point};
         if (best.first < 0 || candidate < best) best = candidate;
     }
@@ -40,28 +40,31 @@ std::string_view withoutSignPlace(const std::string& number) {
 }  // namespace
 
 std::optional<Readout> readoutAt(const ReadoutTable& table, int x, int y) {
-    const std::vector<ReadoutMark>& marks = table.amplitude;
-    if (marks.empty() || table.phase.size() != marks.size()) return std::nullopt;
+    if (table.markCount == 0 || table.amplitude == nullptr || table.phase == nullptr) return std::nullopt;
     if (x < table.left || x > table.right || y < table.top || y > table.bottom) return std::nullopt;
-    const auto next = std::lower_bound(marks.begin(), marks.end(), x, columnBefore);
+    const ReadoutMark* begin = table.amplitude;
+    const ReadoutMark* end = begin + table.markCount;
+    const ReadoutMark* next = std::lower_bound(begin, end, x, columnBefore);
     int column = 0;
-    if (next == marks.end()) {
+    if (next == end) {
         column = std::prev(next)->x;
-    } else if (next == marks.begin() || next->x == x) {
+    } else if (next == begin || next->x == x) {
         column = next->x;
     } else {
         const int leftColumn = std::prev(next)->x;
         column = x - leftColumn <= next->x - x ? leftColumn : next->x;
     }
-    const std::pair<long long, int> onAmplitude = nearestInColumn(marks, column, y);
-    const std::pair<long long, int> onPhase = nearestInColumn(table.phase, column, y);
+    const std::pair<long long, int> onAmplitude = nearestInColumn(begin, end, column, y);
+    const std::pair<long long, int> onPhase = nearestInColumn(table.phase, table.phase + table.markCount, column, y);
     const int point = onPhase.first >= 0 && onPhase < onAmplitude ? onPhase.second : onAmplitude.second;
+    if (point < 1 || point > table.textPoints || table.textStart == nullptr || table.texts == nullptr) {
+        return std::nullopt;
+    }
     const auto index = static_cast<std::size_t>(point);
-    if (point < 1 || index >= table.textStart.size()) return std::nullopt;
     const std::uint32_t start = table.textStart[index - 1];
-    const std::uint32_t end = table.textStart[index];
-    if (start > end || end > table.texts.size()) return std::nullopt;
-    return Readout{point, table.pointCount, std::string_view(table.texts).substr(start, end - start)};
+    const std::uint32_t stop = table.textStart[index];
+    if (start > stop) return std::nullopt;
+    return Readout{point, table.pointCount, std::string_view(table.texts + start, stop - start)};
 }
 
 std::string pointText(const Readout& readout) {

@@ -3,11 +3,11 @@
 // point's pixel position and texts, handed to the display once the plot is
 // drawn, and the lookup of a screen pixel in it. Pure data: a display maps
 // its pointer to a pixel of the 640 x 200 screen and asks the table.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace bodeplot {
 
@@ -19,6 +19,9 @@ struct ReadoutMark {
     std::int32_t y;
 };
 
+// A plain record of pointers into arrays the plotter owns, so that it
+// crosses to a display module as it is; the arrays stay in place until the
+// display is back in its start mode.
 struct ReadoutTable {
     // The plot rectangle in pixels, all four bounds included; no readout
     // outside it. An empty table (no curves) reads nothing anywhere.
@@ -26,12 +29,14 @@ struct ReadoutTable {
     int pointCount = 0;  // the points in the file, for "point 3 of 4"
     // Every plotted point twice, once on each curve; each ordered by column,
     // then row, then point number.
-    std::vector<ReadoutMark> amplitude;
-    std::vector<ReadoutMark> phase;
-    // The values text of point i is texts[textStart[i - 1]] up to
-    // texts[textStart[i]].
-    std::vector<std::uint32_t> textStart;
-    std::string texts;
+    std::size_t markCount = 0;
+    const ReadoutMark* amplitude = nullptr;
+    const ReadoutMark* phase = nullptr;
+    // The values text of point i runs from texts + textStart[i - 1] to
+    // texts + textStart[i], for i from 1 to textPoints.
+    int textPoints = 0;
+    const std::uint32_t* textStart = nullptr;
+    const char* texts = nullptr;
 };
 
 // What the table reads at a pixel: the point's number and its values text.

@@ -17,8 +17,9 @@ namespace {
 
 using testing::PlotConsole;
 
-// The table of a data file (lines ended by CR LF) as a run draws it.
-ReadoutTable tableOf(const std::string& bytes) {
+// The table of a data file (lines ended by CR LF) as a run draws it; its
+// arrays live in `store`.
+ReadoutTable tableOf(ReadoutStore& store, const std::string& bytes) {
     PlotConsole run;
     ResponseData data;
     ByteStream stream = memoryStream(bytes);
@@ -29,7 +30,7 @@ ReadoutTable tableOf(const std::string& bytes) {
     scaleToPlot(run.console, data, limits, labels);
     drawFrame(run.console, limits, labels);
     drawCurves(run.console, data);
-    return buildReadoutTable(asRead, data, run.console.graphics);
+    return buildReadoutTable(store, asRead, data, run.console.graphics);
 }
 
 std::string lineAt(const ReadoutTable& table, int x, int y) {
@@ -43,7 +44,8 @@ struct PointerCase {
 };
 
 TEST(ReadoutTest, ThePointerOnTheExampleReadsTheNearestPointAsTheFileGaveIt) {
-    const ReadoutTable table = tableOf(testing::readFile(BODEPLOT_SOURCE_DIR "/examples/example.dat"));
+    ReadoutStore store;
+    const ReadoutTable table = tableOf(store, testing::readFile(BODEPLOT_SOURCE_DIR "/examples/example.dat"));
     // The points lie at columns 48, 228, 408 and 588.
     const PointerCase cases[] = {
         {408, 97, "point 3 of 4: f 1000  A -20 dB  P -90 deg"},
@@ -68,7 +70,8 @@ TEST(ReadoutTest, PointsSharingAColumnAreToldApartByTheNearestCurve) {
     // Frequencies 1 and 2 of 0 to 1000 all land on column 49. Their rows,
     // amplitude and phase: point 2 at 8 and 52, point 3 at 79 and 142, point
     // 4 at 26 and 13, point 5 at 186 and 97; point 6 repeats point 2.
-    const ReadoutTable table = tableOf(
+    ReadoutStore store;
+    const ReadoutTable table = tableOf(store, 
         "7\r\n0, 0, 0\r\n1, 10, 90\r\n1, -10, -90\r\n1, 5, 170\r\n2, -40, 0\r\n1, 10, 90\r\n1000, 0, 0\r\n");
     const PointerCase cases[] = {
         {49, 8, "point 2 of 7: f 1  A 10 dB  P 90 deg"},  // the first of two alike
@@ -87,7 +90,8 @@ TEST(ReadoutTest, PointsSharingAColumnAreToldApartByTheNearestCurve) {
 }
 
 TEST(ReadoutTest, WithoutCurvesThereIsNothingToRead) {
-    EXPECT_EQ(lineAt(tableOf("0\r\n"), 300, 100), "");
+    ReadoutStore store;
+    EXPECT_EQ(lineAt(tableOf(store, "0\r\n"), 300, 100), "");
     EXPECT_EQ(lineAt(ReadoutTable{}, 300, 100), "");
 }
 
