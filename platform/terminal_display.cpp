@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/terminal_keys.h"
+#include "platform/terminal_mouse.h"
 #include "platform/terminal_picture.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_text.h"
@@ -48,13 +49,16 @@ constexpr std::string_view hideCursor = "\x1b[?25l";
 // Removes every kitty image placed on the screen.
 constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
-// Giving back: end a picture's escape string should one be cut short, plain
-// colours, autowrap, a visible cursor, the cursor keys' normal mode and
-// keypad, and the normal screen again with the cursor where it was.
+// Giving back: end a picture's escape string should one be cut short, no
+// mouse reports, plain colours, autowrap, a visible cursor, the cursor keys'
+// normal mode and keypad, the normal screen again with the cursor where it
+// was, and the title as it was.
 std::string resetSequenceFor(PictureMode mode) {
     std::string reset = "\x1b\\";
+    reset += mouseReportingOff;
     if (mode == PictureMode::kitty) reset += kittyDeleteImages;
     reset += "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
+    reset += giveBackTitle;
     return reset;
 }
 
@@ -89,6 +93,7 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override { return !inputTty_ || !outputTty_; }
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+    void showReadout(const ReadoutTable& table) override;
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
@@ -102,6 +107,7 @@ private:
     bool fillQueue(int timeoutMs);
     void takeDecodedKeys();
     void readInput();
+    void followMouse(const TermKeyKey& key);
 
     bool inputTty_;
     bool outputTty_;
@@ -128,6 +134,7 @@ private:
     DrawnText drawnText_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> drawnRaster_{};
     std::optional<TerminalPicture> picture_;
+    TerminalReadout readout_;
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
@@ -148,7 +155,15 @@ bool TerminalDisplay::open(std::string& whyNot) {
     armed_ = true;
     if (inputTty_) {
         // Ctrl+C comes as a key: at the prompt it is the break key.
-        termkey_ = termkey_new(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR);
+        termkey_ = termkey_new(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR |
+                                            TERMKEY_FLAG_NOSTART);
+        if (termkey_ != nullptr) {
+            termkey_hook_terminfo_getstr(termkey_, mouseKeyForTermKey, nullptr);
+            if (termkey_start(termkey_) == 0) {
+                termkey_destroy(termkey_);
+                termkey_ = nullptr;
+            }
+        }
         if (termkey_ == nullptr) {
             whyNot = std::string("cannot read keys from the terminal: ") + std::strerror(errno);
             giveBack();
@@ -156,11 +171,16 @@ bool TerminalDisplay::open(std::string& whyNot) {
         }
         termkey_set_waittime(termkey_, escapeWaitMs);
     }
-    if (outputTty_) writeOut(enterSequence);
+    if (outputTty_) {
+        writeOut(keepTitle);
+        writeOut(enterSequence);
+    }
     return true;
 }
 
 void TerminalDisplay::giveBack() {
+    // The reset sequence ends the mouse reports; the table is gone with the run.
+    readout_ = TerminalReadout{};
     if (termkey_ != nullptr) {
         termkey_destroy(termkey_);
         termkey_ = nullptr;
@@ -219,6 +239,7 @@ void TerminalDisplay::draw() {
     if (!(size == drawnSize_)) showing_ = Showing::nothing;
     drawnSize_ = size;
     std::string out;
+    if (!graphicsMode_) out += plotGone(readout_);
     if (graphicsMode_) {
         if (showing_ != Showing::picture || drawnRaster_ != raster_) drawPicture(size, out);
     } else if (size.columns < screenColumns || size.rows < screenRows) {
@@ -270,6 +291,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     drawnRaster_ = raster_;
     drawnText_.valid = false;
     showing_ = Showing::picture;
+    out += plotDrawn(readout_, PicturePlace{1, 1, area.columns, area.rows, size.columns, size.rows});
 }
 
 void TerminalDisplay::takeDecodedKeys() {
@@ -280,8 +302,20 @@ void TerminalDisplay::takeDecodedKeys() {
         partialKey_ = result == TERMKEY_RES_AGAIN;
         if (result == TERMKEY_RES_EOF) inputEnded_ = true;
         if (result != TERMKEY_RES_KEY) return;
+        if (key.type == TERMKEY_TYPE_MOUSE) {
+            followMouse(key);
+            continue;
+        }
         if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
     }
+}
+
+// A mouse report is never a key: it moves the readout, while there is one.
+void TerminalDisplay::followMouse(const TermKeyKey& key) {
+    TermKeyMouseEvent event{};
+    int button = 0, line = 0, column = 0;
+    if (termkey_interpret_mouse(termkey_, &key, &event, &button, &line, &column) != TERMKEY_RES_KEY) return;
+    if (outputTty_) writeOut(pointerAt(readout_, line, column));
 }
 
 void TerminalDisplay::readInput() {
@@ -374,6 +408,10 @@ void TerminalDisplay::bell() {
 
 void TerminalDisplay::pause(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TerminalDisplay::showReadout(const ReadoutTable& table) {
+    if (outputTty_ && inputTty_) writeOut(tableCame(readout_, table));
 }
 
 void TerminalDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen*) {

@@ -11,10 +11,6 @@
 
 namespace bodeplot {
 
-struct ScreenPixel {
-    int x, y;
-};
-
 // The pixel of the 640 x 200 screen under a point of the window (in the
 // window's own coordinates), by the renderer's logical size, scale and
 // letterbox, the very ones the picture is drawn with. Nothing on the

@@ -39,6 +39,11 @@ struct ReadoutTable {
     const char* texts = nullptr;
 };
 
+// A pixel of the 640 x 200 screen, where a display's pointer lies.
+struct ScreenPixel {
+    int x, y;
+};
+
 // What the table reads at a pixel: the point's number and its values text.
 struct Readout {
     int point = 0;

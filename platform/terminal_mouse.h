@@ -1,0 +1,73 @@
+#pragma once
+// The readout in the terminal: while the plot shows, the terminal reports
+// every pointer motion (any-event tracking, SGR coordinates), and the point
+// under the pointer goes in the terminal's title and, where the terminal
+// has a row below the picture, on that row. The picture is never redrawn
+// for it. Terminals that report no motion change nothing.
+#include <termkey.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screen/readout_table.h"
+
+namespace bodeplot {
+
+inline constexpr std::string_view mouseReportingOn = "\x1b[?1003h\x1b[?1006h";
+inline constexpr std::string_view mouseReportingOff = "\x1b[?1006l\x1b[?1003l";
+// The title as found is kept on the terminal's title stack while the
+// program runs, and put back at the end.
+inline constexpr std::string_view keepTitle = "\x1b[22;0t";
+inline constexpr std::string_view giveBackTitle = "\x1b[23;0t";
+
+// Where the picture lies on the terminal: its first row and column (from 1)
+// and its size in cells, and the terminal's size.
+struct PicturePlace {
+    int row = 1, column = 1;
+    int columns = 0, rows = 0;
+    int terminalColumns = 0, terminalRows = 0;
+};
+
+// The screen pixels a cell (row and column from 1) shows, by the picture's
+// scale, all four bounds included; nothing off the picture.
+struct CellPixels {
+    int left, top, right, bottom;
+};
+std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int column);
+
+// The pixel a cell points at: its middle, or where the cell only partly
+// covers the plot rectangle, the pixel of the rectangle nearest its middle.
+ScreenPixel pointedPixel(const CellPixels& cell, const ReadoutTable& table);
+
+// The row for the readout: the first below the picture, 0 when there is none.
+int readoutRow(const PicturePlace& place);
+
+struct TerminalReadout {
+    std::optional<ReadoutTable> table;
+    std::optional<PicturePlace> picture;  // the plot as last drawn
+    bool reporting = false;
+    std::string title;    // last written to the title, "" before any
+    std::string rowText;  // on the readout row now
+};
+
+// Each of these returns what to write to the terminal.
+// The plot was drawn at `place` (the screen cleared first): reporting on,
+// where there is a table.
+std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place);
+// The table came (reporting on, where the plot shows).
+std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);
+// The plot no longer shows: reporting off. The title and row stay as they
+// are; the end of the run puts the title back.
+std::string plotGone(TerminalReadout& readout);
+// A mouse report at a cell (row and column from 1): the title and row for
+// the point there, or "bodeplot" and an empty row off the plot.
+std::string pointerAt(TerminalReadout& readout, int row, int column);
+
+// For libtermkey: terminfo entries that name "\E[<" as the mouse key (the
+// SGR report's start) make its terminfo driver read SGR reports as the old
+// three-byte ones. Such an entry is replaced by the old report's start, so
+// that its CSI driver reads SGR reports whole.
+const char* mouseKeyForTermKey(const char* name, const char* value, void* data);
+
+}  // namespace bodeplot
