@@ -157,12 +157,9 @@ bool TerminalDisplay::open(std::string& whyNot) {
         // Ctrl+C comes as a key: at the prompt it is the break key.
         termkey_ = termkey_new(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR |
                                             TERMKEY_FLAG_NOSTART);
-        if (termkey_ != nullptr) {
-            termkey_hook_terminfo_getstr(termkey_, mouseKeyForTermKey, nullptr);
-            if (termkey_start(termkey_) == 0) {
-                termkey_destroy(termkey_);
-                termkey_ = nullptr;
-            }
+        if (termkey_ != nullptr && !startTermKey(termkey_)) {
+            termkey_destroy(termkey_);
+            termkey_ = nullptr;
         }
         if (termkey_ == nullptr) {
             whyNot = std::string("cannot read keys from the terminal: ") + std::strerror(errno);

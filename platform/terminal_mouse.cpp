@@ -15,6 +15,14 @@ constexpr std::string_view eraseToEnd = "\x1b[K";
 
 std::string titleSequence(const std::string& title) { return "\x1b]2;" + title + "\x1b\\"; }
 
+const char* mouseKeyInTerminfo(const char* name, const char* value, void*) {
+    if (name != nullptr && value != nullptr && std::strcmp(name, "key_mouse") == 0 &&
+        std::strncmp(value, "\x1b[<", 3) == 0) {
+        return "\x1b[M";
+    }
+    return value;
+}
+
 std::string startReporting(TerminalReadout& readout) {
     if (readout.reporting || !readout.table || !readout.picture) return {};
     readout.reporting = true;
@@ -99,12 +107,9 @@ std::string pointerAt(TerminalReadout& readout, int row, int column) {
     return out;
 }
 
-const char* mouseKeyForTermKey(const char* name, const char* value, void*) {
-    if (name != nullptr && value != nullptr && std::strcmp(name, "key_mouse") == 0 &&
-        std::strncmp(value, "\x1b[<", 3) == 0) {
-        return "\x1b[M";
-    }
-    return value;
+bool startTermKey(TermKey* termkey) {
+    termkey_hook_terminfo_getstr(termkey, mouseKeyInTerminfo, nullptr);
+    return termkey_start(termkey) != 0;
 }
 
 }  // namespace bodeplot

@@ -64,10 +64,11 @@ std::string plotGone(TerminalReadout& readout);
 // the point there, or "bodeplot" and an empty row off the plot.
 std::string pointerAt(TerminalReadout& readout, int row, int column);
 
-// For libtermkey: terminfo entries that name "\E[<" as the mouse key (the
-// SGR report's start) make its terminfo driver read SGR reports as the old
-// three-byte ones. Such an entry is replaced by the old report's start, so
-// that its CSI driver reads SGR reports whole.
-const char* mouseKeyForTermKey(const char* name, const char* value, void* data);
+// Starts a libtermkey instance made with TERMKEY_FLAG_NOSTART; false when it
+// cannot. Terminfo entries that name "\E[<" (the SGR report's start) as the
+// mouse key make libtermkey's terminfo driver read SGR reports as the old
+// three-byte ones; it is told the old report's start instead, so that its
+// CSI driver reads SGR reports whole.
+bool startTermKey(TermKey* termkey);
 
 }  // namespace bodeplot
