@@ -41,12 +41,7 @@ ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, 
     const auto count = static_cast<std::size_t>(points);
     store.amplitude.reserve(count);
     store.phase.reserve(count);
-    store.textStart.reserve(count + 1);
-    store.textStart.push_back(0);
-    store.texts.reserve(count * 32);
     for (std::size_t i = 1; i <= count; ++i) {
-        store.texts += valuesText(asRead.frequency[i], asRead.amplitude[i], asRead.phase[i]);
-        store.textStart.push_back(static_cast<std::uint32_t>(store.texts.size()));
         const long double x = mapExtended(plotted.frequency[i], pen.x);
         const long double amplitudeY = mapExtended(plotted.amplitude[i], pen.y);
         const long double phaseY = mapExtended(plotted.phase[i], pen.y);
@@ -59,14 +54,17 @@ ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, 
         store.amplitude.push_back(ReadoutMark{column, point, row(amplitudeY)});
         store.phase.push_back(ReadoutMark{column, point, row(phaseY)});
     }
-    std::sort(store.amplitude.begin(), store.amplitude.end(), markBefore);
-    std::sort(store.phase.begin(), store.phase.end(), markBefore);
+    // Files mostly come in order already.
+    for (std::vector<ReadoutMark>* marks : {&store.amplitude, &store.phase}) {
+        if (!std::is_sorted(marks->begin(), marks->end(), markBefore)) std::sort(marks->begin(), marks->end(), markBefore);
+    }
     table.markCount = store.amplitude.size();
-    table.amplitude = store.amplitude.data();
-    table.phase = store.phase.data();
-    table.textPoints = points;
-    table.textStart = store.textStart.data();
-    table.texts = store.texts.data();
+    table.amplitudeMarks = store.amplitude.data();
+    table.phaseMarks = store.phase.data();
+    table.valuePoints = points;
+    table.frequency = asRead.frequency.data();
+    table.amplitude = asRead.amplitude.data();
+    table.phase = asRead.phase.data();
     return table;
 }
 

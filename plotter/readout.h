@@ -1,8 +1,6 @@
 #pragma once
 // The readout table of the plot as drawn: where each point landed and what
 // the file said it was.
-#include <cstdint>
-#include <string>
 #include <vector>
 
 #include "plotter/response_data.h"
@@ -11,17 +9,16 @@
 
 namespace bodeplot {
 
-// The arrays a readout table points into; they live as long as the run.
+// The marks a readout table points into; they live as long as the run.
 struct ReadoutStore {
     std::vector<ReadoutMark> amplitude;
     std::vector<ReadoutMark> phase;
-    std::vector<std::uint32_t> textStart;
-    std::string texts;
 };
 
-// Fills `store` and gives the table over it. `asRead` holds the values as the file gave them, `plotted` the same points
-// after scaling, and `g` the graphics screen with the viewport and window the
-// curves were drawn under. The points are those drawCurves draws (none when
+// Fills `store` and gives the table over it and over `asRead`, which holds
+// the values as the file gave them and must last as long; `plotted` holds
+// the same points after scaling, and `g` the graphics screen with the
+// viewport and window the curves were drawn under. The points are those drawCurves draws (none when
 // there is no curve); one that maps to no finite pixel is left out.
 ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, const ResponseData& plotted,
                                const GraphicsScreen& g);

@@ -40,9 +40,9 @@ std::string_view withoutSignPlace(const std::string& number) {
 }  // namespace
 
 std::optional<Readout> readoutAt(const ReadoutTable& table, int x, int y) {
-    if (table.markCount == 0 || table.amplitude == nullptr || table.phase == nullptr) return std::nullopt;
+    if (table.markCount == 0 || table.amplitudeMarks == nullptr || table.phaseMarks == nullptr) return std::nullopt;
     if (x < table.left || x > table.right || y < table.top || y > table.bottom) return std::nullopt;
-    const ReadoutMark* begin = table.amplitude;
+    const ReadoutMark* begin = table.amplitudeMarks;
     const ReadoutMark* end = begin + table.markCount;
     const ReadoutMark* next = std::lower_bound(begin, end, x, columnBefore);
     int column = 0;
@@ -55,16 +55,15 @@ std::optional<Readout> readoutAt(const ReadoutTable& table, int x, int y) {
         column = x - leftColumn <= next->x - x ? leftColumn : next->x;
     }
     const std::pair<long long, int> onAmplitude = nearestInColumn(begin, end, column, y);
-    const std::pair<long long, int> onPhase = nearestInColumn(table.phase, table.phase + table.markCount, column, y);
+    const std::pair<long long, int> onPhase =
+        nearestInColumn(table.phaseMarks, table.phaseMarks + table.markCount, column, y);
     const int point = onPhase.first >= 0 && onPhase < onAmplitude ? onPhase.second : onAmplitude.second;
-    if (point < 1 || point > table.textPoints || table.textStart == nullptr || table.texts == nullptr) {
+    if (point < 1 || point > table.valuePoints || table.frequency == nullptr || table.amplitude == nullptr ||
+        table.phase == nullptr) {
         return std::nullopt;
     }
-    const auto index = static_cast<std::size_t>(point);
-    const std::uint32_t start = table.textStart[index - 1];
-    const std::uint32_t stop = table.textStart[index];
-    if (start > stop) return std::nullopt;
-    return Readout{point, table.pointCount, std::string_view(table.texts + start, stop - start)};
+    const auto i = static_cast<std::size_t>(point);
+    return Readout{point, table.pointCount, valuesText(table.frequency[i], table.amplitude[i], table.phase[i])};
 }
 
 std::string pointText(const Readout& readout) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace bodeplot {
 
@@ -30,13 +29,14 @@ struct ReadoutTable {
     // Every plotted point twice, once on each curve; each ordered by column,
     // then row, then point number.
     std::size_t markCount = 0;
-    const ReadoutMark* amplitude = nullptr;
-    const ReadoutMark* phase = nullptr;
-    // The values text of point i runs from texts + textStart[i - 1] to
-    // texts + textStart[i], for i from 1 to textPoints.
-    int textPoints = 0;
-    const std::uint32_t* textStart = nullptr;
-    const char* texts = nullptr;
+    const ReadoutMark* amplitudeMarks = nullptr;
+    const ReadoutMark* phaseMarks = nullptr;
+    // The values of point i as the file gave them, at index i from 1 to
+    // valuePoints, in arrays of their own (scaling rewrote the originals).
+    int valuePoints = 0;
+    const float* frequency = nullptr;
+    const float* amplitude = nullptr;
+    const float* phase = nullptr;
 };
 
 // A pixel of the 640 x 200 screen, where a display's pointer lies.
@@ -44,11 +44,12 @@ struct ScreenPixel {
     int x, y;
 };
 
-// What the table reads at a pixel: the point's number and its values text.
+// What the table reads at a pixel: the point's number and its values text,
+// written when it is read.
 struct Readout {
     int point = 0;
     int pointCount = 0;
-    std::string_view values;  // "f 1000  A -20 dB  P -90 deg"
+    std::string values;  // "f 1000  A -20 dB  P -90 deg"
 };
 
 // The point at pixel (x, y) of the screen: the one whose column is nearest

@@ -17,21 +17,29 @@ namespace {
 
 using testing::PlotConsole;
 
-// The table of a data file (lines ended by CR LF) as a run draws it; its
-// arrays live in `store`.
-ReadoutTable tableOf(ReadoutStore& store, const std::string& bytes) {
-    PlotConsole run;
-    ResponseData data;
-    ByteStream stream = memoryStream(bytes);
-    readResponse(data, stream);
-    const ResponseData asRead = data;
-    PlotLimits limits;
-    AxisLabels labels;
-    scaleToPlot(run.console, data, limits, labels);
-    drawFrame(run.console, limits, labels);
-    drawCurves(run.console, data);
-    return buildReadoutTable(store, asRead, data, run.console.graphics);
-}
+// The table of a data file (lines ended by CR LF) as a run draws it, with
+// the arrays it points into.
+struct DrawnTable {
+    explicit DrawnTable(const std::string& bytes) {
+        PlotConsole run;
+        ResponseData data;
+        ByteStream stream = memoryStream(bytes);
+        readResponse(data, stream);
+        asRead = data;
+        PlotLimits limits;
+        AxisLabels labels;
+        scaleToPlot(run.console, data, limits, labels);
+        drawFrame(run.console, limits, labels);
+        drawCurves(run.console, data);
+        table = buildReadoutTable(store, asRead, data, run.console.graphics);
+    }
+    DrawnTable(const DrawnTable&) = delete;
+    DrawnTable& operator=(const DrawnTable&) = delete;
+
+    ReadoutStore store;
+    ResponseData asRead;
+    ReadoutTable table;
+};
 
 std::string lineAt(const ReadoutTable& table, int x, int y) {
     const std::optional<Readout> readout = readoutAt(table, x, y);
@@ -44,8 +52,8 @@ struct PointerCase {
 };
 
 TEST(ReadoutTest, ThePointerOnTheExampleReadsTheNearestPointAsTheFileGaveIt) {
-    ReadoutStore store;
-    const ReadoutTable table = tableOf(store, testing::readFile(BODEPLOT_SOURCE_DIR "/examples/example.dat"));
+    const DrawnTable drawn(testing::readFile(BODEPLOT_SOURCE_DIR "/examples/example.dat"));
+    const ReadoutTable& table = drawn.table;
     // The points lie at columns 48, 228, 408 and 588.
     const PointerCase cases[] = {
         {408, 97, "point 3 of 4: f 1000  A -20 dB  P -90 deg"},
@@ -70,9 +78,9 @@ TEST(ReadoutTest, PointsSharingAColumnAreToldApartByTheNearestCurve) {
     // Frequencies 1 and 2 of 0 to 1000 all land on column 49. Their rows,
     // amplitude and phase: point 2 at 8 and 52, point 3 at 79 and 142, point
     // 4 at 26 and 13, point 5 at 186 and 97; point 6 repeats point 2.
-    ReadoutStore store;
-    const ReadoutTable table = tableOf(store, 
+    const DrawnTable drawn(
         "7\r\n0, 0, 0\r\n1, 10, 90\r\n1, -10, -90\r\n1, 5, 170\r\n2, -40, 0\r\n1, 10, 90\r\n1000, 0, 0\r\n");
+    const ReadoutTable& table = drawn.table;
     const PointerCase cases[] = {
         {49, 8, "point 2 of 7: f 1  A 10 dB  P 90 deg"},  // the first of two alike
         {49, 13, "point 4 of 7: f 1  A 5 dB  P 170 deg"},
@@ -90,8 +98,7 @@ TEST(ReadoutTest, PointsSharingAColumnAreToldApartByTheNearestCurve) {
 }
 
 TEST(ReadoutTest, WithoutCurvesThereIsNothingToRead) {
-    ReadoutStore store;
-    EXPECT_EQ(lineAt(tableOf(store, "0\r\n"), 300, 100), "");
+    EXPECT_EQ(lineAt(DrawnTable("0\r\n").table, 300, 100), "");
     EXPECT_EQ(lineAt(ReadoutTable{}, 300, 100), "");
 }
 

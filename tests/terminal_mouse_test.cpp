@@ -47,8 +47,10 @@ ReadoutMark mark(int x, int point, int y) {
 struct TwoPoints {
     ReadoutMark amplitude[2] = {mark(100, 1, 10), mark(500, 2, 180)};
     ReadoutMark phase[2] = {mark(100, 1, 97), mark(500, 2, 97)};
-    std::uint32_t textStart[3] = {0, 3, 6};
-    ReadoutTable table{48, 8, 588, 186, 2, 2, amplitude, phase, 2, textStart, "onetwo"};
+    float frequency[3] = {0, 10, 20};
+    float amplitudeAsRead[3] = {0, 1, 2};
+    float phaseAsRead[3] = {0, -1, -2};
+    ReadoutTable table{48, 8, 588, 186, 2, 2, amplitude, phase, 2, frequency, amplitudeAsRead, phaseAsRead};
 };
 
 TEST(TerminalMouseTest, ACellPointsAtItsMiddleOrTheNearestPixelOfThePlot) {
@@ -96,7 +98,8 @@ TEST(TerminalMouseTest, ReportsOnlyWhileThePlotShowsAndWritesOnlyWhatChanged) {
     EXPECT_EQ(plotDrawn(readout, place), "");  // a redraw: reporting is on already
     // Column 13 covers pixels 96..103, the first point's column 100.
     EXPECT_EQ(pointerAt(readout, 13, 13),
-              "\x1b]2;bodeplot - point 1 of 2: one\x1b\\\x1b[26;1H\x1b[0;37;40mpoint 1 of 2: one\x1b[K");
+              "\x1b]2;bodeplot - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
+              "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K");
     EXPECT_EQ(pointerAt(readout, 12, 14), "");  // the same point
     EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
     EXPECT_EQ(pointerAt(readout, 26, 1), "");  // below the picture: still nothing
