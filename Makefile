@@ -14,7 +14,7 @@ CMAKE_ARGS ?=
 .PHONY: run test build deps test-deps package-deps unit sanitize fuzz bench install deb clean
 
 run: deps build
-	./$(BUILD)/bodeplot
+	$(abspath $(BUILD))/bodeplot
 
 deps:
 	@scripts/install-deps.sh
