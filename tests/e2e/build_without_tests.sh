@@ -7,10 +7,8 @@
 #   build_without_tests.sh BODEPLOT_EXE SOURCE_DIR [BUILD_DIR]
 set -euo pipefail
 
+. "$(dirname "$0")/lib/program_checks.sh"
 source_dir=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$source_dir/tests/e2e/lib/program_checks.sh"
 jobs=$(nproc)
 (( jobs > 6 )) && jobs=6
 

@@ -7,14 +7,10 @@
 #   install.sh BODEPLOT_EXE SOURCE_DIR BUILD_DIR
 set -euo pipefail
 
+. "$(dirname "$0")/lib/program_checks.sh"
 source_dir=$(realpath "$2")
 build_dir=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$source_dir/tests/e2e/lib/program_checks.sh"
-for tool in groff desktop-file-validate; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+requireTools groff desktop-file-validate
 
 version=$(configured "$build_dir" CMAKE_PROJECT_VERSION)
 prefix=/opt/bodeplot-test

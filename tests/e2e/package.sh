@@ -6,14 +6,10 @@
 #   package.sh BODEPLOT_EXE SOURCE_DIR BUILD_DIR
 set -euo pipefail
 
+. "$(dirname "$0")/lib/program_checks.sh"
 source_dir=$(realpath "$2")
 build_dir=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$source_dir/tests/e2e/lib/program_checks.sh"
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --package)"
-done
+requireTools cpack dpkg-deb dpkg-shlibdeps file readelf
 
 version=$(configured "$build_dir" CMAKE_PROJECT_VERSION)
 (cd "$build_dir" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || fail "cpack: $(cat "$work/cpack.log")"

@@ -1,9 +1,19 @@
 # Checks shared by the tests of a built, installed or packaged bodeplot.
-# Source it after setting `work` (an empty scratch folder) and `source_dir`.
+# Sourcing it makes the scratch folder `work` (removed at exit); the checks
+# take the examples from `source_dir`, which the script sets.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+requireTools() {  # TOOL...
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh --test)"
+  done
 }
 
 # A setting of the build, such as CMAKE_PROJECT_VERSION (from project()).
