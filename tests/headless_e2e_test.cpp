@@ -143,11 +143,14 @@ TEST_F(HeadlessRun, HelpAndUnwritableDump) {
     EXPECT_NE(o.standardError.find("/nonexistent-dir/x.txt"), std::string::npos);
 }
 
+// The version, whatever display the environment names.
 TEST_F(HeadlessRun, Version) {
-    const Outcome o = run({"--version"});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.standardOutput, "bodeplot " BODEPLOT_VERSION "\n");
-    EXPECT_EQ(o.standardError, "");
+    for (const std::string environment : {"", "env BODEPLOT_DISPLAY=tv"}) {
+        const Outcome o = run({"--version"}, environment);
+        EXPECT_EQ(o.status, 0) << environment;
+        EXPECT_EQ(o.standardOutput, "bodeplot " BODEPLOT_VERSION "\n") << environment;
+        EXPECT_EQ(o.standardError, "") << environment;
+    }
 }
 
 // The window module, asked to open with no desktop, hands its reason back
