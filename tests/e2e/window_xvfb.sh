@@ -68,10 +68,15 @@ done
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [[ $size == 640x400 ]] || fail "the window is $size, not 640x400"
 
-# The window's scale: its size over the screen's 640 x 200.
-read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
-pointAt() {  # SCREEN_X SCREEN_Y: the pointer on the middle of that screen pixel
-  xdotool mousemove --window "$window" $((($1 * 2 + 1) * width / 1280)) $((($2 * 2 + 1) * height / 400))
+# The pointer on the middle of a screen pixel: the picture is the screen
+# with every row twice, scaled by the largest whole step that fits the
+# window and centred in it.
+pointAt() {  # SCREEN_X SCREEN_Y
+  local width height scale
+  read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
+  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
+  xdotool mousemove --window "$window" $(((width - 640 * scale) / 2 + ($1 * 2 + 1) * scale / 2)) \
+    $(((height - 400 * scale) / 2 + ($2 * 4 + 2) * scale / 2))
 }
 name=
 titleIs() {  # PATTERN: waits until the window's title matches
@@ -126,6 +131,28 @@ titleIs 'bodeplot'
 pointAt 588 186
 titleIs 'bodeplot - point 4 of 4: f 10000  A -40 dB  P -135 deg'
 xdotool mousemove 1279 1023
+titleIs 'bodeplot'
+# Grown to twice the size and letterboxed, the window reads the same points.
+xdotool windowmove "$window" 0 0  # all of it on the X screen, for the pointer
+xdotool windowsize "$window" 1400 900
+for _ in $(seq 50); do
+  [[ $(xdotool getwindowgeometry "$window") == *1400x900* ]] && break
+  sleep 0.1
+done
+sleep 0.3
+pointAt 408 97
+titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+pointAt 228 21
+titleIs 'bodeplot - point 2 of 4: f 100  A -3 dB  P -45 deg'
+# Just off the plot rectangle, where a mapping blind to the letterbox and
+# the whole-step scale would still find the plot.
+pointAt 40 100
+titleIs 'bodeplot'
+pointAt 300 191
+titleIs 'bodeplot'
+pointAt 588 186
+titleIs 'bodeplot - point 4 of 4: *'
+xdotool mousemove --window "$window" 20 20  # on the letterbox
 titleIs 'bodeplot'
 
 xdotool key q
