@@ -54,6 +54,7 @@ public:
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) noexcept override {
         display_->returnToStartMode(text, graphics);
     }
+    const char* failure() const noexcept override { return display_->failure(); }
 
 private:
     std::unique_ptr<Display> display_;
