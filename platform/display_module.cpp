@@ -21,7 +21,11 @@ std::filesystem::path executableDirectory() {
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot) {
     // Only the executable's own directory is searched: the module's name is
     // fixed, never taken from the environment or the command line.
-    const std::filesystem::path path = executableDirectory() / ("bodeplot-" + std::string(name) + ".so");
+    return openDisplayModuleFile(executableDirectory() / ("bodeplot-" + std::string(name) + ".so"), name, whyNot);
+}
+
+std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,
+                                               std::string& whyNot) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         const char* error = dlerror();
@@ -31,6 +35,7 @@ std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& w
     auto open = reinterpret_cast<OpenDisplayFunction>(dlsym(module, BODEPLOT_OPEN_DISPLAY_SYMBOL));
     if (open == nullptr) {
         whyNot = path.string() + " is not a display module";
+        dlclose(module);
         return nullptr;
     }
     char reason[4096] = "";

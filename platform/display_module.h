@@ -13,6 +13,7 @@
 // Display itself.
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ namespace bodeplot {
 // directory and opens its display. The module stays loaded for the rest of
 // the process.
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot);
+
+// The same for the module file at `path`: nothing, with `whyNot` set, when
+// it cannot be loaded, lacks the entry point, or its display cannot open.
+std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,
+                                               std::string& whyNot);
 
 // For the modules: a display whose every call is noexcept, so that an
 // exception inside the module (only the C++ library's own, such as

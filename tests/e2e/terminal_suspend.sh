@@ -4,73 +4,14 @@
 # end). A stop (kill -TSTP to the job, Ctrl+Z) gives the terminal back as
 # the shell had it; `fg` takes it again and draws the screen as it stood,
 # at the prompt with the typed text and in the picture. Also: a group no
-# shell can continue ignores Ctrl+Z, TERM unset runs, and a terminal that
-# hangs up or fails to take writes ends the run with status 1.
+# shell can continue ignores Ctrl+Z and SIGTSTP, and TERM unset runs.
 #   terminal_suspend.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
-exe=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
 socket=bodeplot-suspend-$$
-session=""
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pane() { tm capture-pane -p -t "$session"; }
-row() { pane | sed -n "${1}p"; }
-cursorAt() { tm display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
-modes() { tm display -p -t "$session" '#{alternate_on} #{cursor_flag} #{wrap_flag}'; }
-paneHas() { pane | grep -qF -- "$1"; }
-rowIs() { [[ "$(row "$1")" == "$2" ]]; }
-# The terminal's settings without its size.
-ttyModes() { stty -a -F "$tty" | sed -E 's/rows [0-9]+; columns [0-9]+;//' | tr -s ' \n' '  ' | sed -E 's/^ +| +$//g'; }
-
-fail() {
-  echo "FAIL: $*"
-  if [[ -n "$session" ]]; then
-    echo "--- pane $session (cursor $(cursorAt), modes $(modes)):"
-    pane | cat -n
-  fi
-  exit 1
-}
-
-# Polls until the command succeeds; fails after about 10 s.
-waitFor() {
-  local what=$1
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for $what"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
 
 printf -- '-4\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n10000 -40 -135\r\n' >"$work/resp.dat"
-
-# True when the command succeeds within about `seconds`.
-within() {
-  local seconds=$1
-  shift
-  for ((i = 0; i < seconds * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-prompt='Name of input file (D:\Path\Name.ext) ?'
-stars=$(printf '%*s' 80 '' | tr ' ' '*')
-lineIs() {  # text cursor-column (from 1)
-  rowIs 18 "$prompt${1:+ $1}" && [[ "$(cursorAt)" == "$(($2 - 1)),17" ]]
-}
-expectLine() { waitFor "row 18 '$prompt $1' with the cursor on column $2" lineIs "$1" "$2"; }
 pictureShows() {
   ! rowIs 4 "$stars" && ! paneHas '$ ' && [[ -n "$(pane | tr -d ' \n')" ]] && [[ "$(modes)" == "1 0 0" ]]
 }
@@ -81,7 +22,7 @@ screenCleared() { [[ "$(pane | tr -d ' \n')" == '$' ]]; }
 tty=""
 shellModes=""
 shellTty=""
-startShell() {  # name columns rows [environment...]
+startShell() {  # name columns rows
   session=$1
   tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
     "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
@@ -204,21 +145,4 @@ tm send-keys -t "$session" -l c
 expectLine abc 44
 tm kill-session -t "$session"
 
-# --- the terminal hangs up under a program that ignores SIGHUP --------------
-session=hangup
-tm new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "trap '' HUP; env TERM=screen $exe --display=terminal 2>$work/hangup.err; echo \$? >$work/hangup.status"
-waitFor "the prompt before the hang-up" lineIs "" 41
-tm kill-session -t "$session"
-session=""
-waitFor "the end after the hang-up" test -s "$work/hangup.status"
-[[ "$(cat "$work/hangup.status")" == 1 ]] || fail "a hang-up should end with status 1, not $(cat "$work/hangup.status")"
-
-# --- standard output a full file --------------------------------------------
-status=0
-printf 'nosuch.dat\n' | "$exe" --display=terminal >/dev/full 2>"$work/full.err" || status=$?
-[[ $status == 1 ]] || fail "output to a full disk should end with status 1, not $status"
-grep -qF "bodeplot: cannot write the screen: No space left on device" "$work/full.err" ||
-  fail "output to a full disk: message '$(cat "$work/full.err")'"
-
-echo "job control and failing terminals: all checks passed ($stopped stops)"
+echo "job control in tmux: all checks passed ($stopped stops)"

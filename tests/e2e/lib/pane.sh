@@ -1,0 +1,63 @@
+# Shared by the terminal tests: a private tmux server (killed at the end)
+# with a work directory, and the pane read back with capture-pane.
+# Source after setting `socket`; the first argument of the test is the
+# program.
+exe=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+work=$(mktemp -d)
+session=""
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pane() { tm capture-pane -p -t "$session"; }
+row() { pane | sed -n "${1}p"; }
+cursorAt() { tm display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
+modes() { tm display -p -t "$session" '#{alternate_on} #{cursor_flag} #{wrap_flag}'; }
+paneHas() { pane | grep -qF -- "$1"; }
+rowIs() { [[ "$(row "$1")" == "$2" ]]; }
+# The terminal's settings without its size.
+ttyModes() { stty -a -F "$tty" | sed -E 's/rows [0-9]+; columns [0-9]+;//' | tr -s ' \n' '  ' | sed -E 's/^ +| +$//g'; }
+
+fail() {
+  echo "FAIL: $*"
+  if [[ -n "$session" ]]; then
+    echo "--- pane $session (cursor $(cursorAt), modes $(modes)):"
+    pane | cat -n
+  fi
+  exit 1
+}
+
+# Polls until the command succeeds; fails after about 10 s.
+waitFor() {
+  local what=$1
+  shift
+  for ((i = 0; i < 200; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for $what"
+}
+
+# True when the command succeeds within about `seconds`.
+within() {
+  local seconds=$1
+  shift
+  for ((i = 0; i < seconds * 20; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+prompt='Name of input file (D:\Path\Name.ext) ?'
+stars=$(printf '%*s' 80 '' | tr ' ' '*')
+lineIs() {  # text cursor-column (from 1)
+  rowIs 18 "$prompt${1:+ $1}" && [[ "$(cursorAt)" == "$(($2 - 1)),17" ]]
+}
+expectLine() { waitFor "row 18 '$prompt $1' with the cursor on column $2" lineIs "$1" "$2"; }
