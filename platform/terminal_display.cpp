@@ -56,6 +56,8 @@ constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
 // Giving back: end a picture's escape string should one be cut short, plain
 // colours, autowrap, a visible cursor, the cursor keys' normal mode and
 // keypad, and the normal screen again with the cursor where it was.
+// The same on a stop as on the end: whatever is turned on while the
+// program runs is turned off here.
 std::string resetSequenceFor(PictureMode mode) {
     std::string reset = "\x1b\\";
     if (mode == PictureMode::kitty) reset += kittyDeleteImages;
@@ -376,6 +378,8 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
             return true;
         }
         if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0 && takeResizeNotice()) {
+            // Resized, or continued after a stop: everything is drawn again,
+            // by the same path as a present.
             showing_ = Showing::nothing;
             if (havePresented_ && outputTty_) draw();
         }
