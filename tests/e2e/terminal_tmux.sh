@@ -8,59 +8,12 @@
 #   terminal_tmux.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
-exe=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
 socket=bodeplot-test-$$
-session=""
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
 
-pane() { tm capture-pane -p -t "$session"; }
-row() { pane | sed -n "${1}p"; }
-cursorAt() { tm display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
 modes() { tm display -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{wrap_flag} #{insert_flag}'; }
-paneHas() { pane | grep -qF -- "$1"; }
 # The pane's text with its lines joined, for a message broken to fit.
 joinedHas() { pane | tr -s ' \n' '  ' | grep -qF -- "$1"; }
-rowIs() { [[ "$(row "$1")" == "$2" ]]; }
-
-fail() {
-  echo "FAIL: $*"
-  if [[ -n "$session" ]]; then
-    echo "--- pane $session (cursor $(cursorAt)):"
-    pane | cat -n
-  fi
-  exit 1
-}
-
-# Polls until the command succeeds; fails after about 10 s.
-waitFor() {
-  local what=$1
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for $what"
-}
-
-# True when the command succeeds within about `seconds`.
-within() {
-  local seconds=$1
-  shift
-  for ((i = 0; i < seconds * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # One run of the program at the shell prompt: marks the shell's screen,
 # keeps the stty settings before and after and the exit status; its pid goes
