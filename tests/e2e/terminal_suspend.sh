@@ -82,6 +82,7 @@ expectLine abc 44
 rowIs 4 "$stars" || fail "row 4 should be drawn again after fg"
 tm send-keys -t "$session" -l d
 expectLine abcd 45
+expectIdle "at the prompt after fg"
 
 tm send-keys -t "$session" C-z
 expectStopped "Ctrl+Z at the prompt"
@@ -102,6 +103,7 @@ expectStopped "kill -TSTP in the picture"
 resume
 waitFor "the picture after fg" pictureShows
 [[ "$(pane)" == "$picture" ]] || fail "the picture drawn again should be the same"
+expectIdle "with the picture after fg"
 tm send-keys -t "$session" C-z
 expectStopped "Ctrl+Z in the picture"
 resume

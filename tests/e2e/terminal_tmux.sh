@@ -106,18 +106,6 @@ anyKeyUntilEnd() {
   fail "run $run did not end on a key"
 }
 
-cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# Idle means asleep in poll(): a spinning key loop would use most of a CPU.
-expectIdle() {  # what
-  local before after
-  before=$(cpuTicks "$pid")
-  sleep 2
-  after=$(cpuTicks "$pid")
-  echo "idle CPU $1: $((after - before)) ticks in 2 s"
-  ((after - before < 50)) || fail "the program is busy while waiting ($1): $((after - before)) ticks in 2 s"
-}
-
 # --- banner, prompt, editing, a missing file, "q" --------------------------
 startSession main 80 25
 launch

@@ -61,3 +61,15 @@ lineIs() {  # text cursor-column (from 1)
   rowIs 18 "$prompt${1:+ $1}" && [[ "$(cursorAt)" == "$(($2 - 1)),17" ]]
 }
 expectLine() { waitFor "row 18 '$prompt $1' with the cursor on column $2" lineIs "$1" "$2"; }
+
+cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Idle means asleep in poll(): a spinning key loop would use most of a CPU.
+expectIdle() {  # what
+  local before after
+  before=$(cpuTicks "$pid")
+  sleep 2
+  after=$(cpuTicks "$pid")
+  echo "idle CPU $1: $((after - before)) ticks in 2 s"
+  ((after - before < 50)) || fail "the program is busy while waiting ($1): $((after - before)) ticks in 2 s"
+}
