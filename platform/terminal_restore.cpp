@@ -102,65 +102,90 @@ void onResize(int) {
     errno = savedErrno;
 }
 
-void onStop(int);
-
-void setStopHandler(void (*handler)(int)) {
+// The job control handlers run with every handled signal but the crash
+// signals held, so that nothing comes between giving the terminal back and
+// taking it again.
+struct sigaction jobAction(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (int number : stoppingSignals) sigaddset(&action.sa_mask, number);
+    sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGCONT);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &action, nullptr);
+    return action;
 }
+
+// Set once a stop took the terminal again itself, so the SIGCONT that ended
+// the stop does not take it a second time.
+volatile sig_atomic_t takenAfterStop = 0;
+
+void takeAgain() {
+    RestoreRecord& r = restoreRecord;
+    if (!r.haveTakeOverModes && r.takeOverLength == 0) return;
+    // Pending first: an ending signal from here on gives the terminal back.
+    r.pending = 1;
+    // The modes first: run in the background, this stops the process
+    // again until it is in the foreground.
+    if (r.haveTakeOverModes) tcsetattr(r.ttyFd, TCSANOW, &r.takeOverModes);
+    if (r.outputFd >= 0) writeAll(r.outputFd, r.takeOver.data(), r.takeOverLength);
+    notify(resumeNotice);
+}
+
+void onStop(int);
 
 // A stop: the terminal given back as on a normal end, then the stop itself
 // with the signal's default action. The process halts inside raise() and
-// goes on from there when continued; SIGCONT, held until this handler
-// returns, then takes the terminal again. A group no shell can continue
-// ignores the stop, as the system would.
+// goes on from there when continued, and takes the terminal again. A group
+// no shell can continue ignores the stop, as the system would.
 void onStop(int) {
     RestoreRecord& r = restoreRecord;
     const int savedErrno = errno;
     if (r.armed && !processGroupOrphaned()) {
         restoreFromAnywhere();
-        setStopHandler(SIG_DFL);
+        struct sigaction action = jobAction(SIG_DFL);
+        sigaction(SIGTSTP, &action, nullptr);
         sigset_t stop;
         sigemptyset(&stop);
         sigaddset(&stop, SIGTSTP);
         sigprocmask(SIG_UNBLOCK, &stop, nullptr);
         raise(SIGTSTP);
         sigprocmask(SIG_BLOCK, &stop, nullptr);
-        setStopHandler(onStop);
+        action = jobAction(onStop);
+        sigaction(SIGTSTP, &action, nullptr);
+        takeAgain();
+        takenAfterStop = 1;
     }
     errno = savedErrno;
 }
 
-// Continued (after a stop, or a SIGSTOP the program could not see coming):
-// the program's modes first, which stops it again while it runs in the
-// background, then its screen; the main flow draws it again on the notice.
+// Continued without a stop the program saw (SIGSTOP cannot be caught): the
+// shell may have set its own modes meanwhile, so the terminal is taken
+// again all the same.
 void onContinue(int) {
-    RestoreRecord& r = restoreRecord;
     const int savedErrno = errno;
-    if (r.armed && (r.haveTakeOverModes || r.takeOverLength > 0)) {
-        if (r.haveTakeOverModes) tcsetattr(r.ttyFd, TCSANOW, &r.takeOverModes);
-        if (r.outputFd >= 0) writeAll(r.outputFd, r.takeOver.data(), r.takeOverLength);
-        r.pending = 1;
-        notify(resumeNotice);
+    if (takenAfterStop != 0) {
+        takenAfterStop = 0;
+    } else if (restoreRecord.armed) {
+        takeAgain();
     }
     errno = savedErrno;
 }
 
-void install(HandledSignal& slot, int number, void (*handler)(int), int flags, bool keepIgnored) {
+void installAction(HandledSignal& slot, int number, const struct sigaction& action, bool keepIgnored) {
     slot.number = number;
     slot.installed = false;
     if (sigaction(number, nullptr, &slot.previous) != 0) return;
     if (keepIgnored && slot.previous.sa_handler == SIG_IGN) return;
+    slot.installed = sigaction(number, &action, nullptr) == 0;
+}
+
+void install(HandledSignal& slot, int number, void (*handler)(int), int flags, bool keepIgnored) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    slot.installed = sigaction(number, &action, nullptr) == 0;
+    installAction(slot, number, action, keepIgnored);
 }
 
 void closeResizePipe() {
@@ -205,10 +230,9 @@ bool armTerminalRestore(int outputFd, int ttyFd, const termios* saved, std::stri
     install(r.handled[slot++], SIGWINCH, onResize, SA_RESTART, false);
     // Job control: a stop ignored (a shell without it) stays ignored.
     HandledSignal& stop = r.handled[slot++];
-    install(stop, SIGTSTP, onStop, SA_RESTART, true);
+    installAction(stop, SIGTSTP, jobAction(onStop), true);
     r.stopsIgnored = !stop.installed;
-    if (stop.installed) setStopHandler(onStop);  // with the ending signals held meanwhile
-    install(r.handled[slot++], SIGCONT, onContinue, SA_RESTART, false);
+    installAction(r.handled[slot++], SIGCONT, jobAction(onContinue), false);
     return true;
 }
 
@@ -248,6 +272,7 @@ void restoreTerminalAndDisarm() {
     r.haveTakeOverModes = false;
     r.takeOverLength = 0;
     r.stopsIgnored = false;
+    takenAfterStop = 0;
     r.armed = false;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
