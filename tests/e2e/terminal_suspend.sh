@@ -97,12 +97,16 @@ tm send-keys -t "$session" BSpace BSpace BSpace BSpace
 tm send-keys -t "$session" -l resp.dat
 tm send-keys -t "$session" Enter
 waitFor "the picture" pictureShows
+# Drawn in full once two looks a moment apart agree.
+pictureSettled() { local first; first=$(pane); sleep 0.2; [[ "$(pane)" == "$first" ]] && pictureShows; }
+waitFor "the whole picture" pictureSettled
 picture=$(pane)
+samePicture() { [[ "$(pane)" == "$picture" ]]; }
 kill -TSTP -- "-$pid"
 expectStopped "kill -TSTP in the picture"
 resume
 waitFor "the picture after fg" pictureShows
-[[ "$(pane)" == "$picture" ]] || fail "the picture drawn again should be the same"
+waitFor "the same picture drawn again" samePicture
 expectIdle "with the picture after fg"
 tm send-keys -t "$session" C-z
 expectStopped "Ctrl+Z in the picture"
