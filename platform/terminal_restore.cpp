@@ -102,9 +102,9 @@ void onResize(int) {
     errno = savedErrno;
 }
 
-// The job control handlers run with every handled signal but the crash
-// signals held, so that nothing comes between giving the terminal back and
-// taking it again.
+// The job control handlers run with the ending signals and each other held,
+// so that nothing comes between giving the terminal back and taking it
+// again.
 struct sigaction jobAction(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;

@@ -6,10 +6,11 @@
 // (SIGWINCH) into a readable file descriptor, so a wait for keys wakes up.
 //
 // Job control: a stop (SIGTSTP) gives the terminal back the same way and
-// then stops the process; SIGCONT takes the terminal again (the modes and
-// the sequence setTerminalTakeOver() recorded) and leaves a notice on the
-// same descriptor, so the main flow draws the screen again. The handlers do
-// only that; drawing is the main flow's.
+// then stops the process; once continued (SIGCONT, which also follows a
+// SIGSTOP no handler sees) the terminal is taken again (the modes and the
+// sequence setTerminalTakeOver() recorded) and a notice left on the same
+// descriptor, so the main flow draws the screen again. The handlers do only
+// that; drawing is the main flow's.
 //
 // A signal handler can reach nothing but static storage, so the one record
 // of what to restore lives in terminal_restore.cpp; one terminal display at a
