@@ -11,7 +11,6 @@ set -euo pipefail
 socket=bodeplot-suspend-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
 
-printf -- '-4\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n10000 -40 -135\r\n' >"$work/resp.dat"
 pictureShows() {
   ! rowIs 4 "$stars" && ! paneHas '$ ' && [[ -n "$(pane | tr -d ' \n')" ]] && [[ "$(modes)" == "1 0 0" ]]
 }
@@ -23,10 +22,7 @@ tty=""
 shellModes=""
 shellTty=""
 startShell() {  # name columns rows
-  session=$1
-  tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
-    "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
-  waitFor "the shell in $session" paneHas '$'
+  newShellSession "$1" "$2" "$3" -i
   tty=$(tm display -p -t "$session" '#{pane_tty}')
   tm send-keys -t "$session" 'clear' Enter
   waitFor "the cleared screen" screenCleared

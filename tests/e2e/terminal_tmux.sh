@@ -36,16 +36,11 @@ printf 'status-%s=%s\n' "\$n" "\$status"
 EOF
 chmod +x "$work/run.sh"
 
-# A response the plotter can draw, for the picture.
-printf -- '-4\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n10000 -40 -135\r\n' >"$work/resp.dat"
 
 run=0
 shellModes=""
 startSession() {  # name columns rows
-  session=$1
-  tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
-    "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen TMUX=\"\$TMUX\" LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
-  waitFor "the shell in $session" paneHas '$'
+  newShellSession "$1" "$2" "$3"
   tm send-keys -t "$session" 'ulimit -c 0; clear' Enter
   sleep 0.2
   shellModes=$(modes)

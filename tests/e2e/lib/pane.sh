@@ -73,3 +73,15 @@ expectIdle() {  # what
   echo "idle CPU $1: $((after - before)) ticks in 2 s"
   ((after - before < 50)) || fail "the program is busy while waiting ($1): $((after - before)) ticks in 2 s"
 }
+
+# A shell in a new session `name` of columns x rows, in the work directory,
+# with a plain environment; more arguments go to bash (-i: job control).
+newShellSession() {  # name columns rows [bash arguments...]
+  session=$1
+  tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
+    "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen TMUX=\"\$TMUX\" LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile ${*:4}"
+  waitFor "the shell in $session" paneHas '$'
+}
+
+# A response the plotter can draw, for the picture.
+printf -- '-4\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n10000 -40 -135\r\n' >"$work/resp.dat"
