@@ -4,13 +4,13 @@
 # with a preload, as no terminal fails on cue), the screen written to a full
 # disk, and a display module that is not there. Each ends the run with a
 # message and status 1 instead of hanging or reporting success.
-#   terminal_failures.sh BODEPLOT_EXE [SOURCE_DIR]
+#   terminal_failures.sh BODEPLOT_EXE [SOURCE_DIR [BINARY_DIR]]
 set -euo pipefail
 
 socket=bodeplot-failures-$$
 source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
 
-failWrites=$(dirname "$exe")/tests/bodeplot_fail_writes.so
+failWrites=${3:-$(dirname "$exe")}/tests/bodeplot_fail_writes.so
 [[ -f "$failWrites" ]] || { echo "the write failure preload is not built: $failWrites"; exit 1; }
 
 # One run of the program as a tmux pane of its own; its standard error and
