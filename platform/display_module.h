@@ -15,6 +15,7 @@
 // Display itself.
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ namespace bodeplot {
 // the process.
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot);
 
+// The same for the module file at `path`: nothing, with `whyNot` set, when
+// it cannot be loaded, lacks the entry point, or its display cannot open.
+std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,
+                                               std::string& whyNot);
+
 // For the modules: a display whose every call is noexcept, so that an
 // exception inside the module (only the C++ library's own, such as
 // std::bad_alloc) ends the process there, as it would have ended it uncaught
@@ -57,6 +63,7 @@ public:
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) noexcept override {
         display_->returnToStartMode(text, graphics);
     }
+    const char* failure() const noexcept override { return display_->failure(); }
     void showReadout(const ReadoutTable& table) noexcept override { display_->showReadout(table); }
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/terminal_keys.h"
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "platform/terminal_mouse.h"
 
 namespace bodeplot {
 
@@ -80,6 +83,16 @@ std::optional<Key> fromSymbol(const TermKeyKey& key) {
     }
 }
 
+// Started only once the mouse reports' reading is set up.
+TermKey* newStartedTermKey(int fd, int flags) {
+    TermKey* termkey = termkey_new(fd, flags | TERMKEY_FLAG_NOSTART);
+    if (termkey != nullptr && !startTermKey(termkey)) {
+        termkey_destroy(termkey);
+        return nullptr;
+    }
+    return termkey;
+}
+
 }  // namespace
 
 std::optional<Key> keyFromTermKey(const TermKeyKey& key) {
@@ -89,6 +102,30 @@ std::optional<Key> keyFromTermKey(const TermKeyKey& key) {
         case TERMKEY_TYPE_KEYSYM: return fromSymbol(key);
         default: return std::nullopt;
     }
+}
+
+bool isControlCharacter(const TermKeyKey& key, unsigned char byte) {
+    if (key.type != TERMKEY_TYPE_UNICODE || key.modifiers != TERMKEY_KEYMOD_CTRL || byte < 1 || byte > 31) {
+        return false;
+    }
+    const long c = key.code.codepoint;
+    const bool letterOrSign = (c >= 'a' && c <= 'z') || (c >= '@' && c <= '_');
+    return letterOrSign && (c & 0x1F) == byte;
+}
+
+TermKey* openTermKey(int fd, int flags) {
+    const char* name = std::getenv("TERM");
+    if (name != nullptr && *name != '\0') return newStartedTermKey(fd, flags);
+    // libtermkey asks the terminal database for TERM's entry and takes no
+    // answer for a missing name: the name is given for this one call.
+    setenv("TERM", "vt100", 1);
+    TermKey* termkey = newStartedTermKey(fd, flags);
+    if (name == nullptr) {
+        unsetenv("TERM");
+    } else {
+        setenv("TERM", "", 1);
+    }
+    return termkey;
 }
 
 std::optional<Key> keyFromStreamByte(StreamKeys& stream, unsigned char byte) {

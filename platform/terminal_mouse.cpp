@@ -63,7 +63,12 @@ int readoutRow(const PicturePlace& place) {
 
 std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
     readout.picture = place;
-    readout.rowText.clear();  // the screen was cleared for the picture
+    // The screen was cleared for the picture, and after a stop the terminal
+    // had been given back meanwhile, reporting and title with it: all is
+    // set afresh.
+    readout.rowText.clear();
+    readout.title.clear();
+    readout.reporting = false;
     return startReporting(readout);
 }
 

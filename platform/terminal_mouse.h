@@ -52,8 +52,8 @@ struct TerminalReadout {
 };
 
 // Each of these returns what to write to the terminal.
-// The plot was drawn at `place` (the screen cleared first): reporting on,
-// where there is a table.
+// The plot was drawn at `place` (the screen cleared first, and maybe the
+// terminal taken again after a stop): reporting on, where there is a table.
 std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place);
 // The table came (reporting on, where the plot shows).
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);

@@ -95,12 +95,16 @@ TEST(TerminalMouseTest, ReportsOnlyWhileThePlotShowsAndWritesOnlyWhatChanged) {
     EXPECT_EQ(pointerAt(readout, 13, 13), "");  // nothing before the plot
     EXPECT_EQ(tableCame(readout, points.table), "");
     EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn));
-    EXPECT_EQ(plotDrawn(readout, place), "");  // a redraw: reporting is on already
     // Column 13 covers pixels 96..103, the first point's column 100.
-    EXPECT_EQ(pointerAt(readout, 13, 13),
-              "\x1b]2;bodeplot - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
-              "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K");
+    const std::string firstPoint =
+        "\x1b]2;bodeplot - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
+        "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
+    EXPECT_EQ(pointerAt(readout, 13, 13), firstPoint);
     EXPECT_EQ(pointerAt(readout, 12, 14), "");  // the same point
+    // Drawn again (a resize, or a continue after a stop gave the terminal
+    // back): reporting, title and row all afresh.
+    EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn));
+    EXPECT_EQ(pointerAt(readout, 13, 13), firstPoint);
     EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
     EXPECT_EQ(pointerAt(readout, 26, 1), "");  // below the picture: still nothing
     EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
