@@ -11,6 +11,7 @@
 
 #include "platform/window_keys.h"
 #include "platform/window_picture.h"
+#include "platform/window_readout.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
 #include "screen/run_end.h"
@@ -197,6 +198,36 @@ TEST_F(WindowDisplayTest, BiggerWindowScalesByWholeStepsLetterboxedAndSharp) {
             }
         }
     }
+}
+
+// The pointer's screen pixel follows the very scale and letterbox the
+// picture is drawn with.
+TEST_F(WindowDisplayTest, ThePointerFindsItsScreenPixelThroughScaleAndLetterbox) {
+    GraphicsScreen graphics;
+    display_->present(sampleText(), &graphics);
+    display_->readKey(0);
+    SDL_Renderer* renderer = SDL_GetRenderer(window().window());
+    const auto pixelAt = [&](int x, int y) {
+        const std::optional<ScreenPixel> pixel = screenPixelAt(renderer, x, y);
+        return pixel ? std::to_string(pixel->x) + "," + std::to_string(pixel->y) : std::string("none");
+    };
+    EXPECT_EQ(pixelAt(0, 0), "0,0");
+    EXPECT_EQ(pixelAt(408, 195), "408,97");
+    EXPECT_EQ(pixelAt(639, 399), "639,199");
+    EXPECT_EQ(pixelAt(640, 100), "none");
+    EXPECT_EQ(pixelAt(-1, 100), "none");
+    SDL_SetWindowSize(window().window(), 1400, 900);
+    display_->readKey(0);
+    // Twice over, 1280 x 800 in the middle: 60 across and 50 down are black.
+    EXPECT_EQ(pixelAt(59, 100), "none");
+    EXPECT_EQ(pixelAt(100, 49), "none");
+    EXPECT_EQ(pixelAt(60, 50), "0,0");
+    EXPECT_EQ(pixelAt(60 + 817, 50 + 391), "408,97");
+    EXPECT_EQ(pixelAt(60 + 817, 50 + 388), "408,97");
+    EXPECT_EQ(pixelAt(60 + 817, 50 + 387), "408,96");
+    EXPECT_EQ(pixelAt(1339, 849), "639,199");
+    EXPECT_EQ(pixelAt(1340, 849), "none");
+    EXPECT_EQ(pixelAt(1339, 850), "none");
 }
 
 // A whole run on the window, ended (as a headless run is) when the typed keys
