@@ -23,7 +23,7 @@ void requireMode(const GraphicsScreen& g) {
 
 bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
 
-PixelRect viewportOf(const GraphicsScreen& g) { return PixelRect{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
+PixelBounds viewportOf(const GraphicsScreen& g) { return PixelBounds{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
 
 bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
 
@@ -31,12 +31,12 @@ bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long doub
 // and spares the x87 its rounding-mode switch.
 std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
 
-bool inside(const PixelRect& view, const PixelPoint& p) {
+bool inside(const PixelBounds& view, const PixelPoint& p) {
     return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
 }
 
 // Every curve segment comes through here, hence inline.
-inline void drawPixelLine(GraphicsScreen& g, const PixelRect& view, PixelPoint first, PixelPoint second,
+inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint first, PixelPoint second,
                           bool foreground, LineStyle style, unsigned& stylePosition) {
     // Nearly every line of a plot lies wholly inside: nothing to clip.
     ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
@@ -173,7 +173,7 @@ void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, c
     // at a time, and a byte written could be any object read through a
     // reference, as far as the compiler knows. Drawing changes no viewport.
     const LinePen pen = linesPen;
-    const PixelRect view = viewportOf(g);
+    const PixelBounds view = viewportOf(g);
     PixelPoint from{0, 0};
     bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
     for (std::size_t k = 0; k + 1 < count; ++k) {

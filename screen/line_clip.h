@@ -26,7 +26,7 @@ struct PixelPoint {
 // doubled numerators stay well inside 64 bits.
 inline constexpr std::int64_t exactClipRange = std::int64_t{1} << 29;
 
-struct PixelRect {
+struct PixelBounds {
     int left, top, right, bottom;  // all four included
 };
 
@@ -38,7 +38,7 @@ struct ClippedLine {
 
 // Puts the part of the line first..second inside `view` in `line`; false
 // when no part is inside.
-bool clipLine(const PixelRect& view, PixelPoint first, PixelPoint second, ClippedLine& line);
-bool clipLine(const PixelRect& view, MappedPoint first, MappedPoint second, ClippedLine& line);
+bool clipLine(const PixelBounds& view, PixelPoint first, PixelPoint second, ClippedLine& line);
+bool clipLine(const PixelBounds& view, MappedPoint first, MappedPoint second, ClippedLine& line);
 
 }  // namespace bodeplot
