@@ -11,9 +11,11 @@ namespace bodeplot {
 
 namespace {
 
-// The plot area on the screen. Scaling puts the data on the same numbers, so
-// the window below spans exactly this viewport and world and pixel agree.
-constexpr std::int16_t plotLeft = 48, plotTop = 8, plotRight = 588, plotBottom = 186;
+// The plot rectangle as the viewport's pixels.
+constexpr std::int16_t plotLeft = static_cast<std::int16_t>(plotRectangle.xMin);
+constexpr std::int16_t plotTop = static_cast<std::int16_t>(plotRectangle.yMin);
+constexpr std::int16_t plotRight = static_cast<std::int16_t>(plotRectangle.xMax);
+constexpr std::int16_t plotBottom = static_cast<std::int16_t>(plotRectangle.yMax);
 
 constexpr std::int16_t frameColour = 3;
 constexpr int ticksPerEdge = 10;

@@ -15,7 +15,6 @@ using testing::addedPixels;
 using testing::PixelSet;
 using testing::PlotConsole;
 
-constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 
 // Points at indices 1.., index 0 holding no point.

@@ -14,7 +14,6 @@ namespace {
 using testing::cellsShow;
 using testing::PlotConsole;
 
-constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 
 constexpr int sideTickRows[] = {8, 26, 44, 61, 79, 97, 115, 133, 150, 168};

@@ -76,7 +76,7 @@ GraphicsScreen exampleDrawn() {
     data.frequency = {0, 48, 228, 408, 588};
     data.amplitude = {0, 8, 21.35f, 97, 186};
     data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
-    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
+    drawFrame(console, plotRectangle, AxisLabels{10, 10000, 0, -40});
     drawCurves(console, data);
     return console.graphics;
 }

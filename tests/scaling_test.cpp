@@ -55,10 +55,10 @@ std::string rowOf(const TextScreen& text, int row) {
 }
 
 void expectPlotRectangle(const PlotLimits& limits) {
-    EXPECT_EQ(limits.xMin, 48.0f);
-    EXPECT_EQ(limits.xMax, 588.0f);
-    EXPECT_EQ(limits.yMin, 8.0f);
-    EXPECT_EQ(limits.yMax, 186.0f);
+    EXPECT_EQ(limits.xMin, plotRectangle.xMin);
+    EXPECT_EQ(limits.xMax, plotRectangle.xMax);
+    EXPECT_EQ(limits.yMin, plotRectangle.yMin);
+    EXPECT_EQ(limits.yMax, plotRectangle.yMax);
 }
 
 constexpr float tiniest = std::numeric_limits<float>::denorm_min();
