@@ -79,12 +79,6 @@ float scaleOf(int pixelSpan, float worldMin, float worldMax) {
 
 }  // namespace
 
-void setPixel(GraphicsScreen& g, int x, int y, bool on) {
-    auto& byte = g.bits[static_cast<std::size_t>(y * rasterRowBytes + x / 8)];
-    const auto mask = static_cast<std::uint8_t>(0x80u >> (x % 8));
-    byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-}
-
 void putCell(GraphicsScreen& g, int row, int column, char c) {
     const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
     const int top = 8 * (row - 1);
