@@ -25,12 +25,6 @@ bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
 
 PixelBounds viewportOf(const GraphicsScreen& g) { return PixelBounds{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
 
-bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
-
-// Integer-valued and within the exact range: going through double is exact
-// and spares the x87 its rounding-mode switch.
-std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
-
 bool inside(const PixelBounds& view, const PixelPoint& p) {
     return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
 }
@@ -50,9 +44,9 @@ inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint
 // integers; a coordinate that is infinite or undefined draws nothing.
 void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
                     bool foreground, LineStyle style, unsigned& stylePosition) {
-    if (nearTheScreen(x1) && nearTheScreen(y1) && nearTheScreen(x2) && nearTheScreen(y2)) {
-        drawPixelLine(g, viewportOf(g), PixelPoint{wholePixel(x1), wholePixel(y1)},
-                      PixelPoint{wholePixel(x2), wholePixel(y2)}, foreground, style, stylePosition);
+    if (withinExactRange(x1) && withinExactRange(y1) && withinExactRange(x2) && withinExactRange(y2)) {
+        drawPixelLine(g, viewportOf(g), PixelPoint{wholeNumber(x1), wholeNumber(y1)},
+                      PixelPoint{wholeNumber(x2), wholeNumber(y2)}, foreground, style, stylePosition);
         return;
     }
     ClippedLine line;

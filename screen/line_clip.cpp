@@ -104,14 +104,7 @@ bool clipIn(const PixelBounds& view, Point<Number> first, Point<Number> second, 
     return true;
 }
 
-bool withinExactRange(const MappedPoint& p) {
-    constexpr auto range = static_cast<long double>(exactClipRange);
-    return std::fabs(p.x) <= range && std::fabs(p.y) <= range;
-}
-
-// An integer-valued coordinate within the exact range as an integer. Going
-// through double is exact here and spares the x87 its rounding-mode switch.
-std::int64_t wholeNumber(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+bool bothWithinExactRange(const MappedPoint& p) { return withinExactRange(p.x) && withinExactRange(p.y); }
 
 }  // namespace
 
@@ -121,7 +114,7 @@ bool clipLine(const PixelBounds& view, PixelPoint first, PixelPoint second, Clip
 }
 
 bool clipLine(const PixelBounds& view, MappedPoint first, MappedPoint second, ClippedLine& line) {
-    if (withinExactRange(first) && withinExactRange(second)) {
+    if (bothWithinExactRange(first) && bothWithinExactRange(second)) {
         return clipLine(view, PixelPoint{wholeNumber(first.x), wholeNumber(first.y)},
                         PixelPoint{wholeNumber(second.x), wholeNumber(second.y)}, line);
     }

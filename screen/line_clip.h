@@ -9,6 +9,7 @@
 // beyond that in long double, measured from the endpoint nearer the boundary
 // so that a far-off point (a phase of 1E30 degrees) still cuts the line
 // where it meets the screen.
+#include <cmath>
 #include <cstdint>
 
 namespace bodeplot {
@@ -25,6 +26,12 @@ struct PixelPoint {
 // Products of two coordinate differences (each under 2^30) and their
 // doubled numerators stay well inside 64 bits.
 inline constexpr std::int64_t exactClipRange = std::int64_t{1} << 29;
+
+inline bool withinExactRange(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
+
+// An integer-valued coordinate within the exact range as an integer. Going
+// through double is exact here and spares the x87 its rounding-mode switch.
+inline std::int64_t wholeNumber(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
 
 struct PixelBounds {
     int left, top, right, bottom;  // all four included
