@@ -62,16 +62,10 @@ void tabTo(Console& console, std::int16_t column) {
     });
 }
 
-std::string pollKey(Console& console) {
+Key pollKey(Console& console) {
     const Key key = console.display->readKey(0);
-    switch (key.kind) {
-        case KeyKind::none: return {};
-        case KeyKind::character: return std::string(1, static_cast<char>(key.code));
-        case KeyKind::extended: return std::string{'\0', static_cast<char>(key.code)};
-        case KeyKind::breakKey: return std::string(1, '\x03');
-        case KeyKind::endOfInput: break;
-    }
-    endProgram(console);
+    if (key.kind == KeyKind::endOfInput) endProgram(console);
+    return key;
 }
 
 void awaitKeyboard(Console& console) {

@@ -221,10 +221,15 @@ TEST_F(ConsoleFixture, RedoFromStartAsksAgainBelow) {
 
 TEST_F(ConsoleFixture, PollKeyGivesCharactersAndScanCodesInOrder) {
     type("q\\{Left}\\{F10}\\{Break}");
-    EXPECT_EQ(pollKey(console), "q");
-    EXPECT_EQ(pollKey(console), std::string("\0\x4B", 2));
-    EXPECT_EQ(pollKey(console), std::string("\0\x44", 2));
-    EXPECT_EQ(pollKey(console), "\x03");
+    const auto expectKey = [&](KeyKind kind, std::uint8_t code) {
+        const Key key = pollKey(console);
+        EXPECT_EQ(key.kind, kind);
+        EXPECT_EQ(key.code, code);
+    };
+    expectKey(KeyKind::character, 'q');
+    expectKey(KeyKind::extended, scan::left);
+    expectKey(KeyKind::extended, scan::f10);
+    expectKey(KeyKind::breakKey, 0);
     EXPECT_THROW(pollKey(console), RunEnded) << "a used-up script ends the run";
 }
 
