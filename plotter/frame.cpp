@@ -45,19 +45,19 @@ void numberAt(GraphicsScreen& g, std::int16_t row, std::int16_t column, float va
 
 // Every tick position is worked out in extended precision from the stored
 // limits and steps and rounded to single precision only as it is handed over.
-float at(long double value) { return static_cast<float>(value); }
+float roundToSingle(long double value) { return static_cast<float>(value); }
 
 void drawTicks(GraphicsScreen& g, const PlotLimits& limits) {
     using L = long double;
-    const float xStep = at((L{limits.xMax} - L{limits.xMin}) / ticksPerEdge);
-    const float yStep = at((L{limits.yMax} - L{limits.yMin}) / ticksPerEdge);
+    const float xStep = roundToSingle((L{limits.xMax} - L{limits.xMin}) / ticksPerEdge);
+    const float yStep = roundToSingle((L{limits.yMax} - L{limits.yMin}) / ticksPerEdge);
     // No tick for i = 10: the far ends of the edges stay unmarked.
     for (std::int16_t i = 0; i < ticksPerEdge; ++i) {
-        const float tickX = at(static_cast<L>(i) * xStep + limits.xMin);
-        const float tickY = at(static_cast<L>(i) * yStep + limits.yMin);
-        drawLine(g, tickX, limits.yMax, tickX, at(L{limits.yMax} - L{yStep} / 4));
-        drawLine(g, limits.xMin, tickY, at(L{xStep} / 8 + limits.xMin), tickY);
-        drawLine(g, at(L{limits.xMax} - L{xStep} / 8), tickY, limits.xMax, tickY);
+        const float tickX = roundToSingle(static_cast<L>(i) * xStep + limits.xMin);
+        const float tickY = roundToSingle(static_cast<L>(i) * yStep + limits.yMin);
+        drawLine(g, tickX, limits.yMax, tickX, roundToSingle(L{limits.yMax} - L{yStep} / 4));
+        drawLine(g, limits.xMin, tickY, roundToSingle(L{xStep} / 8 + limits.xMin), tickY);
+        drawLine(g, roundToSingle(L{limits.xMax} - L{xStep} / 8), tickY, limits.xMax, tickY);
     }
 }
 

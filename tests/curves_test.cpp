@@ -11,9 +11,9 @@
 namespace bodeplot {
 namespace {
 
-using testing::addedPixels;
-using testing::PixelSet;
-using testing::PlotConsole;
+using testkit::addedPixels;
+using testkit::PixelSet;
+using testkit::PlotConsole;
 
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 

@@ -11,8 +11,8 @@
 namespace bodeplot {
 namespace {
 
-using testing::cellsShow;
-using testing::PlotConsole;
+using testkit::cellsShow;
+using testkit::PlotConsole;
 
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 

@@ -21,10 +21,10 @@
 namespace bodeplot {
 namespace {
 
-using testing::cellsShow;
-using testing::litPixels;
-using testing::PixelSet;
-using testing::pixelWindowScreen;
+using testkit::cellsShow;
+using testkit::litPixels;
+using testkit::PixelSet;
+using testkit::pixelWindowScreen;
 
 PixelSet rowOfPixels(int fromX, int toX, int y) {
     PixelSet pixels;

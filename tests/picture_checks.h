@@ -10,7 +10,7 @@
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
-namespace bodeplot::testing {
+namespace bodeplot::testkit {
 
 using Pixel = std::pair<int, int>;  // x, y
 using PixelSet = std::set<Pixel>;
@@ -68,4 +68,4 @@ inline GraphicsScreen pixelWindowScreen(std::int16_t left = 0, std::int16_t top 
     return g;
 }
 
-}  // namespace bodeplot::testing
+}  // namespace bodeplot::testkit

@@ -27,7 +27,7 @@ namespace bodeplot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::cellsShow;
+using testkit::cellsShow;
 
 const fs::path referencePng = fs::path(BODEPLOT_SOURCE_DIR) / "tests" / "data" / "example.png";
 const fs::path exampleFile = fs::path(BODEPLOT_SOURCE_DIR) / "examples" / "example.dat";
