@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/console_checks.h"
 #include "tests/test_files.h"
 
 namespace bodeplot {
@@ -53,8 +54,7 @@ Run runViewer(const std::string& directory, const std::string& typed) {
     std::istringstream text(testkit::readFile(dump));
     run.rows.emplace_back();
     for (std::string line; run.rows.size() <= 25 && std::getline(text, line);) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        run.rows.push_back(line);
+        run.rows.push_back(testkit::withoutTrailingBlanks(line));
     }
     run.rows.resize(26);
     return run;

@@ -5,8 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/headless_display.h"
-#include "screen/console.h"
+#include "console_checks.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
@@ -14,12 +13,6 @@ namespace bodeplot::testkit {
 
 using Pixel = std::pair<int, int>;  // x, y
 using PixelSet = std::set<Pixel>;
-
-// A console on a display that shows nothing, for drawing the plot into.
-struct PlotConsole {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
-};
 
 inline PixelSet litPixels(const GraphicsScreen& g) {
     PixelSet lit;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "picture_checks.h"
+#include "platform/c_file.h"
 #include "platform/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/curves.h"
@@ -31,10 +32,6 @@ using testkit::cellsShow;
 
 const fs::path referencePng = fs::path(BODEPLOT_SOURCE_DIR) / "tests" / "data" / "example.png";
 const fs::path exampleFile = fs::path(BODEPLOT_SOURCE_DIR) / "examples" / "example.dat";
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A 640 x 200 one-bit PNG as a graphics screen's raster, or nothing when the
 // file is missing or has another shape.
@@ -68,8 +65,8 @@ std::optional<GraphicsScreen> readPicture(const fs::path& path) {
 
 // drawFrame and drawCurves on the example's plot coordinates and labels.
 GraphicsScreen exampleDrawn() {
-    HeadlessDisplay display({}, "", "");
-    Console console(display);
+    testkit::PlotConsole run;
+    Console& console = run.console;
     ResponseData data;
     data.pointCount = 4;
     data.logFrequency = true;
