@@ -129,6 +129,15 @@ std::string outcomeOf(Read read) {
     }
 }
 
+// How the item `text` reads through `read`, from a stream over it.
+template <class Read>
+std::string itemOutcome(std::string_view text, Read read) {
+    return outcomeOf([&] {
+        ByteStream stream = memoryStream(text);
+        return read(stream);
+    });
+}
+
 // An item is read straight from the buffer when it has the common shape and
 // character by character otherwise; both must come to the same. Bytes that
 // hold no separator and none of the characters the reader treats apart from
@@ -140,26 +149,12 @@ void readBothWays(std::string_view bytes) {
         if (c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\0' || c == '\x1A') return;
     }
     const std::string ended = std::string(bytes) + ",";
-    const std::string quick = outcomeOf([&] {
-        ByteStream stream = memoryStream(ended);
-        return readNumberItem(stream);
-    });
-    const std::string byCharacter = outcomeOf([&] {
-        ByteStream stream = memoryStream(bytes);
-        return readNumberItem(stream);
-    });
-    require(quick == byCharacter);
+    const std::string quick = itemOutcome(ended, readNumberItem);
+    require(quick == itemOutcome(bytes, readNumberItem));
     require(quick == outcomeOf([&] { return convertNumber(bytes); }));
     // A real item has a quick road of its own, to single precision.
-    const std::string realQuick = outcomeOf([&] {
-        ByteStream stream = memoryStream(ended);
-        return readRealItem(stream);
-    });
-    const std::string realByCharacter = outcomeOf([&] {
-        ByteStream stream = memoryStream(bytes);
-        return readRealItem(stream);
-    });
-    require(realQuick == realByCharacter);
+    const std::string realQuick = itemOutcome(ended, readRealItem);
+    require(realQuick == itemOutcome(bytes, readRealItem));
     require(realQuick == outcomeOf([&] { return storeReal(convertNumber(bytes)); }));
 }
 
