@@ -12,7 +12,8 @@ constexpr std::string_view moduleName = "KAVRIN  ";
 constexpr std::string_view codeLocation = "0000:0000";
 constexpr int reportPauseMs = 500;
 
-// Step 3 and 4 of every report: the key wait (unless redirected), then the end.
+// How every report ends, and all there is of a break's: the key wait
+// (unless the output is redirected), then the end of the run.
 [[noreturn]] void finishReport(Console& console) {
     Display& display = *console.display;
     if (!display.redirected()) {
@@ -28,6 +29,8 @@ constexpr int reportPauseMs = 500;
     endProgram(console);
 }
 
+// A report: a line end, the message with the module and the address on a
+// line of its own, then finishReport.
 [[noreturn]] void writeReport(Console& console, std::string_view message) {
     onShowingScreen(console, [](auto& s) { lineEnd(s); });
     std::string line(message);
