@@ -43,9 +43,9 @@ void writeBanner(Console& console) {
     drawCurves(console, run.data);
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
-        const std::string lastKey = pollKey(console);
-        if (lastKey == "q" || lastKey == "Q") break;
-        if (lastKey.empty()) awaitKeyboard(console);
+        const Key key = pollKey(console);
+        if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
+        if (key.kind == KeyKind::none) awaitKeyboard(console);
     }
     endProgram(console);
 }
