@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "picture_checks.h"
+#include "console_checks.h"
 #include "platform/byte_stream.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
@@ -15,7 +15,7 @@
 namespace bodeplot {
 namespace {
 
-using testing::PlotConsole;
+using testkit::PlotConsole;
 
 // The table of a data file (lines ended by CR LF) as a run draws it, with
 // the arrays it points into.
@@ -52,7 +52,7 @@ struct PointerCase {
 };
 
 TEST(ReadoutTest, ThePointerOnTheExampleReadsTheNearestPointAsTheFileGaveIt) {
-    const DrawnTable drawn(testing::readFile(BODEPLOT_SOURCE_DIR "/examples/example.dat"));
+    const DrawnTable drawn(testkit::readFile(BODEPLOT_SOURCE_DIR "/examples/example.dat"));
     const ReadoutTable& table = drawn.table;
     // The points lie at columns 48, 228, 408 and 588.
     const PointerCase cases[] = {
