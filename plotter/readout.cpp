@@ -3,15 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
 
 namespace bodeplot {
 
 namespace {
 
-// Rows far off the screen only ever count as far: held within a range
+// Pixels far off the screen only ever count as far: held within a range
 // where their distances cannot overflow.
-constexpr long double rowLimit = 1 << 30;
+constexpr std::int64_t pixelLimit = 1 << 30;
+
+// The pixel a coordinate is drawn at, as the curves draw it (by the quick
+// road where there is one); false where it maps to no finite pixel.
+bool pixelOf(float world, const AxisMapping& mapping, std::int64_t& pixel) {
+    if (!mapQuickly(world, mapping, pixel)) {
+        const long double exact = mapExtended(world, mapping);
+        if (!std::isfinite(exact)) return false;
+        // Whole already: llrint takes it as it is.
+        pixel = std::llrint(std::clamp(exact, static_cast<long double>(-pixelLimit), static_cast<long double>(pixelLimit)));
+    }
+    pixel = std::clamp(pixel, -pixelLimit, pixelLimit);
+    return true;
+}
 
 int storedPoints(const ResponseData& data) {
     const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
@@ -42,17 +56,17 @@ ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, 
     store.amplitude.reserve(count);
     store.phase.reserve(count);
     for (std::size_t i = 1; i <= count; ++i) {
-        const long double x = mapExtended(plotted.frequency[i], pen.x);
-        const long double amplitudeY = mapExtended(plotted.amplitude[i], pen.y);
-        const long double phaseY = mapExtended(plotted.phase[i], pen.y);
-        if (!std::isfinite(x) || !std::isfinite(amplitudeY) || !std::isfinite(phaseY)) continue;
+        std::int64_t x = 0, amplitudeY = 0, phaseY = 0;
+        if (!pixelOf(plotted.frequency[i], pen.x, x) || !pixelOf(plotted.amplitude[i], pen.y, amplitudeY) ||
+            !pixelOf(plotted.phase[i], pen.y, phaseY)) {
+            continue;
+        }
         // Within the rectangle's columns, as every point of the data is.
         if (x < table.left || x > table.right) continue;
         const auto column = static_cast<std::int16_t>(x);
         const auto point = static_cast<std::int16_t>(i);
-        const auto row = [](long double y) { return static_cast<std::int32_t>(std::clamp(y, -rowLimit, rowLimit)); };
-        store.amplitude.push_back(ReadoutMark{column, point, row(amplitudeY)});
-        store.phase.push_back(ReadoutMark{column, point, row(phaseY)});
+        store.amplitude.push_back(ReadoutMark{column, point, static_cast<std::int32_t>(amplitudeY)});
+        store.phase.push_back(ReadoutMark{column, point, static_cast<std::int32_t>(phaseY)});
     }
     // Files mostly come in order already.
     for (std::vector<ReadoutMark>* marks : {&store.amplitude, &store.phase}) {
