@@ -15,8 +15,10 @@
 #include <optional>
 #include <thread>
 
+#include "platform/terminal_image.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
+#include "platform/terminal_query.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_text.h"
 #include "screen/graphics_screen.h"
@@ -32,6 +34,12 @@ using Clock = std::chrono::steady_clock;
 
 // How long a lone Esc waits for the rest of a key's escape sequence.
 constexpr int escapeWaitMs = 50;
+// How long the start waits for the terminal's answers to its queries: a
+// terminal that answers does so within a few milliseconds, even over a
+// network; one that does not costs no more than this.
+constexpr int answerWaitMs = 100;
+// Sixel images are drawn in bands of six pixel rows.
+constexpr int sixelBand = 6;
 
 // A cell's size in pixels when the terminal does not tell: only the ratio
 // matters for symbols, the size too for images.
@@ -48,11 +56,12 @@ constexpr std::string_view hideCursor = "\x1b[?25l";
 // Removes every kitty image placed on the screen.
 constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
-// Giving back: end a picture's escape string should one be cut short, plain
-// colours, autowrap, a visible cursor, the cursor keys' normal mode and
-// keypad, and the normal screen again with the cursor where it was.
-std::string resetSequenceFor(PictureMode mode) {
-    std::string reset = "\x1b\\";
+// Giving back: plain colours, autowrap, a visible cursor, the cursor keys'
+// normal mode and keypad, and the normal screen again with the cursor where
+// it was. While a picture is being written, first the end of its escape
+// string, should the writing be cut short.
+std::string resetSequenceFor(PictureMode mode, bool insidePicture = false) {
+    std::string reset = insidePicture ? "\x1b\\" : "";
     if (mode == PictureMode::kitty) reset += kittyDeleteImages;
     reset += "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
     return reset;
@@ -98,7 +107,10 @@ private:
     void writeOut(std::string_view bytes);
     TerminalSize querySize() const;
     void draw();
+    void drawPending();
     void drawPicture(const TerminalSize& size, std::string& out);
+    void askTerminal(bool askCellSize);
+    void takeAnswer(const TermKeyKey& key);
     bool fillQueue(int timeoutMs);
     void takeDecodedKeys();
     void readInput();
@@ -115,10 +127,14 @@ private:
     bool partialKey_ = false;          // termkey holds the start of a key sequence
     Clock::time_point partialSince_;   // when its last byte came
     std::deque<Key> typed_;
+    AnswerScanner answerScanner_;
+    TerminalAnswers answers_;
 
     // The screens as last presented, kept to draw again after a resize.
     bool havePresented_ = false;
     bool graphicsMode_ = false;
+    bool drawPending_ = false;  // the graphics screen waits to be drawn
+    std::array<char, screenRows * screenColumns> characters_{};
     TextScreen text_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> raster_{};
 
@@ -157,7 +173,44 @@ bool TerminalDisplay::open(std::string& whyNot) {
         termkey_set_waittime(termkey_, escapeWaitMs);
     }
     if (outputTty_) writeOut(enterSequence);
+    if (outputTty_) {
+        const std::optional<PictureMode> forced = forcedPictureMode(environ);
+        if (forced) {
+            picture_->setMode(*forced);
+        } else if (inputTty_ && !insideMultiplexer(environ)) {
+            winsize ws{};
+            const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+            askTerminal(!pixelSize);
+            picture_->setMode(pictureModeFromAnswers(answers_, mode));
+        }
+        if (picture_->mode() != mode) setTerminalResetSequence(resetSequenceFor(picture_->mode()));
+    }
     return true;
+}
+
+// Writes the queries and reads until the last one is answered, or for
+// answerWaitMs at most. Keys typed meanwhile stay typed.
+void TerminalDisplay::askTerminal(bool askCellSize) {
+    writeOut(terminalQueries(askCellSize));
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerWaitMs);
+    while (!answers_.attributesSeen && !inputEnded_ && !outputBroken_) {
+        const int waitMs = millisecondsUntil(deadline, Clock::now());
+        if (waitMs <= 0) break;
+        pollfd in{inputFd, POLLIN, 0};
+        const int ready = poll(&in, 1, waitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        readInput();
+    }
+}
+
+void TerminalDisplay::takeAnswer(const TermKeyKey& key) {
+    long args[16];
+    std::size_t count = 16;
+    unsigned long command = 0;
+    if (termkey_interpret_csi(termkey_, &key, args, &count, &command) == TERMKEY_RES_KEY) {
+        takeCsiAnswer(command, args, count, answers_);
+    }
 }
 
 void TerminalDisplay::giveBack() {
@@ -198,16 +251,32 @@ TerminalSize TerminalDisplay::querySize() const {
             size.cellHeight = ws.ws_ypixel / ws.ws_row;
         }
     }
+    if (size.cellWidth == 0 && answers_.cellWidth > 0) {
+        size.cellWidth = answers_.cellWidth;
+        size.cellHeight = answers_.cellHeight;
+    }
     return size;
 }
 
 void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* graphics) {
     text_ = text;
     graphicsMode_ = graphics != nullptr;
-    if (graphics != nullptr) raster_ = graphics->bits;
+    if (graphics != nullptr) {
+        raster_ = graphics->bits;
+        characters_ = graphics->characters;
+    }
     havePresented_ = true;
     if (!outputTty_) return;
     if (takeResizeNotice()) showing_ = Showing::nothing;
+    // The graphics screen is drawn once the run waits: the screen entered
+    // and drawn on in between makes one picture, not two.
+    drawPending_ = graphicsMode_;
+    if (!drawPending_) draw();
+}
+
+void TerminalDisplay::drawPending() {
+    if (!drawPending_) return;
+    drawPending_ = false;
     draw();
 }
 
@@ -220,7 +289,16 @@ void TerminalDisplay::draw() {
     drawnSize_ = size;
     std::string out;
     if (graphicsMode_) {
-        if (showing_ != Showing::picture || drawnRaster_ != raster_) drawPicture(size, out);
+        if (showing_ != Showing::picture || drawnRaster_ != raster_) {
+            drawPicture(size, out);
+            const PictureMode mode = picture_->mode();
+            if (mode != PictureMode::symbols) {
+                setTerminalResetSequence(resetSequenceFor(mode, true));
+                writeOut(out);
+                setTerminalResetSequence(resetSequenceFor(mode));
+                return;
+            }
+        }
     } else if (size.columns < screenColumns || size.rows < screenRows) {
         if (showing_ != Showing::notice) out = smallTerminalNotice(size.columns, size.rows);
         showing_ = Showing::notice;
@@ -241,21 +319,33 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     const bool images = mode != PictureMode::symbols;
     const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
-    // An image reaching the last row would scroll the screen as the cursor
-    // moves past it.
-    const PictureArea area = fitPicture(size.columns, images ? size.rows - 1 : size.rows, cellWidth, cellHeight);
     std::string converted;
-    {
+    ImageLayout layout;
+    if (images) {
+        // An image reaching the last row would scroll the screen as the
+        // cursor moves past it.
+        const bool sixels = mode == PictureMode::sixels;
+        layout = layoutImage(size.columns, size.rows - 1, cellWidth, cellHeight, sixels ? answers_.sixelMaxWidth : 0,
+                             sixels ? answers_.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+        const OneBitImage image = scaledImage(raster_.data(), layout);
+        const HeldSignals held;  // chafa's worker threads take no signal
+        converted = mode == PictureMode::sixels ? sixelImage(image)
+                    : mode == PictureMode::kitty ? kittyImage(image)
+                                                 : itermImage(image);
+    } else {
+        const PictureArea area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
         const HeldSignals held;
-        converted = picture_->convert(raster_.data(), area, cellWidth, cellHeight);
+        converted = picture_->convert(raster_.data(), area, cellWidth, cellHeight, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
     out += pictureColours;
     out += clearAll;
     if (images) {
-        out += cursorTo(1, 1);
-        out += converted;
+        if (!converted.empty()) {
+            out += cursorTo(layout.row + 1, layout.column + 1);
+            out += converted;
+        }
     } else {
         // Every row placed by itself: no line feed can scroll the screen.
         std::size_t at = 0;
@@ -280,22 +370,28 @@ void TerminalDisplay::takeDecodedKeys() {
         partialKey_ = result == TERMKEY_RES_AGAIN;
         if (result == TERMKEY_RES_EOF) inputEnded_ = true;
         if (result != TERMKEY_RES_KEY) return;
+        if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
+            takeAnswer(key);
+            continue;
+        }
         if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
     }
 }
 
 void TerminalDisplay::readInput() {
-    if (termkey_ != nullptr) {
-        const TermKeyResult result = termkey_advisereadable(termkey_);
-        if (result == TERMKEY_RES_ERROR && errno != EINTR && errno != EAGAIN) inputEnded_ = true;
-        partialSince_ = Clock::now();
-        takeDecodedKeys();
-        return;
-    }
     unsigned char bytes[512];
     const ssize_t n = read(inputFd, bytes, sizeof bytes);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
         inputEnded_ = true;
+        return;
+    }
+    if (termkey_ != nullptr) {
+        // The terminal's answers come out first; libtermkey decodes the rest.
+        std::string keys;
+        if (n > 0) answerScanner_.feed({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)}, answers_, keys);
+        if (!keys.empty()) termkey_push_bytes(termkey_, keys.data(), keys.size());
+        partialSince_ = Clock::now();
+        takeDecodedKeys();
         return;
     }
     for (ssize_t i = 0; i < n; ++i) {
@@ -313,6 +409,13 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
         if (!typed_.empty() || inputEnded_) return true;
         const Clock::time_point now = Clock::now();
         const Clock::time_point forceAt = partialSince_ + std::chrono::milliseconds(escapeWaitMs);
+        if (answerScanner_.holding() && now >= forceAt) {
+            // Nothing completed the escape sequence: typed keys after all.
+            const std::string held = answerScanner_.release();
+            termkey_push_bytes(termkey_, held.data(), held.size());
+            takeDecodedKeys();
+            continue;
+        }
         if (partialKey_ && now >= forceAt) {
             // Nothing followed the Esc in time: it is a key of its own.
             TermKeyKey key;
@@ -325,7 +428,7 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
         if (timeoutMs > 0 && now >= deadline) return false;
         int waitMs = timeoutMs < 0 ? -1 : millisecondsUntil(deadline, now);
         // A poll (timeout 0) only looks; a wait also ends when an Esc is due.
-        if (partialKey_ && timeoutMs != 0) {
+        if ((partialKey_ || answerScanner_.holding()) && timeoutMs != 0) {
             const int forceMs = millisecondsUntil(forceAt, now);
             waitMs = waitMs < 0 ? forceMs : std::min(waitMs, forceMs);
         }
@@ -349,6 +452,7 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
 }
 
 Key TerminalDisplay::readKey(int timeoutMs) {
+    drawPending();
     if (!fillQueue(timeoutMs)) return Key{};
     if (typed_.empty()) return Key{KeyKind::endOfInput, 0};
     const Key key = typed_.front();
@@ -356,12 +460,16 @@ Key TerminalDisplay::readKey(int timeoutMs) {
     return key;
 }
 
-void TerminalDisplay::waitForInput(int timeoutMs) { fillQueue(timeoutMs); }
+void TerminalDisplay::waitForInput(int timeoutMs) {
+    drawPending();
+    fillQueue(timeoutMs);
+}
 
 void TerminalDisplay::discardTypedKeys() {
     typed_.clear();
     if (termkey_ == nullptr) return;
     tcflush(inputFd, TCIFLUSH);
+    answerScanner_.release();
     TermKeyKey key;
     while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
     }
@@ -373,6 +481,7 @@ void TerminalDisplay::bell() {
 }
 
 void TerminalDisplay::pause(int milliseconds) {
+    drawPending();
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal_query.h"
+#include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {
@@ -28,14 +30,6 @@ const char* environmentValue(char** environment, std::string_view name) {
         }
     }
     return nullptr;
-}
-
-bool insideMultiplexer(char** environment) {
-    const char* tmux = environmentValue(environment, "TMUX");
-    if (tmux != nullptr && *tmux != '\0') return true;
-    const char* term = environmentValue(environment, "TERM");
-    const std::string_view name = term != nullptr ? term : "";
-    return name.substr(0, 4) == "tmux" || name.substr(0, 6) == "screen";
 }
 
 PictureMode bestModeOf(const ChafaTermInfo* info) {
@@ -126,7 +120,66 @@ std::vector<std::uint8_t> whiteOnBlackRgba(const std::vector<bool>& pixels) {
     return rgba;
 }
 
+// A printed character a symbol cell can show as itself.
+bool legible(char c) { return c > ' ' && c <= '~'; }
+
+// The 8 x 8 cell at (row, column), from 0, holds exactly the glyph of c.
+bool cellShows(const std::uint8_t* bits, int row, int column, char c) {
+    const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
+    for (int dy = 0; dy < 8; ++dy) {
+        if (bits[(row * 8 + dy) * rasterRowBytes + column] != glyph[static_cast<std::size_t>(dy)]) return false;
+    }
+    return true;
+}
+
+struct PlacedCharacter {
+    int column, row;  // the symbol cell, from 0
+    char c;
+};
+
+// The printed characters still on the screen, taken out of `bits` (so the
+// symbols leave their cells alone) and placed on the symbol cells over
+// their centres.
+std::vector<PlacedCharacter> takeCharacters(std::uint8_t* bits, const char* characters, PictureArea area) {
+    std::vector<PlacedCharacter> placed;
+    for (int row = 0; row < screenRows; ++row) {
+        for (int column = 0; column < screenColumns; ++column) {
+            const char c = characters[row * screenColumns + column];
+            if (!legible(c) || !cellShows(bits, row, column, c)) continue;
+            for (int dy = 0; dy < 8; ++dy) bits[(row * 8 + dy) * rasterRowBytes + column] = 0;
+            placed.push_back({(column * 8 + 4) * area.columns / rasterWidth, (row * 8 + 4) * area.rows / rasterHeight, c});
+        }
+    }
+    return placed;
+}
+
 }  // namespace
+
+bool insideMultiplexer(char** environment) {
+    const char* tmux = environmentValue(environment, "TMUX");
+    if (tmux != nullptr && *tmux != '\0') return true;
+    const char* term = environmentValue(environment, "TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    return name.substr(0, 4) == "tmux" || name.substr(0, 6) == "screen";
+}
+
+std::optional<PictureMode> forcedPictureMode(char** environment) {
+    const char* value = environmentValue(environment, "BODEPLOT_TERMINAL_PICTURE");
+    if (value == nullptr) return std::nullopt;
+    const std::string_view name(value);
+    if (name == "sixel") return PictureMode::sixels;
+    if (name == "kitty") return PictureMode::kitty;
+    if (name == "iterm") return PictureMode::iterm2;
+    if (name == "symbols") return PictureMode::symbols;
+    return std::nullopt;
+}
+
+PictureMode pictureModeFromAnswers(const TerminalAnswers& answers, PictureMode fromEnvironment) {
+    if (answers.kitty) return PictureMode::kitty;
+    if (answers.sixels) return PictureMode::sixels;
+    if (!answers.attributesSeen) return fromEnvironment;
+    return fromEnvironment == PictureMode::iterm2 ? PictureMode::iterm2 : PictureMode::symbols;
+}
 
 PictureMode pictureModeFor(char** environment) {
     if (insideMultiplexer(environment)) return PictureMode::symbols;
@@ -158,8 +211,16 @@ TerminalPicture::TerminalPicture(char** environment, bool utf8)
 
 TerminalPicture::~TerminalPicture() { chafa_term_info_unref(termInfo_); }
 
-std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area, int cellWidth, int cellHeight) const {
+std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area, int cellWidth, int cellHeight,
+                                     const char* characters) const {
     if (area.columns < 1 || area.rows < 1) return {};
+    std::vector<PlacedCharacter> placed;
+    std::vector<std::uint8_t> withoutCharacters;
+    if (mode_ == PictureMode::symbols && characters != nullptr) {
+        withoutCharacters.assign(bits, bits + rasterRowBytes * rasterHeight);
+        placed = takeCharacters(withoutCharacters.data(), characters, area);
+        bits = withoutCharacters.data();
+    }
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, area.columns, area.rows);
     chafa_canvas_config_set_pixel_mode(config, chafaPixelMode(mode_));
@@ -192,6 +253,7 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
     }
     const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(pixels);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
+    for (const PlacedCharacter& p : placed) chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
     GString* printed = chafa_canvas_print(canvas, termInfo_);
     std::string out(printed->str, printed->len);
     g_string_free(printed, TRUE);

@@ -3,13 +3,30 @@
 // image where the terminal takes sixel, kitty or iTerm2 images, otherwise as
 // character symbols.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct ChafaTermInfo;
 
 namespace bodeplot {
 
+struct TerminalAnswers;
+
 enum class PictureMode { symbols, sixels, kitty, iterm2 };
+
+// BODEPLOT_TERMINAL_PICTURE in the environment: sixel, kitty, iterm or
+// symbols forces that way of drawing; unset or any other value, nothing.
+std::optional<PictureMode> forcedPictureMode(char** environment);
+
+// Inside tmux or screen (TMUX set, or TERM tmux... or screen...).
+bool insideMultiplexer(char** environment);
+
+// The way to draw from what the terminal answered: kitty images where it
+// took kitty's graphics query, sixels where its attributes have 4. A
+// terminal that answered with neither gets iTerm2 images where the
+// environment says iTerm2, symbols otherwise. `fromEnvironment` is what
+// pictureModeFor said.
+PictureMode pictureModeFromAnswers(const TerminalAnswers& answers, PictureMode fromEnvironment);
 
 // The best way to draw a picture in the terminal the environment (a list of
 // "NAME=value" strings ending in a null pointer) describes, found with
@@ -40,12 +57,20 @@ public:
     TerminalPicture& operator=(const TerminalPicture&) = delete;
 
     PictureMode mode() const { return mode_; }
+    // Draws from now on in `mode` (found by asking the terminal, or forced).
+    void setMode(PictureMode mode) { mode_ = mode; }
 
     // The raster (640 x 200, 80 bytes a row, bit 7 leftmost, 1 white, 0
     // black) made to fill `area`. Symbols: one line of text per cell row,
     // lines separated by '\n', no escape sequences. Images: the escape
     // sequence that draws the image at the cursor.
-    std::string convert(const std::uint8_t* bits, PictureArea area, int cellWidth, int cellHeight) const;
+    //
+    // `characters` (80 x 25, row by row, 0 for none), when given, are the
+    // characters printed on the screen: in symbols, a cell that still holds
+    // exactly a printed character's glyph shows as that character, in the
+    // symbol cell over the cell's centre.
+    std::string convert(const std::uint8_t* bits, PictureArea area, int cellWidth, int cellHeight,
+                        const char* characters = nullptr) const;
 
 private:
     ChafaTermInfo* termInfo_;
