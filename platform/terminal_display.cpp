@@ -133,7 +133,7 @@ private:
     // The screens as last presented, kept to draw again after a resize.
     bool havePresented_ = false;
     bool graphicsMode_ = false;
-    bool drawPending_ = false;  // the graphics screen waits to be drawn
+    const GraphicsScreen* pendingGraphics_ = nullptr;  // presented, drawn at the next wait
     std::array<char, screenRows * screenColumns> characters_{};
     TextScreen text_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> raster_{};
@@ -268,15 +268,17 @@ void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* grap
     havePresented_ = true;
     if (!outputTty_) return;
     if (takeResizeNotice()) showing_ = Showing::nothing;
-    // The graphics screen is drawn once the run waits: the screen entered
-    // and drawn on in between makes one picture, not two.
-    drawPending_ = graphicsMode_;
-    if (!drawPending_) draw();
+    // The graphics screen is drawn once the run waits, as it stands then:
+    // the screen entered and drawn on in between makes one picture, not two.
+    pendingGraphics_ = graphics;
+    if (pendingGraphics_ == nullptr) draw();
 }
 
 void TerminalDisplay::drawPending() {
-    if (!drawPending_) return;
-    drawPending_ = false;
+    if (pendingGraphics_ == nullptr) return;
+    raster_ = pendingGraphics_->bits;
+    characters_ = pendingGraphics_->characters;
+    pendingGraphics_ = nullptr;
     draw();
 }
 
