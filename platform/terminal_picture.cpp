@@ -120,8 +120,9 @@ std::vector<std::uint8_t> whiteOnBlackRgba(const std::vector<bool>& pixels) {
     return rgba;
 }
 
-// A printed character a symbol cell can show as itself.
-bool legible(char c) { return c > ' ' && c <= '~'; }
+// A printed character a symbol cell can show as itself: printable ASCII,
+// the blank too, so that a line next to a text does not bleed into it.
+bool legible(char c) { return c >= ' ' && c <= '~'; }
 
 // The 8 x 8 cell at (row, column), from 0, holds exactly the glyph of c.
 bool cellShows(const std::uint8_t* bits, int row, int column, char c) {
