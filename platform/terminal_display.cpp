@@ -331,13 +331,11 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
                              sixels ? answers_.sixelMaxHeight : 0, sixels ? sixelBand : 1);
         const OneBitImage image = scaledImage(raster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
-        converted = mode == PictureMode::sixels ? sixelImage(image)
-                    : mode == PictureMode::kitty ? kittyImage(image)
-                                                 : itermImage(image);
+        converted = picture_->image(image);
     } else {
         const PictureArea area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
         const HeldSignals held;
-        converted = picture_->convert(raster_.data(), area, cellWidth, cellHeight, characters_.data());
+        converted = picture_->convert(raster_.data(), area, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;

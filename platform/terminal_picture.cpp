@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal_image.h"
 #include "platform/terminal_query.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
@@ -39,52 +40,8 @@ PictureMode bestModeOf(const ChafaTermInfo* info) {
     return PictureMode::symbols;
 }
 
-ChafaPixelMode chafaPixelMode(PictureMode mode) {
-    switch (mode) {
-        case PictureMode::sixels: return CHAFA_PIXEL_MODE_SIXELS;
-        case PictureMode::kitty: return CHAFA_PIXEL_MODE_KITTY;
-        case PictureMode::iterm2: return CHAFA_PIXEL_MODE_ITERM2;
-        case PictureMode::symbols: break;
-    }
-    return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
 // chafa works on 8 x 8 pixels a cell when it picks symbols.
 constexpr int symbolCellPixels = 8;
-
-bool rasterPixel(const std::uint8_t* bits, int x, int y) {
-    return ((bits[y * rasterRowBytes + x / 8] >> (7 - x % 8)) & 1u) != 0;
-}
-
-// The first source pixel of target pixel t of `target` over `source`
-// pixels, and the one after its last: every source pixel the target pixel
-// covers, at least one.
-std::pair<int, int> coveredSpan(int t, int target, int source) {
-    const int first = static_cast<int>(static_cast<long long>(t) * source / target);
-    const int end = static_cast<int>((static_cast<long long>(t + 1) * source + target - 1) / target);
-    return {first, std::max(end, first + 1)};
-}
-
-// The raster at exactly width x height pixels, so chafa has nothing left
-// to scale: a pixel is set when any raster pixel it covers is, so one-pixel
-// lines survive shrinking and growing stays sharp.
-std::vector<bool> scaledRaster(const std::uint8_t* bits, int width, int height) {
-    std::vector<bool> scaled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::vector<std::pair<int, int>> columnSpans(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) columnSpans[static_cast<std::size_t>(x)] = coveredSpan(x, width, rasterWidth);
-    for (int y = 0; y < height; ++y) {
-        const auto [rowFirst, rowEnd] = coveredSpan(y, height, rasterHeight);
-        for (int x = 0; x < width; ++x) {
-            const auto [columnFirst, columnEnd] = columnSpans[static_cast<std::size_t>(x)];
-            bool on = false;
-            for (int sy = rowFirst; sy < rowEnd && !on; ++sy) {
-                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(bits, sx, sy);
-            }
-            scaled[static_cast<std::size_t>(y * width + x)] = on;
-        }
-    }
-    return scaled;
-}
 
 // Every set pixel grown by one to either side, across and down where asked.
 // chafa picks, per cell, the symbol closest to the cell's pixels, and a
@@ -212,46 +169,42 @@ TerminalPicture::TerminalPicture(char** environment, bool utf8)
 
 TerminalPicture::~TerminalPicture() { chafa_term_info_unref(termInfo_); }
 
-std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area, int cellWidth, int cellHeight,
-                                     const char* characters) const {
+std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area, const char* characters) const {
     if (area.columns < 1 || area.rows < 1) return {};
     std::vector<PlacedCharacter> placed;
     std::vector<std::uint8_t> withoutCharacters;
-    if (mode_ == PictureMode::symbols && characters != nullptr) {
+    if (characters != nullptr) {
         withoutCharacters.assign(bits, bits + rasterRowBytes * rasterHeight);
         placed = takeCharacters(withoutCharacters.data(), characters, area);
         bits = withoutCharacters.data();
     }
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, area.columns, area.rows);
-    chafa_canvas_config_set_pixel_mode(config, chafaPixelMode(mode_));
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
     chafa_canvas_config_set_bg_color(config, 0x000000);
-    ChafaSymbolMap* symbols = nullptr;
-    if (mode_ == PictureMode::symbols) {
-        // Two colours are all the picture has: the terminal's own foreground
-        // and background, so the text carries no colour sequences at all.
-        chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-        symbols = chafa_symbol_map_new();
-        const auto tags = utf8_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                                CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
-                                : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
-        chafa_symbol_map_add_by_tags(symbols, tags);
-        chafa_canvas_config_set_symbol_map(config, symbols);
-        chafa_canvas_config_set_work_factor(config, 1.0f);
-    } else {
-        chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-        chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-    }
-    const int width = area.columns * (symbols != nullptr ? symbolCellPixels : cellWidth);
-    const int height = area.rows * (symbols != nullptr ? symbolCellPixels : cellHeight);
+    // Two colours are all the picture has: the terminal's own foreground
+    // and background, so the text carries no colour sequences at all.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    const auto tags = utf8_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                            CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
+                            : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
+    chafa_symbol_map_add_by_tags(symbols, tags);
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_canvas_config_set_work_factor(config, 1.0f);
+    const int width = area.columns * symbolCellPixels;
+    const int height = area.rows * symbolCellPixels;
     ChafaCanvas* canvas = chafa_canvas_new(config);
-    std::vector<bool> pixels = scaledRaster(bits, width, height);
-    // Grown twice or more, a line is thick enough already.
-    if (symbols != nullptr) {
-        pixels = thickened(pixels, width, height, width < 2 * rasterWidth, height < 2 * rasterHeight);
+    // The raster at exactly width x height pixels, so chafa has nothing
+    // left to scale; grown twice or more, a line is thick enough already.
+    const OneBitImage scaled = scaledImage(bits, ImageLayout{0, 0, width, height, 0, 0, width, height});
+    std::vector<bool> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y * width + x)] = scaled.at(x, y);
     }
+    pixels = thickened(pixels, width, height, width < 2 * rasterWidth, height < 2 * rasterHeight);
     const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(pixels);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
     for (const PlacedCharacter& p : placed) chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
@@ -259,9 +212,19 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
     std::string out(printed->str, printed->len);
     g_string_free(printed, TRUE);
     chafa_canvas_unref(canvas);
-    if (symbols != nullptr) chafa_symbol_map_unref(symbols);
+    chafa_symbol_map_unref(symbols);
     chafa_canvas_config_unref(config);
     return out;
+}
+
+std::string TerminalPicture::image(const OneBitImage& image) const {
+    switch (mode_) {
+        case PictureMode::sixels: return sixelImage(image);
+        case PictureMode::kitty: return kittyImage(image);
+        case PictureMode::iterm2: return itermImage(image);
+        case PictureMode::symbols: break;
+    }
+    return {};
 }
 
 }  // namespace bodeplot

@@ -1,7 +1,7 @@
 #pragma once
-// The 640 x 200 graphics screen drawn in a terminal with libchafa: as an
-// image where the terminal takes sixel, kitty or iTerm2 images, otherwise as
-// character symbols.
+// The 640 x 200 graphics screen drawn in a terminal: as an image where the
+// terminal takes sixel, kitty or iTerm2 images (platform/terminal_image.h),
+// otherwise as character symbols chosen by libchafa.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@ struct ChafaTermInfo;
 namespace bodeplot {
 
 struct TerminalAnswers;
+struct OneBitImage;
 
 enum class PictureMode { symbols, sixels, kitty, iterm2 };
 
@@ -60,17 +61,19 @@ public:
     // Draws from now on in `mode` (found by asking the terminal, or forced).
     void setMode(PictureMode mode) { mode_ = mode; }
 
-    // The raster (640 x 200, 80 bytes a row, bit 7 leftmost, 1 white, 0
-    // black) made to fill `area`. Symbols: one line of text per cell row,
-    // lines separated by '\n', no escape sequences. Images: the escape
-    // sequence that draws the image at the cursor.
+    // Symbols: the raster (640 x 200, 80 bytes a row, bit 7 leftmost, 1
+    // white, 0 black) made to fill `area`, one line of text per cell row,
+    // lines separated by '\n', no escape sequences.
     //
     // `characters` (80 x 25, row by row, 0 for none), when given, are the
-    // characters printed on the screen: in symbols, a cell that still holds
-    // exactly a printed character's glyph shows as that character, in the
-    // symbol cell over the cell's centre.
-    std::string convert(const std::uint8_t* bits, PictureArea area, int cellWidth, int cellHeight,
-                        const char* characters = nullptr) const;
+    // characters printed on the screen: a cell that still holds exactly a
+    // printed character's glyph shows as that character, in the symbol cell
+    // over the cell's centre.
+    std::string convert(const std::uint8_t* bits, PictureArea area, const char* characters = nullptr) const;
+
+    // Images: the escape sequence that draws `image` at the cursor in the
+    // terminal's protocol; empty in symbols.
+    std::string image(const OneBitImage& image) const;
 
 private:
     ChafaTermInfo* termInfo_;

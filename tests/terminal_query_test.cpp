@@ -179,7 +179,7 @@ TEST(TerminalPictureTest, SymbolsShowPrintedCharactersAsThemselves) {
     std::string term = "TERM=screen";
     char* env[] = {term.data(), nullptr};
     const TerminalPicture picture(env, true);
-    const std::string out = picture.convert(g.bits.data(), {80, 25}, 8, 16, g.characters.data());
+    const std::string out = picture.convert(g.bits.data(), {80, 25}, g.characters.data());
     std::vector<std::string> lines;
     for (std::size_t at = 0; at <= out.size();) {
         const std::size_t end = std::min(out.find('\n', at), out.size());
