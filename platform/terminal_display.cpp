@@ -191,16 +191,26 @@ bool TerminalDisplay::open(std::string& whyNot) {
 // Writes the queries and reads until the last one is answered, or for
 // answerWaitMs at most. Keys typed meanwhile stay typed.
 void TerminalDisplay::askTerminal(bool askCellSize) {
-    writeOut(terminalQueries(askCellSize));
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerWaitMs);
-    while (!answers_.attributesSeen && !inputEnded_ && !outputBroken_) {
-        const int waitMs = millisecondsUntil(deadline, Clock::now());
-        if (waitMs <= 0) break;
-        pollfd in{inputFd, POLLIN, 0};
-        const int ready = poll(&in, 1, waitMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        readInput();
+    const auto awaitAttributes = [&] {
+        answers_.attributesSeen = false;
+        while (!answers_.attributesSeen && !inputEnded_ && !outputBroken_) {
+            const int waitMs = millisecondsUntil(deadline, Clock::now());
+            if (waitMs <= 0) return false;
+            pollfd in{inputFd, POLLIN, 0};
+            const int ready = poll(&in, 1, waitMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+            readInput();
+        }
+        return answers_.attributesSeen;
+    };
+    writeOut(terminalQueries(askCellSize));
+    if (!awaitAttributes()) return;
+    if (answers_.sixels && !answers_.kitty) {
+        writeOut(sixelGeometryQuery());
+        awaitAttributes();
+        answers_.attributesSeen = true;
     }
 }
 

@@ -21,11 +21,12 @@ constexpr unsigned long csiCommand(char final, char initial = 0) {
 
 std::string terminalQueries(bool askCellSize) {
     std::string queries = "\x1b_Gi=" + std::to_string(kittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-    queries += "\x1b[?2;1;0S";
     if (askCellSize) queries += "\x1b[16t";
     queries += "\x1b[c";
     return queries;
 }
+
+std::string sixelGeometryQuery() { return "\x1b[?2;1;0S\x1b[c"; }
 
 bool takeCsiAnswer(unsigned long command, const long* args, std::size_t count, TerminalAnswers& answers) {
     if (command == csiCommand('c', '?')) {

@@ -28,10 +28,15 @@ struct TerminalAnswers {
 // The image id kitty's graphics query uses, so that its answer is known.
 inline constexpr int kittyQueryId = 4207;
 
-// The queries: kitty's graphics query, the largest sixel geometry, the
-// cell size when `askCellSize`, and last the primary device attributes,
-// which every terminal answers: once that answer is in, so is every other.
+// The queries: kitty's graphics query, the cell size when `askCellSize`,
+// and last the primary device attributes, which every terminal answers:
+// once that answer is in, so is every other.
 std::string terminalQueries(bool askCellSize);
+
+// For a sixel terminal: the largest sixel geometry, and the attributes
+// again to know that the answer is in. Asked only of a terminal that has
+// sixels, since others (kitty among them) log it as an error.
+std::string sixelGeometryQuery();
 
 // A CSI sequence as libtermkey's termkey_interpret_csi gives it: taken into
 // `answers` when it is the answer to one of the queries. True when it was.

@@ -42,6 +42,7 @@ struct FakeTerminal {
 
 struct Session {
     std::string output;          // everything the program wrote
+    std::string queries;         // the queries it asked, up to each CSI c
     std::size_t enterAt = 0;     // where the output after Enter begins
     double promptSeconds = -1;   // from the start to the prompt
     double pictureSeconds = -1;  // from Enter to the last byte before "q"
@@ -50,16 +51,23 @@ struct Session {
 
 const std::string examplePath = std::string(BODEPLOT_SOURCE_DIR) + "/examples/example.dat";
 
-std::string answersTo(const FakeTerminal& t) {
+// The terminal's answers to what `asked` holds, as it would send them.
+std::string answersTo(const FakeTerminal& t, std::string_view asked) {
     std::string a;
-    if (t.answers == Answers::kitty) a += "\x1b_Gi=4207;OK\x1b\\";
     if (t.answers == Answers::nothing) return a;
-    if (t.sixelMaxWidth > 0) {
-        a += "\x1b[?2;0;" + std::to_string(t.sixelMaxWidth) + ";" + std::to_string(t.sixelMaxHeight) + "S";
-    } else {
-        a += "\x1b[?2;1;0S";
+    if (t.answers == Answers::kitty && asked.find("\x1b_Gi=4207,") != std::string_view::npos) {
+        a += "\x1b_Gi=4207;OK\x1b\\";
     }
-    a += "\x1b[6;" + std::to_string(t.cellHeight) + ";" + std::to_string(t.cellWidth) + "t";
+    if (asked.find("\x1b[?2;1;0S") != std::string_view::npos) {
+        if (t.sixelMaxWidth > 0) {
+            a += "\x1b[?2;0;" + std::to_string(t.sixelMaxWidth) + ";" + std::to_string(t.sixelMaxHeight) + "S";
+        } else {
+            a += "\x1b[?2;1;0S";
+        }
+    }
+    if (asked.find("\x1b[16t") != std::string_view::npos) {
+        a += "\x1b[6;" + std::to_string(t.cellHeight) + ";" + std::to_string(t.cellWidth) + "t";
+    }
     a += t.answers == Answers::sixelTerminal ? "\x1b[?63;1;4;22c" : "\x1b[?62;22c";
     return a;
 }
@@ -99,7 +107,8 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
         _exit(127);
     }
     if (pid < 0) return session;
-    bool answered = false, typed = false;
+    std::size_t answeredUpTo = 0;
+    bool typed = false;
     Clock::time_point enterTime{}, lastByte{};
     const std::string prompt = "Name of input file";
     for (;;) {
@@ -113,16 +122,20 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
             session.output.append(buffer, static_cast<std::size_t>(n));
             lastByte = now;
         }
-        if (!answered && session.output.find("\x1b[c") != std::string::npos) {
-            answered = true;
-            writeAll(master, answersTo(t));
+        // Every query ends with the attributes' CSI c: answer what came before it.
+        for (std::size_t c = session.output.find("\x1b[c", answeredUpTo); c != std::string::npos;
+             c = session.output.find("\x1b[c", answeredUpTo)) {
+            session.queries += session.output.substr(answeredUpTo, c + 3 - answeredUpTo);
+            writeAll(master, answersTo(t, std::string_view(session.output).substr(answeredUpTo, c + 3 - answeredUpTo)));
+            answeredUpTo = c + 3;
         }
         if (!typed && session.output.find(prompt) != std::string::npos) {
             typed = true;
             session.promptSeconds = std::chrono::duration<double>(now - start).count();
             // Late answers among the typed name must not reach the line editor.
             writeAll(master, "exam");
-            writeAll(master, t.answers == Answers::nothing ? "\x1b_Gi=4207;OK\x1b\\\x1b[?62;4c" : answersTo(t));
+            writeAll(master, t.answers == Answers::nothing ? "\x1b_Gi=4207;OK\x1b\\\x1b[?62;4c"
+                                                           : answersTo(t, "\x1b_Gi=4207,\x1b[?2;1;0S\x1b[16t"));
             writeAll(master, "ple.dat");
             writeAll(master, "\r");
             session.enterAt = session.output.size();
@@ -254,6 +267,8 @@ TEST(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
         const Session session = runInFakeTerminal(c.terminal, dir);
         expectTheExampleRan(session);
         const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        EXPECT_NE(session.queries.find("\x1b[?2;1;0S"), std::string::npos) << "the largest sixel asked";
+        EXPECT_EQ(session.queries.find("\x1b[16t") != std::string::npos, !c.terminal.pixelsInWindowSize);
         ASSERT_EQ(count(after, "\x1bP"), 1) << "one picture for the plot";
         const std::size_t begin = after.find("\x1bP");
         const std::size_t end = after.find("\x1b\\", begin);
@@ -292,6 +307,7 @@ TEST(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
         const Session session = runInFakeTerminal(c.terminal, dir);
         expectTheExampleRan(session);
         const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        EXPECT_EQ(session.queries.find("\x1b[?2;"), std::string::npos) << "kitty logs the sixel query as an error";
         const std::vector<testing::KittyImage> images = testing::kittyImages(after);
         ASSERT_EQ(images.size(), 1u) << "one picture for the plot";
         const testing::KittyImage& image = images[0];
