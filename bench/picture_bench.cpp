@@ -1,0 +1,52 @@
+// How long a terminal picture of the example's plot takes to make, and how
+// many bytes it is: scaled to the terminal and encoded as sixels (libchafa)
+// or as a kitty PNG, at 80 x 25 and 200 x 60 cells of 10 x 20 pixels.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/headless_display.h"
+#include "platform/terminal_image.h"
+#include "plotter/curves.h"
+#include "plotter/frame.h"
+
+namespace bodeplot {
+namespace {
+
+// The example file's plot, as scaling leaves it.
+GraphicsScreen examplePlot() {
+    HeadlessDisplay display({}, "", "");
+    Console console(display);
+    ResponseData data;
+    data.pointCount = 4;
+    data.logFrequency = true;
+    data.frequency = {0, 48, 228, 408, 588};
+    data.amplitude = {0, 8, 21.35f, 97, 186};
+    data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
+    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
+    drawCurves(console, data);
+    return console.graphics;
+}
+
+template <bool sixels>
+void terminalPicture(benchmark::State& state) {
+    const GraphicsScreen plot = examplePlot();
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        // All rows but the last, as the terminal display lays it out.
+        const ImageLayout layout = layoutImage(columns, rows - 1, 10, 20, 0, 0, sixels ? 6 : 1);
+        const OneBitImage image = scaledImage(plot.bits.data(), layout);
+        const std::string out = sixels ? sixelImage(image) : kittyImage(image);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(terminalPicture<true>)->Name("sixel_picture")->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(terminalPicture<false>)->Name("kitty_picture")->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bodeplot
