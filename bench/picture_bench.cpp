@@ -5,32 +5,15 @@
 
 #include <string>
 
-#include "platform/headless_display.h"
 #include "platform/terminal_image.h"
-#include "plotter/curves.h"
-#include "plotter/frame.h"
+#include "tests/picture_checks.h"
 
 namespace bodeplot {
 namespace {
 
-// The example file's plot, as scaling leaves it.
-GraphicsScreen examplePlot() {
-    HeadlessDisplay display({}, "", "");
-    Console console(display);
-    ResponseData data;
-    data.pointCount = 4;
-    data.logFrequency = true;
-    data.frequency = {0, 48, 228, 408, 588};
-    data.amplitude = {0, 8, 21.35f, 97, 186};
-    data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
-    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
-    drawCurves(console, data);
-    return console.graphics;
-}
-
 template <bool sixels>
 void terminalPicture(benchmark::State& state) {
-    const GraphicsScreen plot = examplePlot();
+    const GraphicsScreen plot = testing::exampleDrawn();  // the example as scaling leaves it
     const int columns = static_cast<int>(state.range(0));
     const int rows = static_cast<int>(state.range(1));
     std::size_t bytes = 0;

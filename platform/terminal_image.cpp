@@ -109,10 +109,7 @@ OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
             for (int sy = rowSpan.first; sy < rowSpan.second && !on; ++sy) {
                 for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterBit(raster, sx, sy);
             }
-            if (on) {
-                const int ix = layout.left + x;
-                row[ix / 8] = static_cast<std::uint8_t>(row[ix / 8] | (0x80u >> (ix % 8)));
-            }
+            if (on) image.set(layout.left + x, layout.top + y);
         }
         previousSpan = rowSpan;
         previousRow = row;
@@ -120,8 +117,7 @@ OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
     return image;
 }
 
-std::string sixelImage(const OneBitImage& image) {
-    if (image.width < 1 || image.height < 1) return {};
+std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     std::size_t at = 0;
     for (int y = 0; y < image.height; ++y) {
@@ -133,6 +129,20 @@ std::string sixelImage(const OneBitImage& image) {
             rgba[at++] = 255;
         }
     }
+    return rgba;
+}
+
+std::string printedCanvas(ChafaCanvas* canvas, ChafaTermInfo* info) {
+    GString* printed = chafa_canvas_print(canvas, info);
+    std::string out(printed->str, printed->len);
+    g_string_free(printed, TRUE);
+    chafa_canvas_unref(canvas);
+    return out;
+}
+
+std::string sixelImage(const OneBitImage& image) {
+    if (image.width < 1 || image.height < 1) return {};
+    const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(image);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     // One cell the size of the image: chafa's sixel canvas is then exactly
     // the image, and it scales nothing.
@@ -152,11 +162,8 @@ std::string sixelImage(const OneBitImage& image) {
     ChafaTermInfo* info = chafa_term_info_new();
     chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q", nullptr);
     chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\", nullptr);
-    GString* printed = chafa_canvas_print(canvas, info);
-    std::string out(printed->str, printed->len);
-    g_string_free(printed, TRUE);
+    std::string out = printedCanvas(canvas, info);
     chafa_term_info_unref(info);
-    chafa_canvas_unref(canvas);
     chafa_canvas_config_unref(config);
     return out;
 }

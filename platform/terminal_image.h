@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+struct ChafaCanvas;
+struct ChafaTermInfo;
+
 namespace bodeplot {
 
 // Where the image goes and how the screen lies in it.
@@ -42,12 +45,22 @@ struct OneBitImage {
     bool at(int x, int y) const {
         return ((bits[static_cast<std::size_t>(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1u) != 0;
     }
+    void set(int x, int y) {
+        std::uint8_t& byte = bits[static_cast<std::size_t>(y * rowBytes + x / 8)];
+        byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
+    }
 };
 
 // The raster (640 x 200, 80 bytes a row, bit 7 leftmost) laid out: each
 // image pixel lit where any raster pixel it covers is lit (at a whole scale
 // that is one pixel; shrunk, a one-pixel line stays).
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout);
+
+// The image's pixels for chafa: RGBA, white on opaque black.
+std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image);
+
+// What chafa prints of `canvas` for the terminal `info`; frees the canvas.
+std::string printedCanvas(ChafaCanvas* canvas, ChafaTermInfo* info);
 
 // The image as a sixel string (DCS ... ST), encoded by libchafa with
 // nothing left to resample: its height must be a multiple of 6.

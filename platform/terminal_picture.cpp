@@ -47,34 +47,20 @@ constexpr int symbolCellPixels = 8;
 // chafa picks, per cell, the symbol closest to the cell's pixels, and a
 // one-pixel line that lies between the strokes of the symbols is closest to
 // a blank: lines three pixels wide always find a stroke.
-std::vector<bool> thickened(const std::vector<bool>& pixels, int width, int height, bool across, bool down) {
+OneBitImage thickened(const OneBitImage& image, bool across, bool down) {
     const int dx = across ? 1 : 0;
     const int dy = down ? 1 : 0;
-    std::vector<bool> grown(pixels.size());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!pixels[static_cast<std::size_t>(y * width + x)]) continue;
-            for (int ny = std::max(y - dy, 0); ny <= std::min(y + dy, height - 1); ++ny) {
-                for (int nx = std::max(x - dx, 0); nx <= std::min(x + dx, width - 1); ++nx) {
-                    grown[static_cast<std::size_t>(ny * width + nx)] = true;
-                }
+    OneBitImage grown = image;
+    std::fill(grown.bits.begin(), grown.bits.end(), std::uint8_t{0});
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!image.at(x, y)) continue;
+            for (int ny = std::max(y - dy, 0); ny <= std::min(y + dy, image.height - 1); ++ny) {
+                for (int nx = std::max(x - dx, 0); nx <= std::min(x + dx, image.width - 1); ++nx) grown.set(nx, ny);
             }
         }
     }
     return grown;
-}
-
-std::vector<std::uint8_t> whiteOnBlackRgba(const std::vector<bool>& pixels) {
-    std::vector<std::uint8_t> rgba(pixels.size() * 4);
-    std::size_t at = 0;
-    for (const bool on : pixels) {
-        const std::uint8_t level = on ? 255 : 0;
-        rgba[at++] = level;
-        rgba[at++] = level;
-        rgba[at++] = level;
-        rgba[at++] = 255;
-    }
-    return rgba;
 }
 
 // A printed character a symbol cell can show as itself: printable ASCII,
@@ -199,19 +185,12 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
     ChafaCanvas* canvas = chafa_canvas_new(config);
     // The raster at exactly width x height pixels, so chafa has nothing
     // left to scale; grown twice or more, a line is thick enough already.
-    const OneBitImage scaled = scaledImage(bits, ImageLayout{0, 0, width, height, 0, 0, width, height});
-    std::vector<bool> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y * width + x)] = scaled.at(x, y);
-    }
-    pixels = thickened(pixels, width, height, width < 2 * rasterWidth, height < 2 * rasterHeight);
+    const OneBitImage pixels = thickened(scaledImage(bits, ImageLayout{0, 0, width, height, 0, 0, width, height}),
+                                         width < 2 * rasterWidth, height < 2 * rasterHeight);
     const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(pixels);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
     for (const PlacedCharacter& p : placed) chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
-    GString* printed = chafa_canvas_print(canvas, termInfo_);
-    std::string out(printed->str, printed->len);
-    g_string_free(printed, TRUE);
-    chafa_canvas_unref(canvas);
+    std::string out = printedCanvas(canvas, termInfo_);
     chafa_symbol_map_unref(symbols);
     chafa_canvas_config_unref(config);
     return out;

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/headless_display.h"
+#include "plotter/curves.h"
+#include "plotter/frame.h"
 #include "screen/console.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
@@ -54,6 +56,21 @@ inline bool cellsShow(const GraphicsScreen& g, int row, int column, std::string_
         }
     }
     return true;
+}
+
+// drawFrame and drawCurves on the example's plot coordinates and labels.
+inline GraphicsScreen exampleDrawn() {
+    HeadlessDisplay display({}, "", "");
+    Console console(display);
+    ResponseData data;
+    data.pointCount = 4;
+    data.logFrequency = true;
+    data.frequency = {0, 48, 228, 408, 588};
+    data.amplitude = {0, 8, 21.35f, 97, 186};
+    data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
+    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
+    drawCurves(console, data);
+    return console.graphics;
 }
 
 // A screen in graphics mode whose window maps world onto pixels one to one

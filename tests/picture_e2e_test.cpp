@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::cellsShow;
+using testing::exampleDrawn;
 
 const fs::path referencePng = fs::path(BODEPLOT_SOURCE_DIR) / "tests" / "data" / "example.png";
 const fs::path exampleFile = fs::path(BODEPLOT_SOURCE_DIR) / "examples" / "example.dat";
@@ -64,21 +65,6 @@ std::optional<GraphicsScreen> readPicture(const fs::path& path) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (!shape) return std::nullopt;
     return picture;
-}
-
-// drawFrame and drawCurves on the example's plot coordinates and labels.
-GraphicsScreen exampleDrawn() {
-    HeadlessDisplay display({}, "", "");
-    Console console(display);
-    ResponseData data;
-    data.pointCount = 4;
-    data.logFrequency = true;
-    data.frequency = {0, 48, 228, 408, 588};
-    data.amplitude = {0, 8, 21.35f, 97, 186};
-    data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
-    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
-    drawCurves(console, data);
-    return console.graphics;
 }
 
 int differingPixels(const GraphicsScreen& a, const GraphicsScreen& b) {

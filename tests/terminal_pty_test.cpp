@@ -234,36 +234,47 @@ void expectScaledScreen(const DecodedPicture& picture, std::pair<int, int> cell,
     EXPECT_EQ(wrong, 0);
 }
 
+// Each test runs in a folder of its own that holds the example.
+class TerminalPtyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ifstream example(examplePath, std::ios::binary);
+        std::stringstream bytes;
+        bytes << example.rdbuf();
+        testing::writeFile(dir / "example.dat", bytes.str());
+    }
+    TempDir dir;
+};
+
+// A terminal and the whole scale its picture should have.
+struct ScaleCase {
+    FakeTerminal terminal;
+    int scale;
+};
+
+std::string describe(const FakeTerminal& t) {
+    return std::to_string(t.columns) + "x" + std::to_string(t.rows) + " cells of " + std::to_string(t.cellWidth) +
+           "x" + std::to_string(t.cellHeight);
+}
+
 void expectTheExampleRan(const Session& session) {
     EXPECT_EQ(session.status, 0);
     // The name arrived as typed: the late answers did not leak into it.
     EXPECT_EQ(session.output.find("File not found"), std::string::npos);
 }
 
-TEST(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
-    TempDir dir;
-    testing::writeFile(dir / "example.dat", [] {
-        std::ifstream f(examplePath, std::ios::binary);
-        std::stringstream b;
-        b << f.rdbuf();
-        return b.str();
-    }());
+TEST_F(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
     const std::vector<bool> screen = headlessScreen(dir);
     ASSERT_EQ(screen.size(), 640u * 200u);
-    struct Case {
-        FakeTerminal terminal;
-        int scale;
-    };
-    const Case cases[] = {
+    const ScaleCase cases[] = {
         {{Answers::sixelTerminal, 80, 25, 10, 20, true, 0, 0, ""}, 1},      // 400 rows: not whole bands
         {{Answers::sixelTerminal, 100, 30, 9, 17, true, 0, 0, ""}, 1},      // centred off the cells
         {{Answers::sixelTerminal, 200, 60, 10, 20, false, 0, 0, ""}, 2},    // cell size only from CSI 16 t
         {{Answers::sixelTerminal, 240, 70, 8, 18, true, 0, 0, ""}, 3},
         {{Answers::sixelTerminal, 200, 60, 12, 24, true, 1000, 1000, ""}, 1},  // the terminal's largest sixel
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.terminal.columns) + "x" + std::to_string(c.terminal.rows) + " cells of " +
-                     std::to_string(c.terminal.cellWidth) + "x" + std::to_string(c.terminal.cellHeight));
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(describe(c.terminal));
         const Session session = runInFakeTerminal(c.terminal, dir);
         expectTheExampleRan(session);
         const std::string_view after = std::string_view(session.output).substr(session.enterAt);
@@ -283,27 +294,17 @@ TEST(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
     }
 }
 
-TEST(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
-    TempDir dir;
-    std::ifstream f(examplePath, std::ios::binary);
-    std::stringstream b;
-    b << f.rdbuf();
-    testing::writeFile(dir / "example.dat", b.str());
+TEST_F(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
     const std::vector<bool> screen = headlessScreen(dir);
     ASSERT_EQ(screen.size(), 640u * 200u);
-    struct Case {
-        FakeTerminal terminal;
-        int scale;
-    };
-    const Case cases[] = {
+    const ScaleCase cases[] = {
         {{Answers::kitty, 80, 25, 10, 20, true, 0, 0, ""}, 1},
         {{Answers::kitty, 100, 30, 9, 18, true, 0, 0, ""}, 1},
         {{Answers::kitty, 200, 60, 10, 20, true, 0, 0, ""}, 2},
         {{Answers::kitty, 200, 60, 12, 24, false, 0, 0, ""}, 3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.terminal.columns) + "x" + std::to_string(c.terminal.rows) + " cells of " +
-                     std::to_string(c.terminal.cellWidth) + "x" + std::to_string(c.terminal.cellHeight));
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(describe(c.terminal));
         const Session session = runInFakeTerminal(c.terminal, dir);
         expectTheExampleRan(session);
         const std::string_view after = std::string_view(session.output).substr(session.enterAt);
@@ -325,12 +326,7 @@ TEST(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
     }
 }
 
-TEST(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {
-    TempDir dir;
-    std::ifstream f(examplePath, std::ios::binary);
-    std::stringstream b;
-    b << f.rdbuf();
-    testing::writeFile(dir / "example.dat", b.str());
+TEST_F(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {
     FakeTerminal t;
     t.answers = Answers::nothing;
     const Session session = runInFakeTerminal(t, dir);
@@ -345,12 +341,7 @@ TEST(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {
     EXPECT_NE(after.find("Press Q/ q to exit"), std::string_view::npos);
 }
 
-TEST(TerminalPtyTest, TheEnvironmentForcesTheWayOfDrawing) {
-    TempDir dir;
-    std::ifstream f(examplePath, std::ios::binary);
-    std::stringstream b;
-    b << f.rdbuf();
-    testing::writeFile(dir / "example.dat", b.str());
+TEST_F(TerminalPtyTest, TheEnvironmentForcesTheWayOfDrawing) {
     struct Case {
         Answers answers;
         const char* setting;
@@ -398,12 +389,7 @@ bool everyStringTerminatorEndsAString(std::string_view output) {
     return true;
 }
 
-TEST(TerminalPtyTest, TheWayBackEndsNoStringThatIsNotOpen) {
-    TempDir dir;
-    std::ifstream f(examplePath, std::ios::binary);
-    std::stringstream b;
-    b << f.rdbuf();
-    testing::writeFile(dir / "example.dat", b.str());
+TEST_F(TerminalPtyTest, TheWayBackEndsNoStringThatIsNotOpen) {
     for (const Answers answers : {Answers::kitty, Answers::sixelTerminal, Answers::nothing}) {
         FakeTerminal t;
         t.answers = answers;
