@@ -18,8 +18,8 @@ void terminalPicture(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(1));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        // All rows but the last, as the terminal display lays it out.
-        const ImageLayout layout = layoutImage(columns, rows - 1, 10, 20, 0, 0, sixels ? 6 : 1);
+        // As the terminal display lays it out: sixels keep off the last row.
+        const ImageLayout layout = layoutImage(columns, sixels ? rows - 1 : rows, 10, 20, 0, 0, sixels ? 6 : 1);
         const OneBitImage image = scaledImage(plot.bits.data(), layout);
         const std::string out = sixels ? sixelImage(image) : kittyImage(image);
         bytes = out.size();

@@ -334,10 +334,11 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     std::string converted;
     ImageLayout layout;
     if (images) {
-        // An image reaching the last row would scroll the screen as the
-        // cursor moves past it.
+        // A sixel or iTerm2 image reaching the last row would scroll the
+        // screen as the cursor moves past it; kitty's stays where it is.
         const bool sixels = mode == PictureMode::sixels;
-        layout = layoutImage(size.columns, size.rows - 1, cellWidth, cellHeight, sixels ? answers_.sixelMaxWidth : 0,
+        const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
+        layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers_.sixelMaxWidth : 0,
                              sixels ? answers_.sixelMaxHeight : 0, sixels ? sixelBand : 1);
         const OneBitImage image = scaledImage(raster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal

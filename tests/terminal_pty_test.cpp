@@ -197,11 +197,12 @@ std::pair<int, int> cursorBefore(std::string_view text, std::size_t at) {
 
 // Compares a decoded picture placed at cell (row, column) with the screen
 // at whole scale: in the terminal's pixels the screen is 640 s x 400 s,
-// centred on the area of all rows but the last, every raster row twice.
+// centred on the area (all rows, or all but the last where `lastRowFree`),
+// every raster row twice.
 void expectScaledScreen(const DecodedPicture& picture, std::pair<int, int> cell, const FakeTerminal& t,
-                        const std::vector<bool>& screen, int expectedScale) {
+                        const std::vector<bool>& screen, int expectedScale, bool lastRowFree) {
     int areaWidth = t.columns * t.cellWidth;
-    int areaHeight = (t.rows - 1) * t.cellHeight;
+    int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
     int limitWidth = areaWidth, limitHeight = areaHeight;
     if (t.sixelMaxWidth > 0) {
         limitWidth = std::min(limitWidth, t.sixelMaxWidth);
@@ -287,7 +288,8 @@ TEST_F(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
         const DecodedPicture picture = testing::decodeSixel(after.substr(begin, end + 2 - begin));
         ASSERT_TRUE(picture.ok());
         EXPECT_EQ(picture.height % 6, 0);
-        expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale);
+        // The cursor moves past a sixel image: it keeps off the last row.
+        expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale, true);
         std::printf("sixel %dx%d cells of %dx%d: %zu bytes a picture, Enter to the last byte %.1f ms\n",
                     c.terminal.columns, c.terminal.rows, c.terminal.cellWidth, c.terminal.cellHeight, end + 2 - begin,
                     session.pictureSeconds * 1000);
@@ -300,8 +302,9 @@ TEST_F(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
     const ScaleCase cases[] = {
         {{Answers::kitty, 80, 25, 10, 20, true, 0, 0, ""}, 1},
         {{Answers::kitty, 100, 30, 9, 18, true, 0, 0, ""}, 1},
-        {{Answers::kitty, 200, 60, 10, 20, true, 0, 0, ""}, 2},
-        {{Answers::kitty, 200, 60, 12, 24, false, 0, 0, ""}, 3},
+        {{Answers::kitty, 180, 55, 10, 20, true, 0, 0, ""}, 2},
+        {{Answers::kitty, 200, 60, 10, 20, true, 0, 0, ""}, 3},   // the last row too: 1200 rows
+        {{Answers::kitty, 200, 60, 12, 24, false, 0, 0, ""}, 3},  // cell size only from CSI 16 t
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(describe(c.terminal));
@@ -318,7 +321,7 @@ TEST_F(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
         EXPECT_LT(after.rfind("\x1b_Ga=d\x1b\\", begin), begin) << "the previous picture deleted first";
         const DecodedPicture picture = testing::decodePng(image.payload);
         ASSERT_TRUE(picture.ok());
-        expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale);
+        expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale, false);
         std::printf("kitty %dx%d cells of %dx%d: %zu bytes a picture in %zu chunks, Enter to the last byte %.1f ms\n",
                     c.terminal.columns, c.terminal.rows, c.terminal.cellWidth, c.terminal.cellHeight,
                     after.rfind("\x1b\\", after.find("\x1b[?1l", begin)) + 2 - begin, image.chunks,
