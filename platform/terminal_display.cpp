@@ -177,7 +177,7 @@ bool TerminalDisplay::open(std::string& whyNot) {
         const std::optional<PictureMode> forced = forcedPictureMode(environ);
         if (forced) {
             picture_->setMode(*forced);
-        } else if (inputTty_ && !insideMultiplexer(environ)) {
+        } else if (inputTty_ && mayAskTerminal(environ)) {
             winsize ws{};
             const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
             askTerminal(!pixelSize);

@@ -107,6 +107,12 @@ bool insideMultiplexer(char** environment) {
     return name.substr(0, 4) == "tmux" || name.substr(0, 6) == "screen";
 }
 
+bool mayAskTerminal(char** environment) {
+    if (insideMultiplexer(environment)) return false;
+    const char* term = environmentValue(environment, "TERM");
+    return term == nullptr || std::string_view(term) != "linux";
+}
+
 std::optional<PictureMode> forcedPictureMode(char** environment) {
     const char* value = environmentValue(environment, "BODEPLOT_TERMINAL_PICTURE");
     if (value == nullptr) return std::nullopt;

@@ -22,6 +22,11 @@ std::optional<PictureMode> forcedPictureMode(char** environment);
 // Inside tmux or screen (TMUX set, or TERM tmux... or screen...).
 bool insideMultiplexer(char** environment);
 
+// Whether the terminal may be asked what pictures it takes: not inside tmux
+// or screen (which draw symbols), nor on the Linux console, which takes
+// no pictures and would print kitty's query as text.
+bool mayAskTerminal(char** environment);
+
 // The way to draw from what the terminal answered: kitty images where it
 // took kitty's graphics query, sixels where its attributes have 4. A
 // terminal that answered with neither gets iTerm2 images where the

@@ -114,6 +114,13 @@ TEST(TerminalQueryTest, TheWayOfDrawingFromTheAnswers) {
     EXPECT_EQ(forcedPictureMode(forced), PictureMode::kitty);
     EXPECT_EQ(forcedPictureMode(bogus), std::nullopt);
     EXPECT_EQ(forcedPictureMode(unset), std::nullopt);
+
+    std::string linuxConsole = "TERM=linux", tmux = "TMUX=/tmp/tmux-0/default,1,0";
+    char* console[] = {linuxConsole.data(), nullptr};
+    char* multiplexer[] = {t.data(), tmux.data(), nullptr};
+    EXPECT_TRUE(mayAskTerminal(unset));
+    EXPECT_FALSE(mayAskTerminal(console));
+    EXPECT_FALSE(mayAskTerminal(multiplexer));
 }
 
 TEST(TerminalImageTest, LayoutAtWholeScalesCentred) {
