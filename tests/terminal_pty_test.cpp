@@ -375,6 +375,28 @@ TEST_F(TerminalPtyTest, TheEnvironmentForcesTheWayOfDrawing) {
     }
 }
 
+TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
+    const std::vector<bool> screen = headlessScreen(dir);
+    ASSERT_EQ(screen.size(), 640u * 200u);
+    FakeTerminal t;
+    t.columns = 100;
+    t.rows = 30;
+    t.environment = "BODEPLOT_TERMINAL_PICTURE=iterm";
+    const Session session = runInFakeTerminal(t, dir);
+    expectTheExampleRan(session);
+    const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+    const std::size_t begin = after.find("\x1b]1337;File=inline=1;");
+    ASSERT_NE(begin, std::string_view::npos);
+    const std::size_t data = after.find(':', begin);
+    const std::size_t end = after.find("\x1b\\", data);
+    ASSERT_NE(end, std::string_view::npos);
+    const DecodedPicture picture = testing::decodePng(testing::base64Decoded(after.substr(data + 1, end - data - 1)));
+    ASSERT_TRUE(picture.ok());
+    const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
+    EXPECT_NE(after.substr(begin, data - begin).find(size), std::string_view::npos) << "shown at its own size";
+    expectScaledScreen(picture, cursorBefore(after, begin), t, screen, 1, true);
+}
+
 // Every ESC backslash in `output` ends a string (DCS, APC or OSC) begun
 // before it: a lone one is a parse error in kitty.
 bool everyStringTerminatorEndsAString(std::string_view output) {
