@@ -13,7 +13,7 @@ namespace {
 
 template <bool sixels>
 void terminalPicture(benchmark::State& state) {
-    const GraphicsScreen plot = testing::exampleDrawn();  // the example as scaling leaves it
+    const GraphicsScreen plot = testkit::exampleDrawn();  // the example as scaling leaves it
     const int columns = static_cast<int>(state.range(0));
     const int rows = static_cast<int>(state.range(1));
     std::size_t bytes = 0;

@@ -28,10 +28,6 @@ std::pair<int, int> coveredSpan(int t, int target, int source) {
     return {first, std::max(end, first + 1)};
 }
 
-bool rasterBit(const std::uint8_t* raster, int x, int y) {
-    return ((raster[y * rasterRowBytes + x / 8] >> (7 - x % 8)) & 1u) != 0;
-}
-
 std::string base64(const std::string& bytes) {
     gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
     std::string text(encoded);
@@ -107,7 +103,7 @@ OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
             const auto [columnFirst, columnEnd] = columnSpans[static_cast<std::size_t>(x)];
             bool on = false;
             for (int sy = rowSpan.first; sy < rowSpan.second && !on; ++sy) {
-                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterBit(raster, sx, sy);
+                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(raster, sx, sy);
             }
             if (on) image.set(layout.left + x, layout.top + y);
         }

@@ -5,23 +5,16 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/headless_display.h"
+#include "console_checks.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "screen/console.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
-namespace bodeplot::testing {
+namespace bodeplot::testkit {
 
 using Pixel = std::pair<int, int>;  // x, y
 using PixelSet = std::set<Pixel>;
-
-// A console on a display that shows nothing, for drawing the plot into.
-struct PlotConsole {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
-};
 
 inline PixelSet litPixels(const GraphicsScreen& g) {
     PixelSet lit;
@@ -60,15 +53,15 @@ inline bool cellsShow(const GraphicsScreen& g, int row, int column, std::string_
 
 // drawFrame and drawCurves on the example's plot coordinates and labels.
 inline GraphicsScreen exampleDrawn() {
-    HeadlessDisplay display({}, "", "");
-    Console console(display);
+    PlotConsole run;
+    Console& console = run.console;
     ResponseData data;
     data.pointCount = 4;
     data.logFrequency = true;
     data.frequency = {0, 48, 228, 408, 588};
     data.amplitude = {0, 8, 21.35f, 97, 186};
     data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
-    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
+    drawFrame(console, plotRectangle, AxisLabels{10, 10000, 0, -40});
     drawCurves(console, data);
     return console.graphics;
 }
@@ -85,4 +78,4 @@ inline GraphicsScreen pixelWindowScreen(std::int16_t left = 0, std::int16_t top 
     return g;
 }
 
-}  // namespace bodeplot::testing
+}  // namespace bodeplot::testkit

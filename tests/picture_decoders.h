@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bodeplot::testing {
+namespace bodeplot::testkit {
 
 inline constexpr std::uint32_t unpainted = 0xFF000000u;  // a sixel pixel no band painted
 
@@ -191,4 +191,4 @@ inline std::vector<KittyImage> kittyImages(std::string_view stream) {
     return images;
 }
 
-}  // namespace bodeplot::testing
+}  // namespace bodeplot::testkit

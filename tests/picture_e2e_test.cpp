@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "picture_checks.h"
+#include "platform/c_file.h"
 #include "platform/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/curves.h"
@@ -27,15 +28,11 @@ namespace bodeplot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::cellsShow;
-using testing::exampleDrawn;
+using testkit::cellsShow;
+using testkit::exampleDrawn;
 
 const fs::path referencePng = fs::path(BODEPLOT_SOURCE_DIR) / "tests" / "data" / "example.png";
 const fs::path exampleFile = fs::path(BODEPLOT_SOURCE_DIR) / "examples" / "example.dat";
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A 640 x 200 one-bit PNG as a graphics screen's raster, or nothing when the
 // file is missing or has another shape.

@@ -26,8 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using testing::DecodedPicture;
-using testing::TempDir;
+using testkit::DecodedPicture;
+using testkit::TempDir;
 
 enum class Answers { sixelTerminal, kitty, nothing };
 
@@ -170,7 +170,7 @@ std::vector<bool> headlessScreen(const TempDir& dir) {
     std::ifstream file(shot, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    const DecodedPicture picture = testing::decodePng(bytes.str());
+    const DecodedPicture picture = testkit::decodePng(bytes.str());
     if (picture.width != 640 || picture.height != 200) return {};
     std::vector<bool> lit;
     for (const std::uint32_t p : picture.pixels) lit.push_back(p != 0);
@@ -242,7 +242,7 @@ protected:
         std::ifstream example(examplePath, std::ios::binary);
         std::stringstream bytes;
         bytes << example.rdbuf();
-        testing::writeFile(dir / "example.dat", bytes.str());
+        testkit::writeFile(dir / "example.dat", bytes.str());
     }
     TempDir dir;
 };
@@ -285,7 +285,7 @@ TEST_F(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
         const std::size_t begin = after.find("\x1bP");
         const std::size_t end = after.find("\x1b\\", begin);
         ASSERT_NE(end, std::string_view::npos);
-        const DecodedPicture picture = testing::decodeSixel(after.substr(begin, end + 2 - begin));
+        const DecodedPicture picture = testkit::decodeSixel(after.substr(begin, end + 2 - begin));
         ASSERT_TRUE(picture.ok());
         EXPECT_EQ(picture.height % 6, 0);
         // The cursor moves past a sixel image: it keeps off the last row.
@@ -312,14 +312,14 @@ TEST_F(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
         expectTheExampleRan(session);
         const std::string_view after = std::string_view(session.output).substr(session.enterAt);
         EXPECT_EQ(session.queries.find("\x1b[?2;"), std::string::npos) << "kitty logs the sixel query as an error";
-        const std::vector<testing::KittyImage> images = testing::kittyImages(after);
+        const std::vector<testkit::KittyImage> images = testkit::kittyImages(after);
         ASSERT_EQ(images.size(), 1u) << "one picture for the plot";
-        const testing::KittyImage& image = images[0];
+        const testkit::KittyImage& image = images[0];
         EXPECT_NE(image.keys.find("f=100"), std::string::npos) << image.keys;
         EXPECT_LE(image.largestChunk, 4096u);
         const std::size_t begin = after.find("\x1b_Ga=T");
         EXPECT_LT(after.rfind("\x1b_Ga=d\x1b\\", begin), begin) << "the previous picture deleted first";
-        const DecodedPicture picture = testing::decodePng(image.payload);
+        const DecodedPicture picture = testkit::decodePng(image.payload);
         ASSERT_TRUE(picture.ok());
         expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale, false);
         std::printf("kitty %dx%d cells of %dx%d: %zu bytes a picture in %zu chunks, Enter to the last byte %.1f ms\n",
@@ -390,7 +390,7 @@ TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
     const std::size_t data = after.find(':', begin);
     const std::size_t end = after.find("\x1b\\", data);
     ASSERT_NE(end, std::string_view::npos);
-    const DecodedPicture picture = testing::decodePng(testing::base64Decoded(after.substr(data + 1, end - data - 1)));
+    const DecodedPicture picture = testkit::decodePng(testkit::base64Decoded(after.substr(data + 1, end - data - 1)));
     ASSERT_TRUE(picture.ok());
     const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
     EXPECT_NE(after.substr(begin, data - begin).find(size), std::string_view::npos) << "shown at its own size";
