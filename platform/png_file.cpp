@@ -21,15 +21,10 @@ namespace {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width, int height, int rowBytes,
-                    Rgb foreground, std::string& error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
+// Encodes the picture, handing libpng's output to `write` (with `sink`);
+// the caller checks the destination's own errors.
+bool encodeOneBitPng(png_rw_ptr write, png_flush_ptr flush, void* sink, const std::uint8_t* bits, int width,
+                     int height, int rowBytes, Rgb foreground, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
@@ -41,10 +36,9 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
     // the jump would skip, apart from the two structs freed below.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = path + ": " + error;
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, sink, write, flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[2] = {{0, 0, 0}, {foreground.red, foreground.green, foreground.blue}};
@@ -55,11 +49,50 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void writeToFile(png_structp png, png_bytep data, png_size_t length) {
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    // The words libpng itself uses when its own file writer fails.
+    if (std::fwrite(data, 1, length, file) != length) png_error(png, "Write Error");
+}
+
+void flushFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
+
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+}  // namespace
+
+bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width, int height, int rowBytes,
+                    Rgb foreground, std::string& error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!encodeOneBitPng(writeToFile, flushFile, file.get(), bits, width, height, rowBytes, foreground, error)) {
+        error = path + ": " + error;
+        return false;
+    }
     if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+std::string oneBitPngBytes(const std::uint8_t* bits, int width, int height, int rowBytes, Rgb foreground,
+                           std::string& error) {
+    std::string bytes;
+    if (!encodeOneBitPng(appendToString, flushNothing, &bytes, bits, width, height, rowBytes, foreground, error)) {
+        return {};
+    }
+    return bytes;
 }
 
 }  // namespace bodeplot

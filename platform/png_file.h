@@ -15,4 +15,9 @@ struct Rgb {
 bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width, int height, int rowBytes,
                     Rgb foreground, std::string& error);
 
+// The same picture as the bytes of a PNG file, for sending it elsewhere.
+// Empty with `error` set when libpng fails.
+std::string oneBitPngBytes(const std::uint8_t* bits, int width, int height, int rowBytes, Rgb foreground,
+                           std::string& error);
+
 }  // namespace bodeplot

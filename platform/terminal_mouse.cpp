@@ -31,19 +31,50 @@ std::string startReporting(TerminalReadout& readout) {
 
 }  // namespace
 
+PicturePlace symbolsPlace(PictureArea area, int terminalColumns, int terminalRows) {
+    PicturePlace place;
+    place.screenWidth = area.columns;
+    place.screenHeight = area.rows;
+    place.readoutRow = area.rows > 0 && area.rows < terminalRows ? area.rows + 1 : 0;
+    place.terminalColumns = terminalColumns;
+    return place;
+}
+
+PicturePlace imagePlace(const ImageLayout& layout, int cellWidth, int cellHeight, int terminalColumns,
+                        int terminalRows) {
+    PicturePlace place;
+    if (cellWidth < 1 || cellHeight < 1) return place;
+    place.cellWidth = cellWidth;
+    place.cellHeight = cellHeight;
+    place.screenLeft = layout.column * cellWidth + layout.left;
+    place.screenTop = layout.row * cellHeight + layout.top;
+    place.screenWidth = layout.screenWidth;
+    place.screenHeight = layout.screenHeight;
+    // The image with its padding ends within the row it ends in.
+    const int below = (layout.row * cellHeight + layout.height + cellHeight - 1) / cellHeight + 1;
+    place.readoutRow = layout.height > 0 && below <= terminalRows ? below : 0;
+    place.terminalColumns = terminalColumns;
+    return place;
+}
+
 std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int column) {
-    const int across = column - place.column;
-    const int down = row - place.row;
-    if (place.columns < 1 || place.rows < 1 || across < 0 || down < 0 || across >= place.columns ||
-        down >= place.rows) {
+    if (place.screenWidth < 1 || place.screenHeight < 1 || row < 1 || column < 1) return std::nullopt;
+    // The cell's span in the screen's own pixels: from the one its start
+    // lies in to the one before where the next cell's start lies.
+    const auto span = [](int cell, int cellSize, int screenStart, int screenSize, int pixels, int& first, int& last) {
+        const long long from = static_cast<long long>(cell - 1) * cellSize - screenStart;
+        const long long to = static_cast<long long>(cell) * cellSize - screenStart;
+        if (to <= 0 || from >= screenSize) return false;
+        first = static_cast<int>(std::max(from, 0LL) * pixels / screenSize);
+        last = std::max(first, static_cast<int>(std::min<long long>(to, screenSize) * pixels / screenSize) - 1);
+        return true;
+    };
+    CellPixels cell{};
+    if (!span(column, place.cellWidth, place.screenLeft, place.screenWidth, rasterWidth, cell.left, cell.right) ||
+        !span(row, place.cellHeight, place.screenTop, place.screenHeight, rasterHeight, cell.top, cell.bottom)) {
         return std::nullopt;
     }
-    // Cell k of n shows pixels k * size / n up to the next cell's first.
-    const auto first = [](int k, int n, int size) { return static_cast<int>(static_cast<long long>(k) * size / n); };
-    const int left = first(across, place.columns, rasterWidth);
-    const int top = first(down, place.rows, rasterHeight);
-    return CellPixels{left, top, std::max(left, first(across + 1, place.columns, rasterWidth) - 1),
-                      std::max(top, first(down + 1, place.rows, rasterHeight) - 1)};
+    return cell;
 }
 
 ScreenPixel pointedPixel(const CellPixels& cell, const ReadoutTable& table) {
@@ -54,11 +85,6 @@ ScreenPixel pointedPixel(const CellPixels& cell, const ReadoutTable& table) {
     };
     return ScreenPixel{pick(cell.left, cell.right, table.left, table.right),
                        pick(cell.top, cell.bottom, table.top, table.bottom)};
-}
-
-int readoutRow(const PicturePlace& place) {
-    const int below = place.row + place.rows;
-    return place.rows > 0 && below <= place.terminalRows ? below : 0;
 }
 
 std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
@@ -97,7 +123,7 @@ std::string pointerAt(TerminalReadout& readout, int row, int column) {
         readout.title = std::move(title);
         out += titleSequence(readout.title);
     }
-    const int lineRow = readoutRow(*readout.picture);
+    const int lineRow = readout.picture->readoutRow;
     std::string line = shown ? readoutLine(*shown) : std::string();
     if (line.size() > static_cast<std::size_t>(readout.picture->terminalColumns)) {
         line.resize(static_cast<std::size_t>(readout.picture->terminalColumns));

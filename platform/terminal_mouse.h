@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_image.h"
+#include "platform/terminal_picture.h"
 #include "screen/readout_table.h"
 
 namespace bodeplot {
@@ -21,13 +23,21 @@ inline constexpr std::string_view mouseReportingOff = "\x1b[?1006l\x1b[?1003l";
 inline constexpr std::string_view keepTitle = "\x1b[22;0t";
 inline constexpr std::string_view giveBackTitle = "\x1b[23;0t";
 
-// Where the picture lies on the terminal: its first row and column (from 1)
-// and its size in cells, and the terminal's size.
+// Where the screen lies on the terminal, in the terminal's pixels from 0 at
+// its top left (for symbols, one "pixel" a cell), and the row for the
+// readout: the first wholly below the picture, 0 when there is none.
 struct PicturePlace {
-    int row = 1, column = 1;
-    int columns = 0, rows = 0;
-    int terminalColumns = 0, terminalRows = 0;
+    int cellWidth = 1, cellHeight = 1;
+    int screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
+    int readoutRow = 0;
+    int terminalColumns = 0;
 };
+
+// Symbols filling `area` from the terminal's top left cell.
+PicturePlace symbolsPlace(PictureArea area, int terminalColumns, int terminalRows);
+// An image laid out as `layout` says, in cells of cellWidth x cellHeight.
+PicturePlace imagePlace(const ImageLayout& layout, int cellWidth, int cellHeight, int terminalColumns,
+                        int terminalRows);
 
 // The screen pixels a cell (row and column from 1) shows, by the picture's
 // scale, all four bounds included; nothing off the picture.
@@ -39,9 +49,6 @@ std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int c
 // The pixel a cell points at: its middle, or where the cell only partly
 // covers the plot rectangle, the pixel of the rectangle nearest its middle.
 ScreenPixel pointedPixel(const CellPixels& cell, const ReadoutTable& table);
-
-// The row for the readout: the first below the picture, 0 when there is none.
-int readoutRow(const PicturePlace& place);
 
 struct TerminalReadout {
     std::optional<ReadoutTable> table;

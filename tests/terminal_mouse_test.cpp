@@ -53,45 +53,73 @@ struct TwoPoints {
     ReadoutTable table{48, 8, 588, 186, 2, 2, amplitude, phase, 2, frequency, amplitudeAsRead, phaseAsRead};
 };
 
-TEST(TerminalMouseTest, ACellPointsAtItsMiddleOrTheNearestPixelOfThePlot) {
+std::vector<int> bounds(const std::optional<CellPixels>& cell) {
+    if (!cell) return {};
+    return {cell->left, cell->top, cell->right, cell->bottom};
+}
+
+TEST(TerminalMouseTest, SymbolCellsPointAtTheirMiddleOrTheNearestPixelOfThePlot) {
     TwoPoints points;
-    const PicturePlace place{1, 1, 80, 25, 80, 30};
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 30);
+    EXPECT_EQ(place.readoutRow, 26);
     struct Case {
         int row, column;
-        int left, top, right, bottom;  // the cell's pixels
-        int x, y;                      // the pixel it points at
+        std::vector<int> cell;  // the cell's pixels: left, top, right, bottom
+        int x, y;               // the pixel it points at
     };
     const Case cases[] = {
-        {1, 1, 0, 0, 7, 7, 4, 4},  // off the rectangle: its middle
-        {13, 52, 408, 96, 415, 103, 412, 100},
-        {24, 74, 584, 184, 591, 191, 588, 186},  // partly on it: its last column and row
-        {25, 80, 632, 192, 639, 199, 636, 196},
+        {1, 1, {0, 0, 7, 7}, 4, 4},  // off the rectangle: its middle
+        {13, 52, {408, 96, 415, 103}, 412, 100},
+        {24, 74, {584, 184, 591, 191}, 588, 186},  // partly on it: its last column and row
+        {25, 80, {632, 192, 639, 199}, 636, 196},
     };
     for (const Case& c : cases) {
         const std::optional<CellPixels> cell = pixelsOfCell(place, c.row, c.column);
-        ASSERT_TRUE(cell) << c.row << "," << c.column;
-        EXPECT_EQ((std::vector{cell->left, cell->top, cell->right, cell->bottom}),
-                  (std::vector{c.left, c.top, c.right, c.bottom}));
+        EXPECT_EQ(bounds(cell), c.cell) << c.row << "," << c.column;
+        if (!cell) continue;
         const ScreenPixel pixel = pointedPixel(*cell, points.table);
         EXPECT_EQ((std::vector{pixel.x, pixel.y}), (std::vector{c.x, c.y})) << c.row << "," << c.column;
     }
     EXPECT_FALSE(pixelsOfCell(place, 26, 1));
     EXPECT_FALSE(pixelsOfCell(place, 1, 81));
     EXPECT_FALSE(pixelsOfCell(place, 0, 1));
-    // A picture narrower than the terminal, further in and down: 40 cells.
-    const PicturePlace inset{3, 5, 40, 12, 80, 30};
-    const std::optional<CellPixels> cell = pixelsOfCell(inset, 3, 44);
-    ASSERT_TRUE(cell);
-    EXPECT_EQ((std::vector{cell->left, cell->top, cell->right, cell->bottom}), (std::vector{624, 0, 639, 15}));
-    EXPECT_FALSE(pixelsOfCell(inset, 3, 4));
-    EXPECT_EQ(readoutRow(inset), 15);
-    EXPECT_EQ(readoutRow(PicturePlace{1, 1, 80, 25, 80, 25}), 0);
+    EXPECT_EQ(symbolsPlace(PictureArea{80, 25}, 80, 25).readoutRow, 0);
+    // Too tall a terminal for the width: 40 cells across, 12 down.
+    const PicturePlace narrow = symbolsPlace(PictureArea{40, 12}, 80, 30);
+    EXPECT_EQ(bounds(pixelsOfCell(narrow, 1, 40)), (std::vector{624, 0, 639, 15}));
+    EXPECT_FALSE(pixelsOfCell(narrow, 1, 41));
+    EXPECT_EQ(narrow.readoutRow, 13);
+}
+
+TEST(TerminalMouseTest, ImageCellsMapByTheImagesPlaceAndScale) {
+    // Cells of 10 x 20 pixels; the image from cell column 2, row 1 (from 0),
+    // the screen 5 pixels into it at scale 2 (1280 x 800).
+    ImageLayout layout;
+    layout.column = 2;
+    layout.row = 1;
+    layout.width = 1290;
+    layout.height = 800;
+    layout.left = 5;
+    layout.screenWidth = 1280;
+    layout.screenHeight = 800;
+    const PicturePlace place = imagePlace(layout, 10, 20, 140, 45);
+    EXPECT_EQ(place.readoutRow, 42);  // the image ends on row 41
+    EXPECT_EQ(bounds(pixelsOfCell(place, 2, 3)), (std::vector{0, 0, 1, 4}));
+    EXPECT_FALSE(pixelsOfCell(place, 2, 2));  // left of the screen
+    EXPECT_FALSE(pixelsOfCell(place, 1, 3));  // above it
+    // Terminal pixel 841 across, 408 down: screen pixel 408, 97.
+    EXPECT_EQ(bounds(pixelsOfCell(place, 21, 85)), (std::vector{407, 95, 411, 99}));
+    EXPECT_EQ(bounds(pixelsOfCell(place, 41, 131)), (std::vector{637, 195, 639, 199}));
+    EXPECT_FALSE(pixelsOfCell(place, 41, 132));  // right of it
+    EXPECT_FALSE(pixelsOfCell(place, 42, 100));  // below it
+    EXPECT_FALSE(pixelsOfCell(imagePlace(ImageLayout{}, 10, 20, 140, 45), 2, 3));
+    EXPECT_EQ(imagePlace(layout, 10, 20, 140, 41).readoutRow, 0);
 }
 
 TEST(TerminalMouseTest, ReportsOnlyWhileThePlotShowsAndWritesOnlyWhatChanged) {
     TwoPoints points;
     TerminalReadout readout;
-    const PicturePlace place{1, 1, 80, 25, 80, 26};
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
     EXPECT_EQ(pointerAt(readout, 13, 13), "");  // nothing before the plot
     EXPECT_EQ(tableCame(readout, points.table), "");
     EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn));
