@@ -38,16 +38,13 @@ std::string failure(const char* what) {
     return why;
 }
 
-bool videoStarts() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Window* window = SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth,
-                                          shownHeight, SDL_WINDOW_HIDDEN);
-    return window != nullptr;
-}
+// In the child: starting the video is where the crash comes, and all the
+// try costs (a few milliseconds; making a window as well would cost some 40).
+bool videoStarts() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 
 // SDL's Wayland driver has been seen to crash while starting, inside
-// SDL_Init, on some compositors: it is tried first in a child process, so
-// that a crash there leaves the terminal display to serve instead.
+// SDL_Init (weston's headless back end, SDL 2.26): it is tried first in a
+// child process, so that a crash there leaves the terminal display to serve.
 bool mayCrashWhileStarting(const std::string& drivers) { return drivers.find("wayland") != std::string::npos; }
 
 // Starts SDL's video with the first of the drivers that starts.
@@ -61,7 +58,7 @@ bool startVideo(const std::vector<std::string>& drivers, std::string& whyNot) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
             why = SDL_GetError();
         } else {
-            why = "the " + driver + " video driver did not start: " + why;
+            why = "the " + driver + " video driver " + why + " while starting";
         }
         reasons += (reasons.empty() ? "" : "; ") + why;
     }

@@ -69,10 +69,10 @@ std::string tryInChildProcess(bool (*attempt)(), int timeoutMs) {
     if (!gotAnswer) kill(child, SIGKILL);
     int status = 0;
     if (waitForChild(child, status) < 0) return {};
-    if (!gotAnswer) return "no answer within " + std::to_string(timeoutMs) + " ms";
-    if (got == 1) return ok ? std::string() : std::string("it failed");
-    if (WIFSIGNALED(status)) return std::string("it crashed (") + strsignal(WTERMSIG(status)) + ")";
-    return "it ended with status " + std::to_string(WEXITSTATUS(status));
+    if (!gotAnswer) return "gave no answer within " + std::to_string(timeoutMs) + " ms";
+    if (got == 1) return ok ? std::string() : std::string("failed");
+    if (WIFSIGNALED(status)) return std::string("crashed (") + strsignal(WTERMSIG(status)) + ")";
+    return "ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
 }  // namespace bodeplot

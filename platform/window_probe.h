@@ -8,8 +8,9 @@ namespace bodeplot {
 
 // Runs `attempt` in a child process (forked, with its standard error
 // silenced) and waits at most `timeoutMs` for it. Empty when the attempt
-// returned true; otherwise what went wrong: false returned, a signal, or no
-// answer in time (the child is then killed). Where no child can be made,
+// returned true; otherwise what went wrong, to follow the attempt's name:
+// "failed", "crashed (Segmentation fault)", "gave no answer within N ms"
+// (the child is then killed). Where no child can be made,
 // empty as well: the caller goes ahead unprotected, as it would have anyway.
 std::string tryInChildProcess(bool (*attempt)(), int timeoutMs);
 
