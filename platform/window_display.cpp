@@ -40,7 +40,12 @@ std::string failure(const char* what) {
 
 // In the child: starting the video is where the crash comes, and all the
 // try costs (a few milliseconds; making a window as well would cost some 40).
-bool videoStarts() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+// A start that fails without crashing passes: the real start then fails in
+// the same way and says why.
+bool videoStartsWithoutCrashing() {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
 
 // SDL's Wayland driver has been seen to crash while starting, inside
 // SDL_Init (weston's headless back end, SDL 2.26): it is tried first in a
@@ -53,7 +58,7 @@ bool startVideo(const std::vector<std::string>& drivers, std::string& whyNot) {
     for (const std::string& driver : drivers) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         std::string why;
-        if (mayCrashWhileStarting(driver)) why = tryInChildProcess(videoStarts, driverTryTimeoutMs);
+        if (mayCrashWhileStarting(driver)) why = tryInChildProcess(videoStartsWithoutCrashing, driverTryTimeoutMs);
         if (why.empty()) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
             why = SDL_GetError();
