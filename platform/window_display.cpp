@@ -88,22 +88,34 @@ float pixelsPerPoint(SDL_Window* window, SDL_Renderer* renderer, int display) {
     return std::max(ratio, 1.0f);
 }
 
+}  // namespace
+
 // The first size: the largest whole step within about four fifths of the
 // usable area of the display the window opens on, in that display's pixels;
-// the window centred there.
-void chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer) {
+// the window centred there (the minimum size, 640 x 400 points, still holds).
+FirstSize chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer) {
+    FirstSize chosen;
     const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-    const float ratio = pixelsPerPoint(window, renderer, display);
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return chosen;
+    chosen.pixelsPerPoint = pixelsPerPoint(window, renderer, display);
+    const float ratio = chosen.pixelsPerPoint;
     const int scale = firstWindowScale(static_cast<int>(usable.w * ratio), static_cast<int>(usable.h * ratio));
-    if (scale == 1) return;
     // Rounded up, so that the drawable holds the whole step.
-    const int width = static_cast<int>(std::ceil(shownWidth * scale / ratio));
-    const int height = static_cast<int>(std::ceil(shownHeight * scale / ratio));
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    const int width = std::max(shownWidth, static_cast<int>(std::ceil(shownWidth * scale / ratio)));
+    const int height = std::max(shownHeight, static_cast<int>(std::ceil(shownHeight * scale / ratio)));
+    int nowWidth = 0, nowHeight = 0;
+    SDL_GetWindowSize(window, &nowWidth, &nowHeight);
+    if (width != nowWidth || height != nowHeight) {
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    SDL_GetWindowSize(window, &chosen.width, &chosen.height);
+    return chosen;
 }
+
+namespace {
 
 void setIcon(SDL_Window* window) {
     std::vector<std::uint32_t> pixels = paintIcon();
@@ -163,10 +175,12 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    chooseFirstSize(window, renderer);
+    const FirstSize firstSize = chooseFirstSize(window, renderer);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
-    return std::make_unique<WindowDisplay>(window, renderer, texture);
+    auto display = std::make_unique<WindowDisplay>(window, renderer, texture);
+    display->keepFirstSizeUntilShown(firstSize);
+    return display;
 }
 
 WindowDisplay::WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
@@ -279,9 +293,30 @@ bool isFullScreenKey(const SDL_Keysym& keysym) {
 }  // namespace
 
 void WindowDisplay::toggleFullScreen() {
+    firstSize_ = {};
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     showFrame();
+}
+
+void WindowDisplay::keepFirstSizeUntilShown(const FirstSize& firstSize) { firstSize_ = firstSize; }
+
+// Some desktops (Wayland's) tell a window its pixels per point only once it
+// shows on an output: where that differs from what the first size was
+// chosen by, and the window still has that size, it is chosen again, once.
+void WindowDisplay::checkFirstSize() {
+    if (firstSize_.pixelsPerPoint <= 0) return;
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (windowWidth != firstSize_.width || windowHeight != firstSize_.height || windowWidth <= 0) {
+        firstSize_ = {};  // resized since: the size is the user's
+        return;
+    }
+    const float ratio = static_cast<float>(outputWidth) / static_cast<float>(windowWidth);
+    if (std::fabs(ratio - firstSize_.pixelsPerPoint) < 0.01f) return;
+    firstSize_ = {};
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) chooseFirstSize(window_, renderer_);
 }
 
 void WindowDisplay::handleEvent(const SDL_Event& event) {
@@ -299,6 +334,10 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE: closedByUser_ = true; return;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    checkFirstSize();
+                    showFrame();
+                    return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: showFrame(); return;
                 default: return;

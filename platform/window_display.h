@@ -29,6 +29,17 @@ namespace bodeplot {
 // that cannot start.
 std::unique_ptr<Display> openWindowDisplay(std::string& whyNot);
 
+// The size a window first opened at, in points, and the pixels per point it
+// was chosen by (0: none chosen).
+struct FirstSize {
+    int width = 0, height = 0;
+    float pixelsPerPoint = 0;
+};
+
+// Gives the window its first size, as the display it is on suits, and says
+// what it chose.
+FirstSize chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer);
+
 class WindowDisplay final : public Display {
 public:
     WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
@@ -53,6 +64,10 @@ public:
 
     SDL_Window* window() const { return window_; }
 
+    // Chooses the first size again should the window, once it shows, have
+    // other pixels per point than it was chosen by.
+    void keepFirstSizeUntilShown(const FirstSize& firstSize);
+
     // Where the picture lay in the window when it was last drawn: its whole
     // step and letterbox, and the window's size in points and pixels.
     const WindowLayout& layout() const { return layout_; }
@@ -69,6 +84,7 @@ private:
     void updateLayout();
     void renderFrame();
     void toggleFullScreen();
+    void checkFirstSize();
     void showFrame();
     void closeWindow();
 
@@ -79,6 +95,7 @@ private:
     std::deque<Key> keys_;
     bool closedByUser_ = false;
     WindowLayout layout_;
+    FirstSize firstSize_;
 
     // The screen last presented, to redraw only what changed.
     bool presented_ = false;
