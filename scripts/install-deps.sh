@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick clang-14 libclang-rt-14-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick openbox weston clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
