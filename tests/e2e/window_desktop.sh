@@ -12,52 +12,14 @@ exe=$1
 source_dir=$2
 keys_typed='examples/example.dat'
 
-for tool in Xvfb xdotool openbox import convert compare; do
-  command -v "$tool" >/dev/null || { echo "window_desktop: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-keep_dir="$PWD/window_desktop_failure"  # where a failed run leaves its pictures
-pids=()
-app_pid=
-cleanup() {
-  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "window_desktop: $*" >&2
-  mkdir -p "$keep_dir" && cp "$work"/*.png "$keep_dir"/ 2>/dev/null && echo "window_desktop: pictures kept in $keep_dir" >&2
-  exit 1
-}
-
-# A virtual X server of that size; Xvfb takes a free display number itself.
-start_xvfb() {
-  local size=$1 number_file="$work/display-$1"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" 2>"$work/xvfb-$size.log" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [[ -s $number_file ]] && break
-    sleep 0.1
-  done
-  [[ -s $number_file ]] || fail "Xvfb $size gave no display number"
-  export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
-}
+test_name=window_desktop
+source "$(dirname "$0")/../e2e_desktop.sh"
+need_tools Xvfb xdotool openbox import convert compare
 
 start_app() {
   "$exe" --display=window &
   app_pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^bodeplot$' 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
-    sleep 0.1
-  done
-  fail "no window appeared"
+  find_window
 }
 
 geometry() { xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'; }
@@ -93,14 +55,12 @@ cd "$source_dir"
 for case in 1600x1000:1280x800 1920x1080:1280x800 3840x2160:2560x1600 800x600:640x400; do
   screen=${case%%:*}
   start_xvfb "$screen"
+  export DISPLAY=$x_display
   start_app
   expect_geometry "${case##*:}" "first size on a $screen screen"
   kill "$app_pid"
   wait "$app_pid" || true
   app_pid=
-  kill "${pids[-1]}"
-  wait "${pids[-1]}" || true
-  unset 'pids[-1]'
 done
 
 # Full screen, under a window manager that does what the desktop asks of it.
@@ -108,6 +68,7 @@ done
 convert "$work/headless.png" -sample '1280x800!' -background black -gravity center -extent 1920x1080 \
   "$work/full-expected.png"
 start_xvfb 1920x1080
+export DISPLAY=$x_display
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -124,13 +85,5 @@ for keys in alt+Return F11; do
   expect_geometry 1280x800 "$keys again"
 done
 xdotool key q
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "q did not end the program"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+expect_end "after full screen"
 echo "window_desktop: first sizes right; Alt+Enter and F11 gave the full screen and took it back; q ended with status 0"

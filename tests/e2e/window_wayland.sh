@@ -14,26 +14,9 @@ exe=$1
 source_dir=$2
 keys_typed='examples/example.dat'
 
-for tool in Xvfb xdotool weston; do
-  command -v "$tool" >/dev/null || { echo "window_wayland: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-app_pid=
-cleanup() {
-  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "window_wayland: $*" >&2
-  for log in "$work"/*.log; do [[ -s $log ]] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }; done
-  exit 1
-}
+test_name=window_wayland
+source "$(dirname "$0")/../e2e_desktop.sh"
+need_tools Xvfb xdotool weston
 
 # The compositors' sockets go into a runtime folder of this run's own.
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -82,14 +65,7 @@ export WAYLAND_DISPLAY=headless
 expect_fallback "weston's headless back end"
 
 # weston with a seat: its X11 back end, on a virtual X server.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number"
-x_display=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb 1920x1080
 DISPLAY=$x_display start_weston seat --backend=x11-backend.so --width=1600 --height=1000
 export WAYLAND_DISPLAY=seat
 "$exe" --display=window </dev/null 2>"$work/app.log" &
@@ -105,13 +81,5 @@ DISPLAY=$x_display xdotool key Return
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended before q"
 DISPLAY=$x_display xdotool key q
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "q did not end the program on weston"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program on weston ended with status $status"
+expect_end "on weston"
 echo "window_wayland: the window opened on weston and q ended it with status 0"
