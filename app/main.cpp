@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
         std::fputs(usageText, stdout);
         return 0;
     }
+    if (options->version) {
+        std::fputs("bodeplot " BODEPLOT_VERSION "\n", stdout);
+        return 0;
+    }
     if (options->display == DisplayChoice::headless) return runHeadless(*options);
     std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {

@@ -27,6 +27,7 @@ const char* const usageText =
     "  --screenshot=FILE   headless: the last screen as a 640 x 200 PNG\n"
     "  --text-dump=FILE    headless: the text screen as 25 lines and its cursor\n"
     "  --help              this text\n"
+    "  --version           the program's version\n"
     "\n"
     "The environment variable BODEPLOT_DISPLAY may name the display as well\n"
     "(auto, window, terminal or headless); --display wins over it.\n";
@@ -59,6 +60,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
         std::string value;
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (takeValue(argument, "--display=", value)) {
             const std::optional<DisplayChoice> choice = displayNamed(value);
             if (!choice) {
@@ -76,7 +79,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
             return std::nullopt;
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (!displayGiven && isSet(displayFromEnvironment)) {
         const std::optional<DisplayChoice> choice = displayNamed(displayFromEnvironment);
         if (!choice) {

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages bodeplot needs that are missing.
 #   install-deps.sh          what building and running the viewer needs
-#   install-deps.sh --test   that, and what the tests need
+#   install-deps.sh --package  that, and what `make deb` needs
+#   install-deps.sh --test   all that, and what the tests need
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick openbox weston clang-14 libclang-rt-14-dev)
-fi
+package_tools=(dpkg-dev file)
+case "${1:-}" in
+  --package) packages+=("${package_tools[@]}") ;;
+  --test) packages+=("${package_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick
+                     openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base) ;;
+  "") ;;
+  *) echo "usage: install-deps.sh [--package|--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

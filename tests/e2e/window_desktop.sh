@@ -13,7 +13,7 @@ source_dir=$2
 keys_typed='examples/example.dat'
 
 test_name=window_desktop
-source "$(dirname "$0")/../e2e_desktop.sh"
+source "$(dirname "$0")/lib/window_checks.sh"
 need_tools Xvfb xdotool openbox import convert compare
 
 start_app() {

@@ -15,7 +15,7 @@ source_dir=$2
 keys_typed='examples/example.dat'
 
 test_name=window_wayland
-source "$(dirname "$0")/../e2e_desktop.sh"
+source "$(dirname "$0")/lib/window_checks.sh"
 need_tools Xvfb xdotool weston
 
 # The compositors' sockets go into a runtime folder of this run's own.

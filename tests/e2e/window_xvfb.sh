@@ -11,7 +11,7 @@ source_dir=$2
 keys_typed='examples/example.dat'
 
 test_name=window_xvfb
-source "$(dirname "$0")/../e2e_desktop.sh"
+source "$(dirname "$0")/lib/window_checks.sh"
 need_tools Xvfb xdotool import convert compare identify
 start_xvfb 1280x1024
 export DISPLAY=$x_display
