@@ -146,8 +146,9 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     }
     if (!startVideo(drivers, whyNot)) return nullptr;
     // Hidden until it has its size, so that it shows once, where it belongs.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth,
-                                          shownHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                                          shownHeight, flags);
     if (window == nullptr) {
         whyNot = failure("no window");
         return nullptr;
