@@ -1,5 +1,6 @@
 // The entry point: picks the display, runs the plotter once, and restores
-// the display on the way out. Every ending of a run exits with status 0.
+// the display on the way out. Every ending of a run exits with status 0,
+// unless the display failed under it (status 1).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -65,6 +66,10 @@ int runOn(Display& display) {
     try {
         runPlotter(display);
     } catch (const RunEnded&) {
+    }
+    if (const char* failure = display.failure()) {
+        std::fprintf(stderr, "bodeplot: %s\n", failure);
+        return 1;
     }
     return 0;
 }

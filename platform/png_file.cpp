@@ -7,13 +7,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/c_file.h"
+
 namespace bodeplot {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
