@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace bodeplot {
 
@@ -22,6 +23,49 @@ struct FileCloser {
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
+
+void appendToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory for the picture");
+    }
+}
+
+void flushNothing(png_structp) {}
+
+// Each bit of `row` repeated `scale` times, bit 7 leftmost, into `wide`.
+void widenRow(const std::uint8_t* row, int width, int scale, std::uint8_t* wide) {
+    std::memset(wide, 0, static_cast<std::size_t>((width * scale + 7) / 8));
+    for (int x = 0; x < width; ++x) {
+        if (((row[x / 8] >> (7 - x % 8)) & 1u) == 0) continue;
+        for (int k = 0; k < scale; ++k) {
+            const int to = x * scale + k;
+            wide[to / 8] = static_cast<std::uint8_t>(wide[to / 8] | (0x80u >> (to % 8)));
+        }
+    }
+}
+
+// The header, the palette and the rows, on an encoder whose output is set.
+// Returns after png_write_end; errors long-jump to the caller's setjmp.
+void writePicture(png_structp png, png_infop info, const std::uint8_t* bits, int width, int height, int rowBytes,
+                  Rgb foreground, int scaleX, int scaleY, std::uint8_t* wideRow) {
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width * scaleX), static_cast<png_uint_32>(height * scaleY), 1,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[2] = {{0, 0, 0}, {foreground.red, foreground.green, foreground.blue}};
+    png_set_PLTE(png, info, palette, 2);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * rowBytes;
+        if (scaleX > 1) {
+            widenRow(row, width, scaleX, wideRow);
+            row = wideRow;
+        }
+        for (int k = 0; k < scaleY; ++k) png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+}
 
 }  // namespace
 
@@ -47,20 +91,35 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[2] = {{0, 0, 0}, {foreground.red, foreground.green, foreground.blue}};
-    png_set_PLTE(png, info, palette, 2);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, bits + static_cast<std::ptrdiff_t>(y) * rowBytes);
-    }
-    png_write_end(png, nullptr);
+    writePicture(png, info, bits, width, height, rowBytes, foreground, 1, 1, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    return true;
+}
+
+bool encodeOneBitPng(std::vector<unsigned char>& out, const std::uint8_t* bits, int width, int height, int rowBytes,
+                     Rgb foreground, int scaleX, int scaleY, std::string& error) {
+    out.clear();
+    out.reserve(64 * 1024);
+    // Room for the wide row is had before the encoder, which may long-jump.
+    std::vector<std::uint8_t> wideRow(static_cast<std::size_t>((width * scaleX + 7) / 8));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory for the PNG encoder";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendToVector, flushNothing);
+    writePicture(png, info, bits, width, height, rowBytes, foreground, scaleX, scaleY, wideRow.data());
+    png_destroy_write_struct(&png, &info);
     return true;
 }
 

@@ -28,14 +28,21 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-[[noreturn]] void plot(PlotterRun& run) {
+// `named` answers the prompt when the file was named on the command line.
+[[noreturn]] void plot(PlotterRun& run, const NamedDataFile* named = nullptr) {
     Console& console = run.console;
     run.data.logFrequency = false;
     clearScreen(console);
     writeBanner(console);
-    const std::string fileName = readLineWithPrompt(console, filePrompt);
-    presentScreen(console);
-    loadResponseData(run.data, fileName);
+    if (named != nullptr) {
+        showAnsweredPrompt(console, filePrompt, named->path);
+        presentScreen(console);
+        loadNamedResponseData(run.data, *named);
+    } else {
+        const std::string fileName = readLineWithPrompt(console, filePrompt);
+        presentScreen(console);
+        loadResponseData(run.data, fileName);
+    }
     scaleToPlot(console, run.data, run.limits, run.labels);
     drawFrame(console, run.limits, run.labels);
     drawCurves(console, run.data);
@@ -56,6 +63,31 @@ void runPlotter(Display& display) {
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
     }
+}
+
+void runPlotterOnFile(Display& display, const NamedDataFile& file) {
+    PlotterRun run(display);
+    try {
+        plot(run, &file);
+    } catch (const FatalError& error) {
+        reportFatalError(run.console, error.message);
+    }
+}
+
+std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
+    Console& console = run.console;
+    try {
+        loadNamedResponseData(run.data, file);
+        scaleToPlot(console, run.data, run.limits, run.labels);
+        drawFrame(console, run.limits, run.labels);
+        drawCurves(console, run.data);
+    } catch (const FatalError& error) {
+        return error.message;
+    } catch (const RunEnded&) {
+        // Scaling's stop is the one ending short of a fatal error.
+        return std::string(frequencyStopMessage);
+    }
+    return {};
 }
 
 }  // namespace bodeplot
