@@ -62,6 +62,11 @@ bool replaceWhole(std::string path, const unsigned char* bytes, std::size_t size
         reason = std::strerror(errno);
         return false;
     }
+    // Blocks had ahead of the write: a file system that would otherwise
+    // allocate them late (ext4) then has none to allocate when the rename
+    // replaces a file, a few tens of microseconds. Where it is not
+    // supported the write allocates them as usual.
+    if (size > 0) ::fallocate(fd, 0, 0, static_cast<off_t>(size));
     bool written = writeAll(fd, bytes, size, reason);
     if (written && ::fchmod(fd, mode) != 0) {
         reason = std::strerror(errno);
