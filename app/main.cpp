@@ -80,7 +80,7 @@ int runOn(Display& display, const std::optional<NamedDataFile>& file) {
 // own and the terminal takes its place as standard input. Without a
 // controlling terminal standard input stays as it is.
 int takeKeysFromTerminal() {
-    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return STDIN_FILENO;
     const int data = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
     if (data < 0 || dup2(tty, STDIN_FILENO) < 0) {
