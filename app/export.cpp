@@ -163,7 +163,8 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
 
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
     const mode_t mode = newFileModeOfUmask();
-    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(processorCount(), files.size()));
+    const unsigned workers =
+        files.size() == 1 ? 1 : static_cast<unsigned>(std::min<std::size_t>(processorCount(), files.size()));
     if (workers <= 1) {
         bool failed = false;
         for (std::size_t i = 0; i < files.size(); ++i) {

@@ -103,7 +103,7 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
 bool encodeOneBitPng(std::vector<unsigned char>& out, const std::uint8_t* bits, int width, int height, int rowBytes,
                      Rgb foreground, int scaleX, int scaleY, std::string& error) {
     out.clear();
-    out.reserve(64 * 1024);
+    out.reserve(16 * 1024);
     // Room for the wide row is had before the encoder, which may long-jump.
     std::vector<std::uint8_t> wideRow(static_cast<std::size_t>((width * scaleX + 7) / 8));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);

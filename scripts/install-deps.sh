@@ -2,11 +2,15 @@
 # Installs the Debian packages bodeplot needs that are missing.
 #   install-deps.sh          what building and running the viewer needs
 #   install-deps.sh --test   that, and what the tests need
+#   install-deps.sh --bench  that, and what bench/compare_gnuplot.sh needs
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick clang-14 libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(hyperfine gnuplot-nox python3 time)
 fi
 
 missing=()
