@@ -49,6 +49,7 @@ void widenRow(const std::uint8_t* row, int width, int scale, std::uint8_t* wide)
 
 // The header, the palette and the rows, on an encoder whose output is set.
 // Returns after png_write_end; errors long-jump to the caller's setjmp.
+// `wideRow` holds a row `scaleX` times as wide, when scaleX is above 1.
 void writePicture(png_structp png, png_infop info, const std::uint8_t* bits, int width, int height, int rowBytes,
                   Rgb foreground, int scaleX, int scaleY, std::uint8_t* wideRow) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(width * scaleX), static_cast<png_uint_32>(height * scaleY), 1,
@@ -76,24 +77,13 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory for the PNG encoder";
-        return false;
-    }
-    // libpng reports errors by a long jump; nothing here owns resources that
-    // the jump would skip, apart from the two structs freed below.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    std::vector<unsigned char> png;
+    if (!encodeOneBitPng(png, bits, width, height, rowBytes, foreground, 1, 1, error)) {
         error = path + ": " + error;
         return false;
     }
-    png_init_io(png, file.get());
-    writePicture(png, info, bits, width, height, rowBytes, foreground, 1, 1, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() || std::fflush(file.get()) != 0 ||
+        std::ferror(file.get())) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
@@ -104,7 +94,9 @@ bool encodeOneBitPng(std::vector<unsigned char>& out, const std::uint8_t* bits, 
                      Rgb foreground, int scaleX, int scaleY, std::string& error) {
     out.clear();
     out.reserve(16 * 1024);
-    // Room for the wide row is had before the encoder, which may long-jump.
+    // Room for the wide row is had before the encoder: libpng reports errors
+    // by a long jump, which skips destructors; nothing here owns resources
+    // that it would skip, apart from the two structs freed on the way.
     std::vector<std::uint8_t> wideRow(static_cast<std::size_t>((width * scaleX + 7) / 8));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
