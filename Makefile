@@ -1,14 +1,20 @@
 # Entry points: `make run` builds and starts the viewer, `make test` builds
 # and runs every test (a normal build, one with sanitizers, a minute of fuzzing).
+# `make install` installs under PREFIX (staged under DESTDIR when given),
+# `make deb` builds a Debian package in $(BUILD). CMAKE_ARGS go to the
+# configuring of the normal build (for example -DBODEPLOT_WINDOW=OFF).
 BUILD ?= build
 SAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
+CMAKE_ARGS ?=
 
-.PHONY: run test build deps test-deps unit sanitize fuzz bench clean
+.PHONY: run test build deps test-deps package-deps unit sanitize fuzz bench install deb clean
 
 run: deps build
-	./$(BUILD)/bodeplot
+	$(abspath $(BUILD))/bodeplot
 
 deps:
 	@scripts/install-deps.sh
@@ -16,20 +22,23 @@ deps:
 test-deps:
 	@scripts/install-deps.sh --test
 
+package-deps:
+	@scripts/install-deps.sh --package
+
 build:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: test-deps
 	$(MAKE) --no-print-directory unit sanitize fuzz
 
 unit: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 sanitize:
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBODEPLOT_SANITIZE=ON -DBODEPLOT_BENCH=OFF >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
+	cd $(SAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^e2e\.'
 
 # The data file reader under libFuzzer (clang 14) for a minute.
 fuzz:
@@ -37,6 +46,12 @@ fuzz:
 
 bench: build
 	./$(BUILD)/bench/bodeplot_bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: package-deps build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
         std::fputs(usageText, stdout);
         return 0;
     }
+    if (options->version) {
+        std::fputs("bodeplot " BODEPLOT_VERSION "\n", stdout);
+        return 0;
+    }
     if (options->outputGiven) return exportAll(*options);
     if (options->display == DisplayChoice::headless) return runHeadless(*options);
     std::optional<NamedDataFile> file;

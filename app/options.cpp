@@ -36,6 +36,7 @@ const char* const usageText =
     "  --screenshot=FILE   headless: the last screen as a 640 x 200 PNG\n"
     "  --text-dump=FILE    headless: the text screen as 25 lines and its cursor\n"
     "  --help              this text\n"
+    "  --version           the program's version\n"
     "  --                  what follows is FILE, even when it starts with -\n"
     "\n"
     "The environment variable BODEPLOT_DISPLAY may name the display as well\n"
@@ -109,6 +110,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
             scaleGiven = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (takeValue(argument, "--display=", value)) {
             const std::optional<DisplayChoice> choice = displayNamed(value);
             if (!choice) {
@@ -126,7 +129,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
             return std::nullopt;
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
         error = "standard input (-) can be read only once";
         return std::nullopt;

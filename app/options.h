@@ -11,6 +11,7 @@ enum class DisplayChoice { automatic, window, terminal, headless };
 struct Options {
     DisplayChoice display = DisplayChoice::automatic;
     bool help = false;
+    bool version = false;
     bool keysGiven = false;
     std::string keys;
     std::string screenshotPath;

@@ -10,18 +10,36 @@ namespace bodeplot {
 
 namespace {
 
+// Empty when the system does not tell (no /proc): then no module is loaded
+// rather than one taken from the current directory.
 std::filesystem::path executableDirectory() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(".") : self.parent_path();
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+// Where the module `fileName` is: in the installed layout's module folder
+// (BODEPLOT_MODULES_FROM_BIN, such as ../lib/bodeplot) relative to the
+// executable, or else beside it, as in the build tree. Both are found from
+// the executable's own location alone, never from the environment or the
+// command line, and the module's name is fixed.
+std::filesystem::path modulePath(const std::filesystem::path& directory, const std::string& fileName) {
+    const std::filesystem::path installed = (directory / BODEPLOT_MODULES_FROM_BIN / fileName).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::exists(installed, error)) return installed;
+    const std::filesystem::path beside = directory / fileName;
+    return std::filesystem::exists(beside, error) ? beside : installed;
 }
 
 }  // namespace
 
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot) {
-    // Only the executable's own directory is searched: the module's name is
-    // fixed, never taken from the environment or the command line.
-    const std::filesystem::path path = executableDirectory() / ("bodeplot-" + std::string(name) + ".so");
+    const std::filesystem::path directory = executableDirectory();
+    if (directory.empty()) {
+        whyNot = "the " + std::string(name) + " display cannot be loaded: the program cannot tell where it is";
+        return nullptr;
+    }
+    const std::filesystem::path path = modulePath(directory, "bodeplot-" + std::string(name) + ".so");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         const char* error = dlerror();

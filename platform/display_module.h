@@ -1,6 +1,7 @@
 #pragma once
 // The terminal and window displays are built as modules of their own
-// (bodeplot-terminal.so, bodeplot-window.so beside the executable) and loaded
+// (bodeplot-terminal.so, bodeplot-window.so; installed in lib/bodeplot/, in
+// the build tree beside the executable) and loaded
 // only when the run asks for them, so that a headless run starts without
 // loading the terminal and desktop libraries at all.
 //
@@ -29,8 +30,9 @@ using OpenDisplayFunction = bodeplot::Display* (*)(char* whyNot, std::size_t why
 
 namespace bodeplot {
 
-// Loads the module `name` ("terminal" or "window") from the executable's own
-// directory and opens its display. The module stays loaded for the rest of
+// Loads the module `name` ("terminal" or "window") from the place relative to
+// the executable where it is installed, or else from beside the executable,
+// and opens its display. The module stays loaded for the rest of
 // the process.
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot);
 

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 struct Outcome {
     int status;
     std::string standardError;
+    std::string standardOutput;
 };
 
 std::string quoted(const std::string& s) {
@@ -36,9 +37,9 @@ protected:
     Outcome run(const std::vector<std::string>& arguments, const std::string& environment = "") {
         std::string command = "cd " + quoted(dir.string()) + " && " + environment + " " + quoted(BODEPLOT_EXE);
         for (const auto& a : arguments) command += " " + quoted(a);
-        command += " </dev/null >/dev/null 2>" + quoted((dir / "stderr.txt").string());
+        command += " </dev/null >" + quoted((dir / "stdout.txt").string()) + " 2>" + quoted((dir / "stderr.txt").string());
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir / "stderr.txt")};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir / "stderr.txt"), read(dir / "stdout.txt")};
     }
 
     Outcome runKeys(const std::string& keys) {
@@ -142,9 +143,20 @@ TEST_F(HeadlessRun, HelpAndUnwritableDump) {
     EXPECT_NE(o.standardError.find("/nonexistent-dir/x.txt"), std::string::npos);
 }
 
+// The version, whatever display the environment names.
+TEST_F(HeadlessRun, Version) {
+    for (const std::string environment : {"", "env BODEPLOT_DISPLAY=tv"}) {
+        const Outcome o = run({"--version"}, environment);
+        EXPECT_EQ(o.status, 0) << environment;
+        EXPECT_EQ(o.standardOutput, "bodeplot " BODEPLOT_VERSION "\n") << environment;
+        EXPECT_EQ(o.standardError, "") << environment;
+    }
+}
+
 // The window module, asked to open with no desktop, hands its reason back
 // to the executable, which has a C++ library of its own.
 TEST_F(HeadlessRun, ReasonFromADisplayModule) {
+    if (!BODEPLOT_WINDOW_BUILT) GTEST_SKIP() << "built without the window display";
     const Outcome o = run({"--display=window"}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.standardError, "bodeplot: no window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
