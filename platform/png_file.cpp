@@ -82,9 +82,13 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
         error = path + ": " + error;
         return false;
     }
-    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() || std::fflush(file.get()) != 0 ||
-        std::ferror(file.get())) {
-        error = path + ": " + std::strerror(errno);
+    const bool written = std::fwrite(png.data(), 1, png.size(), file.get()) == png.size() &&
+                         std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    int failure = written ? 0 : errno;
+    // A file system may report a failed write only when the file is closed.
+    if (std::fclose(file.release()) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+        error = path + ": " + std::strerror(failure);
         return false;
     }
     return true;
