@@ -28,21 +28,35 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-// `named` answers the prompt when the file was named on the command line.
-[[noreturn]] void plot(PlotterRun& run, const NamedDataFile* named = nullptr) {
+[[noreturn]] void plotLoaded(PlotterRun& run);
+
+[[noreturn]] void plot(PlotterRun& run) {
     Console& console = run.console;
     run.data.logFrequency = false;
     clearScreen(console);
     writeBanner(console);
-    if (named != nullptr) {
-        showAnsweredPrompt(console, filePrompt, named->path);
-        presentScreen(console);
-        loadNamedResponseData(run.data, *named);
-    } else {
-        const std::string fileName = readLineWithPrompt(console, filePrompt);
-        presentScreen(console);
-        loadResponseData(run.data, fileName);
-    }
+    const std::string fileName = readLineWithPrompt(console, filePrompt);
+    presentScreen(console);
+    loadResponseData(run.data, fileName);
+    plotLoaded(run);
+}
+
+// The same run for a file named on the command line: its name is written
+// after the prompt as if typed.
+[[noreturn]] void plotNamed(PlotterRun& run, const NamedDataFile& file) {
+    Console& console = run.console;
+    run.data.logFrequency = false;
+    clearScreen(console);
+    writeBanner(console);
+    showAnsweredPrompt(console, filePrompt, file.path);
+    presentScreen(console);
+    loadNamedResponseData(run.data, file);
+    plotLoaded(run);
+}
+
+// From the loaded data to the end: scaling, the plot, the key loop.
+[[noreturn]] void plotLoaded(PlotterRun& run) {
+    Console& console = run.console;
     scaleToPlot(console, run.data, run.limits, run.labels);
     drawFrame(console, run.limits, run.labels);
     drawCurves(console, run.data);
@@ -68,7 +82,7 @@ void runPlotter(Display& display) {
 void runPlotterOnFile(Display& display, const NamedDataFile& file) {
     PlotterRun run(display);
     try {
-        plot(run, &file);
+        plotNamed(run, file);
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
     }
