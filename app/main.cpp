@@ -1,6 +1,7 @@
 // The entry point: exports pictures with -o, or picks the display, runs the
 // plotter once, and restores the display on the way out. Every ending of a
-// run on a display exits with status 0.
+// run on a display exits with status 0, unless the display failed under it
+// (status 1).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,6 +72,10 @@ int runOn(Display& display, const std::optional<NamedDataFile>& file) {
         if (!file) runPlotter(display);
         runPlotterOnFile(display, *file);
     } catch (const RunEnded&) {
+    }
+    if (const char* failure = display.failure()) {
+        std::fprintf(stderr, "bodeplot: %s\n", failure);
+        return 1;
     }
     return 0;
 }

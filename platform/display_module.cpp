@@ -39,7 +39,11 @@ std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& w
         whyNot = "the " + std::string(name) + " display cannot be loaded: the program cannot tell where it is";
         return nullptr;
     }
-    const std::filesystem::path path = modulePath(directory, "bodeplot-" + std::string(name) + ".so");
+    return openDisplayModuleFile(modulePath(directory, "bodeplot-" + std::string(name) + ".so"), name, whyNot);
+}
+
+std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,
+                                               std::string& whyNot) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         const char* error = dlerror();
@@ -49,6 +53,7 @@ std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& w
     auto open = reinterpret_cast<OpenDisplayFunction>(dlsym(module, BODEPLOT_OPEN_DISPLAY_SYMBOL));
     if (open == nullptr) {
         whyNot = path.string() + " is not a display module";
+        dlclose(module);
         return nullptr;
     }
     char reason[4096] = "";

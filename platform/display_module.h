@@ -14,6 +14,7 @@
 // Display itself.
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ namespace bodeplot {
 // the process.
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot);
 
+// The same for the module file at `path`: nothing, with `whyNot` set, when
+// it cannot be loaded, lacks the entry point, or its display cannot open.
+std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,
+                                               std::string& whyNot);
+
 // For the modules: a display whose every call is noexcept, so that an
 // exception inside the module (only the C++ library's own, such as
 // std::bad_alloc) ends the process there, as it would have ended it uncaught
@@ -56,6 +62,7 @@ public:
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) noexcept override {
         display_->returnToStartMode(text, graphics);
     }
+    const char* failure() const noexcept override { return display_->failure(); }
 
 private:
     std::unique_ptr<Display> display_;

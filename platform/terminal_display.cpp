@@ -14,6 +14,7 @@
 #include <deque>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
@@ -41,6 +42,10 @@ constexpr int defaultCellHeight = 20;
 // Taking over: the alternate screen, no autowrap (a cell on the last column
 // must not move the cursor on), light grey on black everywhere.
 constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?7l\x1b[0;37;40m\x1b[2J\x1b[H";
+// Taking it again after a stop: the cursor keys' application mode and
+// keypad, as libtermkey sets them at the start, then the same; the screen
+// itself is drawn again by the main flow.
+constexpr std::string_view keypadTransmit = "\x1b[?1h\x1b=";
 constexpr std::string_view textColours = "\x1b[0;37;40m";
 constexpr std::string_view pictureColours = "\x1b[0;97;40m";
 constexpr std::string_view clearAll = "\x1b[2J";
@@ -51,6 +56,8 @@ constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
 // Giving back: end a picture's escape string should one be cut short, plain
 // colours, autowrap, a visible cursor, the cursor keys' normal mode and
 // keypad, and the normal screen again with the cursor where it was.
+// The same on a stop as on the end: whatever is turned on while the
+// program runs is turned off here.
 std::string resetSequenceFor(PictureMode mode) {
     std::string reset = "\x1b\\";
     if (mode == PictureMode::kitty) reset += kittyDeleteImages;
@@ -89,12 +96,17 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override { return !inputTty_ || !outputTty_; }
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+    const char* failure() const override { return failure_.empty() ? nullptr : failure_.c_str(); }
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
     static constexpr int outputFd = STDOUT_FILENO;
 
     void giveBack();
+    // The first reason the run could not go on as shown.
+    void noteFailure(std::string reason) {
+        if (failure_.empty()) failure_ = std::move(reason);
+    }
     void writeOut(std::string_view bytes);
     TerminalSize querySize() const;
     void draw();
@@ -108,6 +120,8 @@ private:
     bool utf8_ = false;
     bool armed_ = false;
     bool outputBroken_ = false;
+    std::string failure_;
+    int suspendKey_ = 0;  // the terminal's suspend character, 0 when it has none
 
     TermKey* termkey_ = nullptr;
     StreamKeys stream_;
@@ -148,14 +162,24 @@ bool TerminalDisplay::open(std::string& whyNot) {
     armed_ = true;
     if (inputTty_) {
         // Ctrl+C comes as a key: at the prompt it is the break key.
-        termkey_ = termkey_new(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR);
+        // That turns the terminal's own signal keys off: its suspend key
+        // comes as a key too, and stops the program here.
+        termkey_ = openTermKey(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR);
         if (termkey_ == nullptr) {
             whyNot = std::string("cannot read keys from the terminal: ") + std::strerror(errno);
             giveBack();
             return false;
         }
         termkey_set_waittime(termkey_, escapeWaitMs);
+        if (haveModes && (saved.c_lflag & ISIG) != 0 && saved.c_cc[VSUSP] != _POSIX_VDISABLE) {
+            suspendKey_ = saved.c_cc[VSUSP];
+        }
     }
+    termios taken{};
+    const bool haveTaken = haveModes && tcgetattr(inputFd, &taken) == 0;
+    std::string takeOver;
+    if (outputTty_) takeOver = std::string(keypadTransmit) + std::string(enterSequence);
+    setTerminalTakeOver(haveTaken ? &taken : nullptr, takeOver);
     if (outputTty_) writeOut(enterSequence);
     return true;
 }
@@ -182,7 +206,12 @@ void TerminalDisplay::writeOut(std::string_view bytes) {
             pollfd out{outputFd, POLLOUT, 0};
             poll(&out, 1, -1);
         } else {
-            outputBroken_ = true;  // the terminal is gone: nothing to draw on
+            // The terminal is gone (a hang-up, an I/O error) or the file
+            // is full: nothing more can be shown, and the run ends.
+            outputBroken_ = true;
+            inputEnded_ = true;
+            noteFailure(std::string(outputTty_ ? "cannot write to the terminal: " : "cannot write the screen: ") +
+                        (n < 0 ? std::strerror(errno) : "nothing written"));
         }
     }
 }
@@ -278,8 +307,17 @@ void TerminalDisplay::takeDecodedKeys() {
         TermKeyKey key;
         const TermKeyResult result = termkey_getkey(termkey_, &key);
         partialKey_ = result == TERMKEY_RES_AGAIN;
-        if (result == TERMKEY_RES_EOF) inputEnded_ = true;
+        if (result == TERMKEY_RES_EOF) {
+            // A terminal in raw mode has no key for an end: it hung up.
+            inputEnded_ = true;
+            noteFailure("the terminal hung up");
+        }
         if (result != TERMKEY_RES_KEY) return;
+        if (suspendKey_ != 0 && isControlCharacter(key, static_cast<unsigned char>(suspendKey_))) {
+            // Not a key for the program: the resume's notice redraws.
+            stopProcessGroup();
+            continue;
+        }
         if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
     }
 }
@@ -287,7 +325,10 @@ void TerminalDisplay::takeDecodedKeys() {
 void TerminalDisplay::readInput() {
     if (termkey_ != nullptr) {
         const TermKeyResult result = termkey_advisereadable(termkey_);
-        if (result == TERMKEY_RES_ERROR && errno != EINTR && errno != EAGAIN) inputEnded_ = true;
+        if (result == TERMKEY_RES_ERROR && errno != EINTR && errno != EAGAIN) {
+            inputEnded_ = true;
+            noteFailure(std::string("cannot read from the terminal: ") + std::strerror(errno));
+        }
         partialSince_ = Clock::now();
         takeDecodedKeys();
         return;
@@ -337,6 +378,8 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
             return true;
         }
         if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0 && takeResizeNotice()) {
+            // Resized, or continued after a stop: everything is drawn again,
+            // by the same path as a present.
             showing_ = Showing::nothing;
             if (havePresented_ && outputTty_) draw();
         }

@@ -16,6 +16,16 @@
 // destructor (an exception), and SIGTERM, SIGHUP, SIGINT, SIGQUIT or a crash
 // signal, after which the signal ends the process as it would have.
 //
+// Job control: a stop (SIGTSTP from the shell, or the terminal's suspend key,
+// Ctrl+Z, read as a key here and turned into a stop of the process group)
+// gives the terminal back the same way; when continued, the program takes
+// it again and draws the screen in full, at the size it has then. A process
+// group no shell can continue ignores the stop. With TERM unset the keys
+// are read as a VT100 sends them.
+//
+// A terminal that hangs up, or output that cannot be written, ends the run:
+// failure() then says why.
+//
 // Standard input not a terminal: the console counts as redirected, and keys
 // are the bytes of standard input (a line feed, or a carriage return and a
 // line feed, is Enter); its end ends the run. Standard output not a

@@ -1,6 +1,7 @@
 #include "platform/terminal_keys.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace bodeplot {
 
@@ -89,6 +90,30 @@ std::optional<Key> keyFromTermKey(const TermKeyKey& key) {
         case TERMKEY_TYPE_KEYSYM: return fromSymbol(key);
         default: return std::nullopt;
     }
+}
+
+bool isControlCharacter(const TermKeyKey& key, unsigned char byte) {
+    if (key.type != TERMKEY_TYPE_UNICODE || key.modifiers != TERMKEY_KEYMOD_CTRL || byte < 1 || byte > 31) {
+        return false;
+    }
+    const long c = key.code.codepoint;
+    const bool letterOrSign = (c >= 'a' && c <= 'z') || (c >= '@' && c <= '_');
+    return letterOrSign && (c & 0x1F) == byte;
+}
+
+TermKey* openTermKey(int fd, int flags) {
+    const char* name = std::getenv("TERM");
+    if (name != nullptr && *name != '\0') return termkey_new(fd, flags);
+    // libtermkey asks the terminal database for TERM's entry and takes no
+    // answer for a missing name: the name is given for this one call.
+    setenv("TERM", "vt100", 1);
+    TermKey* termkey = termkey_new(fd, flags);
+    if (name == nullptr) {
+        unsetenv("TERM");
+    } else {
+        setenv("TERM", "", 1);
+    }
+    return termkey;
 }
 
 std::optional<Key> keyFromStreamByte(StreamKeys& stream, unsigned char byte) {

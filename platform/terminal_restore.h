@@ -5,6 +5,13 @@
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). Also turns a terminal resize
 // (SIGWINCH) into a readable file descriptor, so a wait for keys wakes up.
 //
+// Job control: a stop (SIGTSTP) gives the terminal back the same way and
+// then stops the process; once continued (SIGCONT, which also follows a
+// SIGSTOP no handler sees) the terminal is taken again (the modes and the
+// sequence setTerminalTakeOver() recorded) and a notice left on the same
+// descriptor, so the main flow draws the screen again. The handlers do only
+// that; drawing is the main flow's.
+//
 // A signal handler can reach nothing but static storage, so the one record
 // of what to restore lives in terminal_restore.cpp; one terminal display at a
 // time may arm it.
@@ -30,16 +37,29 @@ bool armTerminalRestore(int outputFd, int ttyFd, const termios* saved, std::stri
 // safe restoring is the same code the handlers run.
 void restoreTerminalAndDisarm();
 
-// Readable after the terminal was resized, until takeResizeNotice(). -1 when
-// not armed.
+// What taking the terminal again after a stop means: the terminal modes
+// `modes` (none when null) on the terminal armed, and `takeOverSequence`
+// written to it. False when not armed or the sequence is too long.
+bool setTerminalTakeOver(const termios* modes, std::string_view takeOverSequence);
+
+// Stops this process's group as the terminal's suspend key would, when a
+// shell can continue it: not when stops were ignored at arming, nor for an
+// orphaned group. Returns after the group was continued; false when there
+// was no stop.
+bool stopProcessGroup();
+
+// Readable after the terminal was resized or taken again after a stop,
+// until takeResizeNotice(). -1 when not armed.
 int resizeNoticeFd();
 
-// Drains the resize notice; true when a resize came since the last call.
+// Drains the notices; true when the terminal was resized or taken again
+// since the last call: what it shows must be drawn again in full.
 bool takeResizeNotice();
 
-// While one lives, the stopping signals and SIGWINCH wait in this thread,
-// and threads started meanwhile (a library's workers) never take them: so
-// the handlers always run on the thread that owns the terminal.
+// While one lives, the stopping signals, SIGWINCH and the job control
+// signals wait in this thread, and threads started meanwhile (a library's
+// workers) never take them: so the handlers always run on the thread that
+// owns the terminal.
 class HeldSignals {
 public:
     HeldSignals();

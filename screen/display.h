@@ -39,6 +39,9 @@ public:
     // The run is over: return to the mode the display had at start. The
     // screens are handed over once more as they last stood.
     virtual void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) = 0;
+    // Why the display could not show the run to its end (its output or
+    // input failed), or null. The run then ends with that message.
+    virtual const char* failure() const { return nullptr; }
 };
 
 }  // namespace bodeplot

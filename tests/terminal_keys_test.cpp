@@ -128,5 +128,32 @@ TEST(TerminalKeysTest, StreamLineEnds) {
     }
 }
 
+// The suspend key is found by the byte the terminal sends for it, and
+// nothing else matches: not the plain letter, another control character or
+// the same with Alt.
+TEST(TerminalKeysTest, ControlCharacters) {
+    struct Case {
+        const char* bytes;
+        unsigned char byte;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"\x1a", 26, true}, {"z", 26, false},       {"Z", 26, false},      {"\x03", 26, false},
+        {"\x1a", 3, false}, {"\x1b\x1a", 26, false}, {"\x1c", 28, true},  {"\x03", 3, true},
+    };
+    for (const Case& c : cases) {
+        TermKey* tk = termkey_new_abstract("xterm", TERMKEY_FLAG_CTRLC);
+        ASSERT_NE(tk, nullptr);
+        termkey_push_bytes(tk, c.bytes, std::strlen(c.bytes));
+        TermKeyKey key;
+        TermKeyResult result = termkey_getkey(tk, &key);
+        if (result == TERMKEY_RES_AGAIN) result = termkey_getkey_force(tk, &key);
+        ASSERT_EQ(result, TERMKEY_RES_KEY) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(isControlCharacter(key, c.byte), c.expected)
+            << testing::PrintToString(std::string(c.bytes)) << " as " << int(c.byte);
+        termkey_destroy(tk);
+    }
+}
+
 }  // namespace
 }  // namespace bodeplot

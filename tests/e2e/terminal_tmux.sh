@@ -8,59 +8,12 @@
 #   terminal_tmux.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
-exe=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
 socket=bodeplot-test-$$
-session=""
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
 
-pane() { tm capture-pane -p -t "$session"; }
-row() { pane | sed -n "${1}p"; }
-cursorAt() { tm display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
 modes() { tm display -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{wrap_flag} #{insert_flag}'; }
-paneHas() { pane | grep -qF -- "$1"; }
 # The pane's text with its lines joined, for a message broken to fit.
 joinedHas() { pane | tr -s ' \n' '  ' | grep -qF -- "$1"; }
-rowIs() { [[ "$(row "$1")" == "$2" ]]; }
-
-fail() {
-  echo "FAIL: $*"
-  if [[ -n "$session" ]]; then
-    echo "--- pane $session (cursor $(cursorAt)):"
-    pane | cat -n
-  fi
-  exit 1
-}
-
-# Polls until the command succeeds; fails after about 10 s.
-waitFor() {
-  local what=$1
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for $what"
-}
-
-# True when the command succeeds within about `seconds`.
-within() {
-  local seconds=$1
-  shift
-  for ((i = 0; i < seconds * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # One run of the program at the shell prompt: marks the shell's screen,
 # keeps the stty settings before and after and the exit status; its pid goes
@@ -83,16 +36,11 @@ printf 'status-%s=%s\n' "\$n" "\$status"
 EOF
 chmod +x "$work/run.sh"
 
-# A response the plotter can draw, for the picture.
-printf -- '-4\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n10000 -40 -135\r\n' >"$work/resp.dat"
 
 run=0
 shellModes=""
 startSession() {  # name columns rows
-  session=$1
-  tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
-    "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen TMUX=\"\$TMUX\" LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
-  waitFor "the shell in $session" paneHas '$'
+  newShellSession "$1" "$2" "$3"
   tm send-keys -t "$session" 'ulimit -c 0; clear' Enter
   sleep 0.2
   shellModes=$(modes)
@@ -151,18 +99,6 @@ anyKeyUntilEnd() {
     sleep 0.25
   done
   fail "run $run did not end on a key"
-}
-
-cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# Idle means asleep in poll(): a spinning key loop would use most of a CPU.
-expectIdle() {  # what
-  local before after
-  before=$(cpuTicks "$pid")
-  sleep 2
-  after=$(cpuTicks "$pid")
-  echo "idle CPU $1: $((after - before)) ticks in 2 s"
-  ((after - before < 50)) || fail "the program is busy while waiting ($1): $((after - before)) ticks in 2 s"
 }
 
 # --- banner, prompt, editing, a missing file, "q" --------------------------

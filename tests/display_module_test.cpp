@@ -1,0 +1,38 @@
+#include "platform/display_module.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "test_files.h"
+
+namespace bodeplot {
+namespace {
+
+TEST(DisplayModule, AMissingFileIsReportedWithItsName) {
+    const testing::TempDir dir;
+    const std::filesystem::path path = dir / "bodeplot-terminal.so";
+    std::string whyNot;
+    EXPECT_EQ(openDisplayModuleFile(path, "terminal", whyNot), nullptr);
+    EXPECT_EQ(whyNot.rfind("the terminal display cannot be loaded: ", 0), 0u) << whyNot;
+    EXPECT_NE(whyNot.find(path.string()), std::string::npos) << whyNot;
+}
+
+TEST(DisplayModule, AFileThatIsNoSharedObjectCannotBeLoaded) {
+    const testing::TempDir dir;
+    const std::filesystem::path path = dir / "bodeplot-window.so";
+    std::ofstream(path) << "not a shared object\n";
+    std::string whyNot;
+    EXPECT_EQ(openDisplayModuleFile(path, "window", whyNot), nullptr);
+    EXPECT_EQ(whyNot.rfind("the window display cannot be loaded: ", 0), 0u) << whyNot;
+}
+
+TEST(DisplayModule, ASharedObjectWithoutTheEntryPointIsNoDisplayModule) {
+    std::string whyNot;
+    EXPECT_EQ(openDisplayModuleFile(BODEPLOT_EMPTY_MODULE, "terminal", whyNot), nullptr);
+    EXPECT_EQ(whyNot, std::string(BODEPLOT_EMPTY_MODULE) + " is not a display module");
+}
+
+}  // namespace
+}  // namespace bodeplot
