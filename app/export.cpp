@@ -1,5 +1,6 @@
 #include "app/export.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto progressDelay = std::chrono::seconds(1);
 constexpr auto progressInterval = std::chrono::milliseconds(100);
+// Freed memory the batch keeps for later files, at most.
+constexpr int batchHeapKept = 64 * 1024 * 1024;
 
 bool isDirectory(const std::string& path) {
     struct stat status {};
@@ -176,6 +179,12 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
         return failed ? 1 : 0;
     }
 
+    // Each file's arrays, read buffer and encoder come and go; by default
+    // the allocator gives the freed memory back to the system after each
+    // file and faults it in again for the next, which costs the batch about
+    // a third of its system time. Kept for the batch's life instead.
+    mallopt(M_TRIM_THRESHOLD, batchHeapKept);
+    mallopt(M_MMAP_THRESHOLD, batchHeapKept);
     Batch batch(files, targets, scale, mode);
     std::vector<std::thread> threads;
     threads.reserve(workers);
