@@ -40,7 +40,8 @@ sanitize:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^e2e\.'
 
-# The data file reader under libFuzzer (clang 14) for a minute.
+# libFuzzer (clang 14): the data file reader for 45 s, then the whole plot
+# from a data file of any bytes for 30 s (tests/fuzz/Makefile).
 fuzz:
 	$(MAKE) --no-print-directory -C tests/fuzz run OUT=$(abspath $(FUZZ_BUILD))
 

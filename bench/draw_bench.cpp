@@ -67,7 +67,7 @@ void BM_DrawFrameAndCurves(benchmark::State& state) {
     const ResponseData data = plottedResponse();
     HeadlessDisplay display({}, "", "");
     Console console(display);
-    const PlotLimits limits{48, 588, 8, 186};
+    const PlotLimits limits = plotRectangle;
     const AxisLabels labels{10, 10000, 0, -40};
     for (auto _ : state) {
         drawFrame(console, limits, labels);

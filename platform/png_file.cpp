@@ -8,13 +8,12 @@
 #include <memory>
 #include <new>
 
+#include "platform/c_file.h"
+#include "screen/graphics_screen.h"
+
 namespace bodeplot {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
@@ -35,15 +34,13 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-// Each bit of `row` repeated `scale` times, bit 7 leftmost, into `wide`.
+// Each bit of `row` repeated `scale` times, bit 7 leftmost, into `wide`
+// (a row is packed as the raster's first row is).
 void widenRow(const std::uint8_t* row, int width, int scale, std::uint8_t* wide) {
     std::memset(wide, 0, static_cast<std::size_t>((width * scale + 7) / 8));
     for (int x = 0; x < width; ++x) {
-        if (((row[x / 8] >> (7 - x % 8)) & 1u) == 0) continue;
-        for (int k = 0; k < scale; ++k) {
-            const int to = x * scale + k;
-            wide[to / 8] = static_cast<std::uint8_t>(wide[to / 8] | (0x80u >> (to % 8)));
-        }
+        if (!rasterPixel(row, x, 0)) continue;
+        for (int k = 0; k < scale; ++k) setRasterPixel(wide, x * scale + k, 0, true);
     }
 }
 

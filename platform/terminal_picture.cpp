@@ -58,10 +58,6 @@ ChafaPixelMode chafaPixelMode(PictureMode mode) {
 // chafa works on 8 x 8 pixels a cell when it picks symbols.
 constexpr int symbolCellPixels = 8;
 
-bool rasterPixel(const std::uint8_t* bits, int x, int y) {
-    return ((bits[y * rasterRowBytes + x / 8] >> (7 - x % 8)) & 1u) != 0;
-}
-
 // The first source pixel of target pixel t of `target` over `source`
 // pixels, and the one after its last: every source pixel the target pixel
 // covers, at least one.

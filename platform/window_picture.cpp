@@ -17,8 +17,9 @@ std::vector<std::uint32_t> paintPicture(const TextScreen& text, const GraphicsSc
     }
     const std::uint32_t foreground = graphics != nullptr ? pictureWhite : pictureGrey;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rasterWidth * rasterHeight));
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = (bits[i / 8] >> (7 - i % 8)) & 1u ? foreground : pictureBlack;
+    std::size_t i = 0;
+    for (int y = 0; y < rasterHeight; ++y) {
+        for (int x = 0; x < rasterWidth; ++x) pixels[i++] = rasterPixel(bits, x, y) ? foreground : pictureBlack;
     }
     return pixels;
 }

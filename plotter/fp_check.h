@@ -137,7 +137,7 @@ float extendedLogToSingle(float x);
 // logarithm 0 is exact either way, so the midpoint test applies to every
 // other result. Compared for every positive finite float against the
 // extended road: identical, with 138 arguments (of 2.1 billion) going that
-// way.
+// way. bench/log_check.cpp (bodeplot_log_check) makes that comparison.
 //
 // The double logarithm comes from doubleLog(x), which may also be taken
 // ahead for a run of arguments: a library call inside a loop of extended

@@ -11,9 +11,11 @@ namespace bodeplot {
 
 namespace {
 
-// The plot area on the screen. Scaling puts the data on the same numbers, so
-// the window below spans exactly this viewport and world and pixel agree.
-constexpr std::int16_t plotLeft = 48, plotTop = 8, plotRight = 588, plotBottom = 186;
+// The plot rectangle as the viewport's pixels.
+constexpr std::int16_t plotLeft = static_cast<std::int16_t>(plotRectangle.xMin);
+constexpr std::int16_t plotTop = static_cast<std::int16_t>(plotRectangle.yMin);
+constexpr std::int16_t plotRight = static_cast<std::int16_t>(plotRectangle.xMax);
+constexpr std::int16_t plotBottom = static_cast<std::int16_t>(plotRectangle.yMax);
 
 constexpr std::int16_t frameColour = 3;
 constexpr int ticksPerEdge = 10;
@@ -43,19 +45,19 @@ void numberAt(GraphicsScreen& g, std::int16_t row, std::int16_t column, float va
 
 // Every tick position is worked out in extended precision from the stored
 // limits and steps and rounded to single precision only as it is handed over.
-float at(long double value) { return static_cast<float>(value); }
+float roundToSingle(long double value) { return static_cast<float>(value); }
 
 void drawTicks(GraphicsScreen& g, const PlotLimits& limits) {
     using L = long double;
-    const float xStep = at((L{limits.xMax} - L{limits.xMin}) / ticksPerEdge);
-    const float yStep = at((L{limits.yMax} - L{limits.yMin}) / ticksPerEdge);
+    const float xStep = roundToSingle((L{limits.xMax} - L{limits.xMin}) / ticksPerEdge);
+    const float yStep = roundToSingle((L{limits.yMax} - L{limits.yMin}) / ticksPerEdge);
     // No tick for i = 10: the far ends of the edges stay unmarked.
     for (std::int16_t i = 0; i < ticksPerEdge; ++i) {
-        const float tickX = at(static_cast<L>(i) * xStep + limits.xMin);
-        const float tickY = at(static_cast<L>(i) * yStep + limits.yMin);
-        drawLine(g, tickX, limits.yMax, tickX, at(L{limits.yMax} - L{yStep} / 4));
-        drawLine(g, limits.xMin, tickY, at(L{xStep} / 8 + limits.xMin), tickY);
-        drawLine(g, at(L{limits.xMax} - L{xStep} / 8), tickY, limits.xMax, tickY);
+        const float tickX = roundToSingle(static_cast<L>(i) * xStep + limits.xMin);
+        const float tickY = roundToSingle(static_cast<L>(i) * yStep + limits.yMin);
+        drawLine(g, tickX, limits.yMax, tickX, roundToSingle(L{limits.yMax} - L{yStep} / 4));
+        drawLine(g, limits.xMin, tickY, roundToSingle(L{xStep} / 8 + limits.xMin), tickY);
+        drawLine(g, roundToSingle(L{limits.xMax} - L{xStep} / 8), tickY, limits.xMax, tickY);
     }
 }
 

@@ -188,21 +188,23 @@ void endNumber(NumberScan& scan, unsigned char c) {
     }
 }
 
-// digits * 10^power, correctly rounded to the 64-bit significand of long
-// double. digits (below 10^18) is exact in it, and so is every power of ten
-// up to 10^27 (5^27 < 2^64): one multiplication or division of exact
-// operands is then a single correct rounding. Other powers go through
-// strtold, which rounds the exact decimal value correctly too; the text it
-// is given holds no decimal point, so the locale cannot change it. Either
-// way the result depends on the digits alone. Inline with the item scan, as
-// every item's conversion goes through here; the rare strtold road is kept
-// apart.
+// scaledValue for the powers of ten that long double does not hold exactly:
+// strtold rounds the exact decimal value correctly, and the text it is
+// given holds no decimal point, so the locale cannot change it. Rare, so
+// kept out of line, apart from the item scan.
 [[gnu::noinline]] long double scaledValueByText(std::uint64_t digits, std::int64_t power) {
     char text[48];
     std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
     return std::strtold(text, nullptr);
 }
 
+// digits * 10^power, correctly rounded to the 64-bit significand of long
+// double. digits (below 10^18) is exact in it, and so is every power of ten
+// up to 10^27 (5^27 < 2^64): one multiplication or division of exact
+// operands is then a single correct rounding. Other powers go through
+// scaledValueByText, correctly rounded too. Either way the result depends
+// on the digits alone. Inline with the item scan, as every item's
+// conversion goes through here.
 [[gnu::always_inline]] inline long double scaledValue(std::uint64_t digits, std::int64_t power) {
     static constexpr long double powersOfTen[] = {
         1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,

@@ -61,9 +61,9 @@ void writeBanner(Console& console) {
     drawFrame(console, run.limits, run.labels);
     drawCurves(console, run.data);
     for (;;) {
-        const std::string lastKey = pollKey(console);
-        if (lastKey == "q" || lastKey == "Q") break;
-        if (lastKey.empty()) awaitKeyboard(console);
+        const Key key = pollKey(console);
+        if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
+        if (key.kind == KeyKind::none) awaitKeyboard(console);
     }
     endProgram(console);
 }

@@ -9,8 +9,6 @@ namespace bodeplot {
 
 namespace {
 
-constexpr PlotLimits plotRectangle{48, 588, 8, 186};
-
 // Equal values replace the extreme found so far, so the last of several
 // equal extremes is the one kept (it shows only in the sign of a zero).
 void findExtremes(const ResponseData& data, std::size_t count, PlotLimits& extremes) {

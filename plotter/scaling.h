@@ -11,6 +11,11 @@ struct PlotLimits {
     float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
 };
 
+// The plot area on the screen, in pixels, all four edges included. Scaling
+// puts the data on these numbers, and the frame's viewport and window span
+// exactly them, so that world and pixel agree.
+inline constexpr PlotLimits plotRectangle{48, 588, 8, 186};
+
 // The extremes as read from the file (never logarithms), shown by the frame.
 struct AxisLabels {
     float lowFrequency = 0, highFrequency = 0, highAmplitude = 0, lowAmplitude = 0;

@@ -12,7 +12,8 @@ constexpr std::string_view moduleName = "KAVRIN  ";
 constexpr std::string_view codeLocation = "0000:0000";
 constexpr int reportPauseMs = 500;
 
-// Step 3 and 4 of every report: the key wait (unless redirected), then the end.
+// How every report ends, and all there is of a break's: the key wait
+// (unless the output is redirected), then the end of the run.
 [[noreturn]] void finishReport(Console& console) {
     Display& display = *console.display;
     if (!display.redirected()) {
@@ -28,6 +29,8 @@ constexpr int reportPauseMs = 500;
     endProgram(console);
 }
 
+// A report: a line end, the message with the module and the address on a
+// line of its own, then finishReport.
 [[noreturn]] void writeReport(Console& console, std::string_view message) {
     onShowingScreen(console, [](auto& s) { lineEnd(s); });
     std::string line(message);
@@ -62,16 +65,10 @@ void tabTo(Console& console, std::int16_t column) {
     });
 }
 
-std::string pollKey(Console& console) {
+Key pollKey(Console& console) {
     const Key key = console.display->readKey(0);
-    switch (key.kind) {
-        case KeyKind::none: return {};
-        case KeyKind::character: return std::string(1, static_cast<char>(key.code));
-        case KeyKind::extended: return std::string{'\0', static_cast<char>(key.code)};
-        case KeyKind::breakKey: return std::string(1, '\x03');
-        case KeyKind::endOfInput: break;
-    }
-    endProgram(console);
+    if (key.kind == KeyKind::endOfInput) endProgram(console);
+    return key;
 }
 
 void awaitKeyboard(Console& console) {

@@ -42,9 +42,9 @@ std::string readLineWithPrompt(Console& console, std::string_view prompt);
 // it had been typed and entered: for a name given on the command line.
 void showAnsweredPrompt(Console& console, std::string_view prompt, std::string_view answer);
 
-// The next waiting key without waiting: "" when none, one character for a
-// character key, a NUL and the scan code for a cursor or function key.
-std::string pollKey(Console& console);
+// The next waiting key without waiting: KeyKind::none when there is none.
+// The keyboard's end ends the run.
+Key pollKey(Console& console);
 
 // Lets the processor rest until a key may be waiting (or a short while passed).
 void awaitKeyboard(Console& console);

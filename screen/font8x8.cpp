@@ -25,11 +25,11 @@ consteval Glyph art(const char (&rows)[65]) {
     return glyph;
 }
 
-constexpr Glyph kBlank{};
+constexpr Glyph blankGlyph{};
 
 // Vertical strokes are two pixels wide so that they hold up on a screen whose
 // pixels are much taller than wide; horizontal strokes are one pixel.
-constexpr Glyph kPrintable[] = {
+constexpr Glyph printableGlyphs[] = {
     // ' '
     art("........"
         "........"
@@ -887,19 +887,19 @@ constexpr Glyph kPrintable[] = {
         "........"),
 };
 
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kLastPrintable = 126;
+constexpr unsigned char firstPrintable = 32;
+constexpr unsigned char lastPrintable = 126;
 
 // An initialiser list one short would silently leave the tilde blank.
-static_assert(std::size(kPrintable) == kLastPrintable - kFirstPrintable + 1);
+static_assert(std::size(printableGlyphs) == lastPrintable - firstPrintable + 1);
 
 }  // namespace
 
 const Glyph& glyphFor(unsigned char c) {
-    if (c < kFirstPrintable || c > kLastPrintable) {
-        return kBlank;
+    if (c < firstPrintable || c > lastPrintable) {
+        return blankGlyph;
     }
-    return kPrintable[c - kFirstPrintable];
+    return printableGlyphs[c - firstPrintable];
 }
 
 }  // namespace bodeplot

@@ -23,20 +23,14 @@ void requireMode(const GraphicsScreen& g) {
 
 bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
 
-PixelRect viewportOf(const GraphicsScreen& g) { return PixelRect{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
+PixelBounds viewportOf(const GraphicsScreen& g) { return PixelBounds{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
 
-bool nearTheScreen(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
-
-// Integer-valued and within the exact range: going through double is exact
-// and spares the x87 its rounding-mode switch.
-std::int64_t wholePixel(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
-
-bool inside(const PixelRect& view, const PixelPoint& p) {
+bool inside(const PixelBounds& view, const PixelPoint& p) {
     return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
 }
 
 // Every curve segment comes through here, hence inline.
-inline void drawPixelLine(GraphicsScreen& g, const PixelRect& view, PixelPoint first, PixelPoint second,
+inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint first, PixelPoint second,
                           bool foreground, LineStyle style, unsigned& stylePosition) {
     // Nearly every line of a plot lies wholly inside: nothing to clip.
     ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
@@ -50,9 +44,9 @@ inline void drawPixelLine(GraphicsScreen& g, const PixelRect& view, PixelPoint f
 // integers; a coordinate that is infinite or undefined draws nothing.
 void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
                     bool foreground, LineStyle style, unsigned& stylePosition) {
-    if (nearTheScreen(x1) && nearTheScreen(y1) && nearTheScreen(x2) && nearTheScreen(y2)) {
-        drawPixelLine(g, viewportOf(g), PixelPoint{wholePixel(x1), wholePixel(y1)},
-                      PixelPoint{wholePixel(x2), wholePixel(y2)}, foreground, style, stylePosition);
+    if (withinExactRange(x1) && withinExactRange(y1) && withinExactRange(x2) && withinExactRange(y2)) {
+        drawPixelLine(g, viewportOf(g), PixelPoint{wholeNumber(x1), wholeNumber(y1)},
+                      PixelPoint{wholeNumber(x2), wholeNumber(y2)}, foreground, style, stylePosition);
         return;
     }
     ClippedLine line;
@@ -78,12 +72,6 @@ float scaleOf(int pixelSpan, float worldMin, float worldMax) {
 }
 
 }  // namespace
-
-void setPixel(GraphicsScreen& g, int x, int y, bool on) {
-    auto& byte = g.bits[static_cast<std::size_t>(y * rasterRowBytes + x / 8)];
-    const auto mask = static_cast<std::uint8_t>(0x80u >> (x % 8));
-    byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-}
 
 void putCell(GraphicsScreen& g, int row, int column, char c) {
     const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
@@ -173,7 +161,7 @@ void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, c
     // at a time, and a byte written could be any object read through a
     // reference, as far as the compiler knows. Drawing changes no viewport.
     const LinePen pen = linesPen;
-    const PixelRect view = viewportOf(g);
+    const PixelBounds view = viewportOf(g);
     PixelPoint from{0, 0};
     bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
     for (std::size_t k = 0; k + 1 < count; ++k) {

@@ -46,10 +46,27 @@ struct GraphicsScreen {
     float scaleX = 0, scaleY = 0;
 };
 
-inline bool pixelAt(const GraphicsScreen& g, int x, int y) {
-    return (g.bits[static_cast<std::size_t>(y * rasterRowBytes + x / 8)] >> (7 - x % 8)) & 1u;
+// Where pixel (x, y) of a one-bit raster laid out as GraphicsScreen::bits
+// lies: its byte, and the bit of it.
+struct RasterBit {
+    std::size_t byte;
+    std::uint8_t mask;
+};
+constexpr RasterBit rasterBit(int x, int y) {
+    return {static_cast<std::size_t>(y * rasterRowBytes + x / 8), static_cast<std::uint8_t>(0x80u >> (x % 8))};
 }
-void setPixel(GraphicsScreen& g, int x, int y, bool on);
+inline bool rasterPixel(const std::uint8_t* bits, int x, int y) {
+    const RasterBit at = rasterBit(x, y);
+    return (bits[at.byte] & at.mask) != 0;
+}
+inline void setRasterPixel(std::uint8_t* bits, int x, int y, bool on) {
+    const RasterBit at = rasterBit(x, y);
+    bits[at.byte] = on ? static_cast<std::uint8_t>(bits[at.byte] | at.mask)
+                       : static_cast<std::uint8_t>(bits[at.byte] & ~at.mask);
+}
+
+inline bool pixelAt(const GraphicsScreen& g, int x, int y) { return rasterPixel(g.bits.data(), x, y); }
+inline void setPixel(GraphicsScreen& g, int x, int y, bool on) { setRasterPixel(g.bits.data(), x, y, on); }
 
 // Character cells: a character replaces all 64 pixels of its cell.
 void putCell(GraphicsScreen& g, int row, int column, char c);

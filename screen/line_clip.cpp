@@ -20,7 +20,7 @@ struct Point {
 };
 
 template <class Number>
-unsigned sidesOf(const PixelRect& view, const Point<Number>& p) {
+unsigned sidesOf(const PixelBounds& view, const Point<Number>& p) {
     unsigned sides = 0;
     if (p.x < view.left) sides |= leftOf;
     if (p.x > view.right) sides |= rightOf;
@@ -64,7 +64,7 @@ struct FarCut {
 // Cuts p and q down to the viewport; false when nothing of the line is in it.
 // `exchanged` tells whether p now holds what is left of the second point.
 template <class Number, class Cut>
-bool cutToView(const PixelRect& view, Point<Number>& p, Point<Number>& q, bool& exchanged, Cut cut) {
+bool cutToView(const PixelBounds& view, Point<Number>& p, Point<Number>& q, bool& exchanged, Cut cut) {
     for (int step = 0; step <= maxCuts; ++step) {
         unsigned sidesP = sidesOf(view, p);
         unsigned sidesQ = sidesOf(view, q);
@@ -93,7 +93,7 @@ bool cutToView(const PixelRect& view, Point<Number>& p, Point<Number>& q, bool& 
 }
 
 template <class Number, class Cut>
-bool clipIn(const PixelRect& view, Point<Number> first, Point<Number> second, Cut cut, ClippedLine& line) {
+bool clipIn(const PixelBounds& view, Point<Number> first, Point<Number> second, Cut cut, ClippedLine& line) {
     const bool secondWasOutside = sidesOf(view, second) != 0;
     bool exchanged = false;
     if (!cutToView(view, first, second, exchanged, cut)) return false;
@@ -104,24 +104,17 @@ bool clipIn(const PixelRect& view, Point<Number> first, Point<Number> second, Cu
     return true;
 }
 
-bool withinExactRange(const MappedPoint& p) {
-    constexpr auto range = static_cast<long double>(exactClipRange);
-    return std::fabs(p.x) <= range && std::fabs(p.y) <= range;
-}
-
-// An integer-valued coordinate within the exact range as an integer. Going
-// through double is exact here and spares the x87 its rounding-mode switch.
-std::int64_t wholeNumber(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+bool bothWithinExactRange(const MappedPoint& p) { return withinExactRange(p.x) && withinExactRange(p.y); }
 
 }  // namespace
 
-bool clipLine(const PixelRect& view, PixelPoint first, PixelPoint second, ClippedLine& line) {
+bool clipLine(const PixelBounds& view, PixelPoint first, PixelPoint second, ClippedLine& line) {
     using Exact = Point<std::int64_t>;
     return clipIn(view, Exact{first.x, first.y}, Exact{second.x, second.y}, ExactCut{}, line);
 }
 
-bool clipLine(const PixelRect& view, MappedPoint first, MappedPoint second, ClippedLine& line) {
-    if (withinExactRange(first) && withinExactRange(second)) {
+bool clipLine(const PixelBounds& view, MappedPoint first, MappedPoint second, ClippedLine& line) {
+    if (bothWithinExactRange(first) && bothWithinExactRange(second)) {
         return clipLine(view, PixelPoint{wholeNumber(first.x), wholeNumber(first.y)},
                         PixelPoint{wholeNumber(second.x), wholeNumber(second.y)}, line);
     }

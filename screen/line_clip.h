@@ -9,6 +9,7 @@
 // beyond that in long double, measured from the endpoint nearer the boundary
 // so that a far-off point (a phase of 1E30 degrees) still cuts the line
 // where it meets the screen.
+#include <cmath>
 #include <cstdint>
 
 namespace bodeplot {
@@ -26,7 +27,13 @@ struct PixelPoint {
 // doubled numerators stay well inside 64 bits.
 inline constexpr std::int64_t exactClipRange = std::int64_t{1} << 29;
 
-struct PixelRect {
+inline bool withinExactRange(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
+
+// An integer-valued coordinate within the exact range as an integer. Going
+// through double is exact here and spares the x87 its rounding-mode switch.
+inline std::int64_t wholeNumber(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+
+struct PixelBounds {
     int left, top, right, bottom;  // all four included
 };
 
@@ -38,7 +45,7 @@ struct ClippedLine {
 
 // Puts the part of the line first..second inside `view` in `line`; false
 // when no part is inside.
-bool clipLine(const PixelRect& view, PixelPoint first, PixelPoint second, ClippedLine& line);
-bool clipLine(const PixelRect& view, MappedPoint first, MappedPoint second, ClippedLine& line);
+bool clipLine(const PixelBounds& view, PixelPoint first, PixelPoint second, ClippedLine& line);
+bool clipLine(const PixelBounds& view, MappedPoint first, MappedPoint second, ClippedLine& line);
 
 }  // namespace bodeplot

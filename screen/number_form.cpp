@@ -165,6 +165,14 @@ void appendBody(std::string& text, const DecimalForm& form) {
 
 }  // namespace
 
+// In four steps:
+//   1. The sign place, and the texts of zero, infinities and not-a-number.
+//   2. The exact decimal value of the magnitude, rounded to 16 significant
+//      digits: the value's decimal form at double precision, which is the
+//      form its text is taken from.
+//   3. That form, not the exact value, rounded again to the 7 significant
+//      digits that a float holds.
+//   4. Plain or scientific notation for the digits and their exponent.
 std::string formatNumber(float value) {
     std::string text;
     text.reserve(14);
@@ -182,10 +190,10 @@ std::string formatNumber(float value) {
         text.push_back('0');
         return text;
     }
-    DecimalForm form = exactDecimal(std::fabs(value));
+    DecimalForm form = exactDecimal(std::fabs(value));  // step 2
     roundToDigits(form, 16);
-    roundToDigits(form, 7);
-    appendBody(text, form);
+    roundToDigits(form, 7);  // step 3
+    appendBody(text, form);  // step 4
     return text;
 }
 

@@ -32,11 +32,7 @@ void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground,
     int y = yStart;
     unsigned position = stylePosition;
     for (int k = 0; k <= major; ++k) {
-        if ((style >> (15u - position % 16u)) & 1u) {
-            auto& byte = g.bits[static_cast<std::size_t>(y * rasterRowBytes + x / 8)];
-            const auto mask = static_cast<std::uint8_t>(0x80u >> (x % 8));
-            byte = foreground ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-        }
+        if ((style >> (15u - position % 16u)) & 1u) setPixel(g, x, y, foreground);
         ++position;
         if (k == major) break;
         remainder += 4 * minor;

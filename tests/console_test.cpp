@@ -2,8 +2,11 @@
 // the fit rule, tabTo, the line editor and the reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "console_checks.h"
+#include "picture_checks.h"
 #include "platform/headless_display.h"
 #include "platform/key_script.h"
 #include "screen/console.h"
@@ -20,14 +23,10 @@ std::vector<Key> keysOf(const std::string& script) {
     return keys ? *keys : std::vector<Key>{};
 }
 
-std::string rowText(const TextScreen& s, int row) {
-    std::string text(s.cells[row - 1].data(), screenColumns);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using testkit::cellsShow;
+using testkit::rowText;
 
-struct ConsoleFixture : ::testing::Test {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
+struct ConsoleFixture : ::testing::Test, testkit::PlotConsole {
     TextScreen& screen = console.text;
 
     void type(const std::string& script) { display = HeadlessDisplay(keysOf(script), "", ""); }
@@ -139,9 +138,12 @@ TEST(ExtractItem, Table) {
 }
 
 struct EditCase {
+    const char* name;
     const char* keys;
     const char* entered;
 };
+// How GoogleTest shows a case: the keys and the line they give.
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.keys << " gives \"" << c.entered << '"'; }
 
 class LineEditor : public ConsoleFixture, public ::testing::WithParamInterface<EditCase> {};
 
@@ -155,23 +157,25 @@ TEST_P(LineEditor, KeysGiveTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditor,
-    ::testing::Values(EditCase{"abc\\r", "abc"},
-                      EditCase{"abc\\{Left}\\{Left}X\\r", "aXc"},                // overwrite
-                      EditCase{"abc\\{Left}\\{Left}\\{Ins}X\\r", "aXbc"},        // insert
-                      EditCase{"abc\\b\\r", "ab"},                               // backspace
-                      EditCase{"abc\\{Home}\\b\\r", "abc"},                      // backspace at the start
-                      EditCase{"abc\\{Home}\\{Del}\\r", "bc"},                   // delete at the cursor
-                      EditCase{"abc\\{End}\\{Del}\\r", "abc"},                   // delete at the end
-                      EditCase{"abc\\{Home}\\{Right}\\{CtrlEnd}\\r", "a"},       // erase to the end
-                      EditCase{"abc\\edef\\r", "def"},                           // Esc erases the line
-                      EditCase{"abc\\{Home}\\{End}d\\r", "abcd"},
-                      EditCase{"one two three\\{CtrlLeft}\\{CtrlLeft}X\\r", "one Xwo three"},
-                      EditCase{"one two three\\{Home}\\{CtrlRight}X\\r", "one Xwo three"},
-                      EditCase{"one two\\{Home}\\{CtrlRight}\\{CtrlRight}X\\r", "one twoX"},
-                      EditCase{"ab\\tc\\r", "ab      c"},                       // tab to column 8 of the line
-                      EditCase{"abcdefgh\\tc\\r", "abcdefgh        c"},          // a full tab at a multiple of 8
-                      EditCase{"abc\\{F1}\\{Up}\\{PgDn}\\r", "abc"},             // other keys do nothing
-                      EditCase{"a\\x01b\\r", "ab"}));                            // control characters are dropped
+    ::testing::Values(EditCase{"EnterEndsTheLine", "abc\\r", "abc"},
+                      EditCase{"TypingOverwrites", "abc\\{Left}\\{Left}X\\r", "aXc"},
+                      EditCase{"InsertWithIns", "abc\\{Left}\\{Left}\\{Ins}X\\r", "aXbc"},
+                      EditCase{"BackspaceErasesLeft", "abc\\b\\r", "ab"},
+                      EditCase{"BackspaceAtTheStartDoesNothing", "abc\\{Home}\\b\\r", "abc"},
+                      EditCase{"DelErasesAtTheCursor", "abc\\{Home}\\{Del}\\r", "bc"},
+                      EditCase{"DelAtTheEndDoesNothing", "abc\\{End}\\{Del}\\r", "abc"},
+                      EditCase{"CtrlEndErasesToTheEnd", "abc\\{Home}\\{Right}\\{CtrlEnd}\\r", "a"},
+                      EditCase{"EscErasesTheLine", "abc\\edef\\r", "def"},
+                      EditCase{"EndGoesPastTheLastCharacter", "abc\\{Home}\\{End}d\\r", "abcd"},
+                      EditCase{"CtrlLeftGoesAWordBack", "one two three\\{CtrlLeft}\\{CtrlLeft}X\\r", "one Xwo three"},
+                      EditCase{"CtrlRightGoesAWordOn", "one two three\\{Home}\\{CtrlRight}X\\r", "one Xwo three"},
+                      EditCase{"CtrlRightFromTheLastWordGoesToTheEnd",
+                               "one two\\{Home}\\{CtrlRight}\\{CtrlRight}X\\r", "one twoX"},
+                      EditCase{"TabGoesToTheNextEighthColumn", "ab\\tc\\r", "ab      c"},
+                      EditCase{"TabAtAMultipleOfEightIsAFullTab", "abcdefgh\\tc\\r", "abcdefgh        c"},
+                      EditCase{"OtherKeysDoNothing", "abc\\{F1}\\{Up}\\{PgDn}\\r", "abc"},
+                      EditCase{"ControlCharactersAreDropped", "a\\x01b\\r", "ab"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleFixture, PromptIsWrittenWithoutTheFitRuleAndTypingWraps) {
     screen.cursor = {18, 1};
@@ -221,10 +225,15 @@ TEST_F(ConsoleFixture, RedoFromStartAsksAgainBelow) {
 
 TEST_F(ConsoleFixture, PollKeyGivesCharactersAndScanCodesInOrder) {
     type("q\\{Left}\\{F10}\\{Break}");
-    EXPECT_EQ(pollKey(console), "q");
-    EXPECT_EQ(pollKey(console), std::string("\0\x4B", 2));
-    EXPECT_EQ(pollKey(console), std::string("\0\x44", 2));
-    EXPECT_EQ(pollKey(console), "\x03");
+    const auto expectKey = [&](KeyKind kind, std::uint8_t code) {
+        const Key key = pollKey(console);
+        EXPECT_EQ(key.kind, kind);
+        EXPECT_EQ(key.code, code);
+    };
+    expectKey(KeyKind::character, 'q');
+    expectKey(KeyKind::extended, scan::left);
+    expectKey(KeyKind::extended, scan::f10);
+    expectKey(KeyKind::breakKey, 0);
     EXPECT_THROW(pollKey(console), RunEnded) << "a used-up script ends the run";
 }
 
@@ -328,9 +337,8 @@ TEST(ReportOnGraphicsScreen, WrittenAtTheGraphicsCursor) {
     console.graphics.cursor = {20, 4};
     EXPECT_THROW(reportFatalError(console, "Illegal function call"), RunEnded);
     EXPECT_EQ(console.graphics.cursor.row, 22);
-    bool lit = false;
-    for (int y = 8 * 20; y < 8 * 21; ++y) lit = lit || pixelAt(console.graphics, 0, y) || pixelAt(console.graphics, 1, y);
-    EXPECT_TRUE(lit) << "the report's 'I' is drawn in row 21, column 1";
+    EXPECT_TRUE(cellsShow(console.graphics, 21, 1, "Illegal function call in module KAVRIN   at address 0000:0000"))
+        << "the report is drawn from row 21, column 1";
     EXPECT_EQ(rowText(console.text, 21), "") << "the text screen is not written";
 }
 

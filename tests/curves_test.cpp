@@ -11,11 +11,10 @@
 namespace bodeplot {
 namespace {
 
-using testing::addedPixels;
-using testing::PixelSet;
-using testing::PlotConsole;
+using testkit::addedPixels;
+using testkit::PixelSet;
+using testkit::PlotConsole;
 
-constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 
 // Points at indices 1.., index 0 holding no point.

@@ -11,7 +11,7 @@ namespace bodeplot {
 namespace {
 
 TEST(DisplayModule, AMissingFileIsReportedWithItsName) {
-    const testing::TempDir dir;
+    const testkit::TempDir dir;
     const std::filesystem::path path = dir / "bodeplot-terminal.so";
     std::string whyNot;
     EXPECT_EQ(openDisplayModuleFile(path, "terminal", whyNot), nullptr);
@@ -20,7 +20,7 @@ TEST(DisplayModule, AMissingFileIsReportedWithItsName) {
 }
 
 TEST(DisplayModule, AFileThatIsNoSharedObjectCannotBeLoaded) {
-    const testing::TempDir dir;
+    const testkit::TempDir dir;
     const std::filesystem::path path = dir / "bodeplot-window.so";
     std::ofstream(path) << "not a shared object\n";
     std::string whyNot;

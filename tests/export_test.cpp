@@ -17,9 +17,9 @@
 namespace bodeplot {
 namespace {
 
-using testing::TempDir;
+using testkit::TempDir;
 
-const std::string example = testing::readFile(BODEPLOT_SOURCE_DIR "/examples/lowpass1.dat");
+const std::string example = testkit::readFile(BODEPLOT_SOURCE_DIR "/examples/lowpass1.dat");
 
 std::string messageOf(const std::string& path) {
     HeadlessDisplay display({}, {}, {});
@@ -29,13 +29,13 @@ std::string messageOf(const std::string& path) {
 
 TEST(Export, ANamedFileFailsWithTheDataFilesMessages) {
     TempDir dir;
-    testing::writeFile(dir / "good.dat", example);
-    testing::writeFile(dir / "short.dat", "3\r\n1,2,3\r\n");
-    testing::writeFile(dir / "logzero.dat", "-2\r\n0,1,2\r\n10,1,2\r\n");
-    testing::writeFile(dir / "locked.dat", example);
-    testing::writeFile(dir / "plain", "x");
+    testkit::writeFile(dir / "good.dat", example);
+    testkit::writeFile(dir / "short.dat", "3\r\n1,2,3\r\n");
+    testkit::writeFile(dir / "logzero.dat", "-2\r\n0,1,2\r\n10,1,2\r\n");
+    testkit::writeFile(dir / "locked.dat", example);
+    testkit::writeFile(dir / "plain", "x");
     std::filesystem::create_directory(dir / "folder");
-    testing::LockHolder lock(dir / "locked.dat", testing::LockKind::flockExclusive);
+    testkit::LockHolder lock(dir / "locked.dat", testkit::LockKind::flockExclusive);
     ASSERT_TRUE(lock.held);
     const std::pair<std::string, std::string> cases[] = {
         {dir / "good.dat", ""},
@@ -56,19 +56,19 @@ TEST(Export, ABatchWritesThePicturesOfSingleExportsAndNothingForFailures) {
     std::vector<std::string> files, targets;
     for (int i = 0; i < 24; ++i) {
         const std::string name = "f" + std::to_string(i);
-        testing::writeFile(dir / ("in/" + name + ".dat"), i % 5 == 3 ? std::string("7\r\n1,2\r\n") : example);
+        testkit::writeFile(dir / ("in/" + name + ".dat"), i % 5 == 3 ? std::string("7\r\n1,2\r\n") : example);
         files.push_back(dir / ("in/" + name + ".dat"));
         targets.push_back(dir / ("out/" + name + ".png"));
     }
     std::filesystem::create_directory(dir / "out");
     EXPECT_EQ(exportPictures(files, targets, 1), 1);
     ASSERT_EQ(exportPictures({files[0]}, {dir / "one.png"}, 1), 0);
-    const std::string single = testing::readFile(dir / "one.png");
+    const std::string single = testkit::readFile(dir / "one.png");
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (i % 5 == 3) {
             EXPECT_FALSE(std::filesystem::exists(targets[i])) << targets[i];
         } else {
-            EXPECT_EQ(testing::readFile(targets[i]), single) << targets[i];
+            EXPECT_EQ(testkit::readFile(targets[i]), single) << targets[i];
         }
     }
     std::size_t written = 0;

@@ -11,7 +11,7 @@
 namespace bodeplot {
 namespace {
 
-using testing::failureOf;
+using testkit::failureOf;
 
 const std::vector<std::string> workDir = {"work", "dir"};
 

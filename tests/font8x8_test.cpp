@@ -36,7 +36,7 @@ TEST(Font8x8, VisibleGlyphsAreAllDifferent) {
 // dark (the underscore alone fills it, so that runs of it join) and only
 // descenders reach the bottom row.
 TEST(Font8x8, RightColumnAndBottomRowAreSpacing) {
-    constexpr std::string_view kDescenders = ",;gjpqy|_";
+    constexpr std::string_view descenders = ",;gjpqy|_";
     for (int code = 32; code < 127; ++code) {
         const char c = static_cast<char>(code);
         const Glyph& glyph = glyphFor(static_cast<unsigned char>(code));
@@ -45,15 +45,15 @@ TEST(Font8x8, RightColumnAndBottomRowAreSpacing) {
                 EXPECT_EQ(row & 0x01, 0) << "right column lit in " << c;
             }
         }
-        if (kDescenders.find(c) == std::string_view::npos) {
+        if (descenders.find(c) == std::string_view::npos) {
             EXPECT_EQ(glyph[7], 0) << "bottom row lit in " << c;
         }
     }
 }
 
 TEST(Font8x8, CapitalsAndDigitsFillRowsZeroToSix) {
-    constexpr std::string_view kFullHeight = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (char c : kFullHeight) {
+    constexpr std::string_view fullHeight = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (char c : fullHeight) {
         const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
         EXPECT_NE(glyph[0], 0) << c;
         EXPECT_NE(glyph[6], 0) << c;

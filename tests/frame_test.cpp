@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "picture_checks.h"
@@ -11,10 +12,9 @@
 namespace bodeplot {
 namespace {
 
-using testing::cellsShow;
-using testing::PlotConsole;
+using testkit::cellsShow;
+using testkit::PlotConsole;
 
-constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 
 constexpr int sideTickRows[] = {8, 26, 44, 61, 79, 97, 115, 133, 150, 168};
@@ -42,12 +42,22 @@ TEST(FrameTest, EntersTheGraphicsScreenAndLeavesThePlotViewportAndWindow) {
 // Every position comes from the limits through the window, so a narrower
 // rectangle (steps 30 and 10) stretched onto the same viewport puts the
 // ticks on the same pixels.
-class FramePixelsTest : public ::testing::TestWithParam<PlotLimits> {};
-INSTANTIATE_TEST_SUITE_P(Limits, FramePixelsTest, ::testing::Values(plotRectangle, PlotLimits{48, 348, 8, 108}));
+struct LimitsCase {
+    const char* name;
+    PlotLimits limits;
+};
+void PrintTo(const LimitsCase& c, std::ostream* out) {
+    *out << "x " << c.limits.xMin << " to " << c.limits.xMax << ", y " << c.limits.yMin << " to " << c.limits.yMax;
+}
+class FramePixelsTest : public ::testing::TestWithParam<LimitsCase> {};
+INSTANTIATE_TEST_SUITE_P(Limits, FramePixelsTest,
+                         ::testing::Values(LimitsCase{"ThePlotRectangle", plotRectangle},
+                                           LimitsCase{"NarrowerLimits", PlotLimits{48, 348, 8, 108}}),
+                         [](const ::testing::TestParamInfo<LimitsCase>& info) { return std::string(info.param.name); });
 
 TEST_P(FramePixelsTest, TheBoxAndTheTicksLandOnTheirRoundedPixels) {
     PlotConsole run;
-    drawFrame(run.console, GetParam(), exampleLabels);
+    drawFrame(run.console, GetParam().limits, exampleLabels);
     const GraphicsScreen& g = run.console.graphics;
     for (int x = 48; x <= 588; ++x) {
         EXPECT_TRUE(lit(g, x, 8) && lit(g, x, 186)) << "x " << x;

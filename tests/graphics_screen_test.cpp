@@ -21,10 +21,10 @@
 namespace bodeplot {
 namespace {
 
-using testing::cellsShow;
-using testing::litPixels;
-using testing::PixelSet;
-using testing::pixelWindowScreen;
+using testkit::cellsShow;
+using testkit::litPixels;
+using testkit::PixelSet;
+using testkit::pixelWindowScreen;
 
 PixelSet rowOfPixels(int fromX, int toX, int y) {
     PixelSet pixels;
@@ -55,7 +55,7 @@ PixelSet lineAlone(float x1, float y1, float x2, float y2, LineStyle style = sol
 }
 
 template <class Point>
-std::optional<ClippedLine> clipped(const PixelRect& view, Point first, Point second) {
+std::optional<ClippedLine> clipped(const PixelBounds& view, Point first, Point second) {
     ClippedLine line{};
     if (!clipLine(view, first, second, line)) return std::nullopt;
     return line;
@@ -262,7 +262,7 @@ TEST(GraphicsScreenTest, ColourZeroInItsLowByteClearsAndUnsetStyleBitsKeepPixels
 
 TEST(GraphicsScreenTest, LinesAreClippedToTheViewport) {
     // The cut moves x by H(-10 * 405 / 497) = -8.
-    const auto cut = clipped(PixelRect{48, 8, 588, 186}, MappedPoint{100, 100}, MappedPoint{110, -397});
+    const auto cut = clipped(PixelBounds{48, 8, 588, 186}, MappedPoint{100, 100}, MappedPoint{110, -397});
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->x1, 100);
     EXPECT_EQ(cut->y1, 100);
@@ -284,7 +284,7 @@ TEST(GraphicsScreenTest, LinesAreClippedToTheViewport) {
 
 TEST(GraphicsScreenTest, APointBeyondTwoBoundsIsCutLeftOrRightBeforeTopOrBottom) {
     // Cut at the top first, these would end on (48, 10) and (587, 186).
-    const PixelRect view{48, 8, 588, 186};
+    const PixelBounds view{48, 8, 588, 186};
     const auto aboveLeft = clipped(view, PixelPoint{30, -10}, PixelPoint{51, 14});
     EXPECT_EQ(aboveLeft->x1, 48);
     EXPECT_EQ(aboveLeft->y1, 11);  // -10 + H(24 * 18 / 21)
@@ -297,11 +297,11 @@ TEST(GraphicsScreenTest, HalvesOfTheCutRoundAwayFromZero) {
     // Against a left bound of 42, (40, 10) to (44, 11) moves y by 1 * 2 / 4 = 0.5,
     // which rounds to 1; (40, 11) to (44, 10) by -0.5, which rounds to -1. The
     // point cut is the outside one, whichever end it is.
-    const PixelRect view{42, 0, 600, 199};
+    const PixelBounds view{42, 0, 600, 199};
     EXPECT_EQ(clipped(view, PixelPoint{40, 10}, PixelPoint{44, 11})->y1, 11);
     EXPECT_EQ(clipped(view, PixelPoint{40, 11}, PixelPoint{44, 10})->y1, 10);
     EXPECT_EQ(clipped(view, PixelPoint{44, 11}, PixelPoint{40, 10})->y2, 11);
-    const PixelRect narrow{0, 0, 42, 199};
+    const PixelBounds narrow{0, 0, 42, 199};
     EXPECT_EQ(clipped(narrow, PixelPoint{44, 10}, PixelPoint{40, 11})->y1, 11);  // 1 * -2 / -4 = 0.5 -> 1
     EXPECT_EQ(clipped(narrow, PixelPoint{44, 11}, PixelPoint{40, 10})->y1, 10);  // -1 * -2 / -4 = -0.5 -> -1
 }

@@ -18,9 +18,9 @@
 namespace bodeplot {
 namespace {
 
-using testing::failureOf;
-using testing::TempDir;
-using testing::writeFile;
+using testkit::failureOf;
+using testkit::TempDir;
+using testkit::writeFile;
 
 HostName nameOf(const std::string& typed) { return completeFileName(typed, hostCurrentDirectory()); }
 
@@ -139,17 +139,17 @@ TEST(HostFilesTest, LocksOfOtherProcesses) {
     writeFile(dir / "locked.dat", "1");
     const std::string typed = dir / "locked.dat";
     {
-        testing::LockHolder lock(typed, testing::LockKind::fcntlWrite);
+        testkit::LockHolder lock(typed, testkit::LockKind::fcntlWrite);
         ASSERT_TRUE(lock.held);
         EXPECT_EQ(refusalOf(typed), "Permission denied");
     }
     {
-        testing::LockHolder lock(typed, testing::LockKind::flockExclusive);
+        testkit::LockHolder lock(typed, testkit::LockKind::flockExclusive);
         ASSERT_TRUE(lock.held);
         EXPECT_EQ(refusalOf(typed), "Permission denied");
     }
     {
-        testing::LockHolder lock(typed, testing::LockKind::fcntlRead);
+        testkit::LockHolder lock(typed, testkit::LockKind::fcntlRead);
         ASSERT_TRUE(lock.held);
         EXPECT_EQ(refusalOf(typed), "");
     }

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/console_checks.h"
 #include "tests/test_files.h"
 
 namespace bodeplot {
 namespace {
 
-using testing::TempDir;
-using testing::writeFile;
+using testkit::TempDir;
+using testkit::writeFile;
 
 constexpr std::string_view prompt = "Name of input file (D:\\Path\\Name.ext) ? ";
 
@@ -50,11 +51,10 @@ Run runViewer(const std::string& directory, const std::string& typed) {
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream text(testing::readFile(dump));
+    std::istringstream text(testkit::readFile(dump));
     run.rows.emplace_back();
     for (std::string line; run.rows.size() <= 25 && std::getline(text, line);) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        run.rows.push_back(line);
+        run.rows.push_back(testkit::withoutTrailingBlanks(line));
     }
     run.rows.resize(26);
     return run;
@@ -105,7 +105,7 @@ TEST(LoadEndToEndTest, Refusals) {
 TEST(LoadEndToEndTest, FileLockedByAnotherProcess) {
     TempDir dir;
     writeFile(dir / "locked.dat", lowpass);
-    testing::LockHolder lock(dir / "locked.dat", testing::LockKind::fcntlWrite);
+    testkit::LockHolder lock(dir / "locked.dat", testkit::LockKind::fcntlWrite);
     ASSERT_TRUE(lock.held);
     expectReport(runViewer(dir.path, "locked.dat"), "locked.dat", "Permission denied");
 }
@@ -122,7 +122,7 @@ TEST(LoadEndToEndTest, NamesInAnyCaseOpenTheFile) {
 
 TEST(LoadEndToEndTest, ExampleFileLoads) {
     TempDir dir;
-    writeFile(dir / "example.dat", testing::readFile(std::string(BODEPLOT_SOURCE_DIR) + "/examples/example.dat"));
+    writeFile(dir / "example.dat", testkit::readFile(std::string(BODEPLOT_SOURCE_DIR) + "/examples/example.dat"));
     expectLoaded(runViewer(dir.path, "example.dat"));
 }
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "console_checks.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -191,32 +192,11 @@ TEST(FormatNumberTest, MatchesExactExpansionAroundPowersOfTen) {
     }
 }
 
-
 // printNumber places its text with the fit rule of the screen in use; the
 // same expectations hold on the text screen and on the graphics screen.
 
-char characterAt(const TextScreen& screen, int row, int column) { return cellAt(screen, row, column); }
-
-// A graphics cell reads as the printable character whose glyph it holds.
-char characterAt(const GraphicsScreen& screen, int row, int column) {
-    Glyph cell{};
-    for (int dy = 0; dy < 8; ++dy) {
-        cell[static_cast<std::size_t>(dy)] =
-            screen.bits[static_cast<std::size_t>((8 * (row - 1) + dy) * rasterRowBytes + column - 1)];
-    }
-    for (int code = 32; code < 127; ++code) {
-        if (glyphFor(static_cast<unsigned char>(code)) == cell) return static_cast<char>(code);
-    }
-    return '?';
-}
-
-// Columns first..last of a row.
-template <class Surface>
-std::string rowText(const Surface& screen, int row, int first = 1, int last = screenColumns) {
-    std::string text;
-    for (int column = first; column <= last; ++column) text += characterAt(screen, row, column);
-    return text;
-}
+using testkit::cellsText;
+using testkit::characterAt;
 
 template <class Surface>
 Surface blankScreen() {
@@ -258,13 +238,13 @@ TYPED_TEST(PrintNumberFitTest, WritesInPlaceOrAfterALineEnd) {
         printNumber(screen, c.value);
         const std::string text = formatNumber(c.value) + " ";
         const int length = static_cast<int>(text.size());
-        EXPECT_EQ(rowText(screen, c.textAt.row, c.textAt.column, c.textAt.column + length - 1), text)
+        EXPECT_EQ(cellsText(screen, c.textAt.row, c.textAt.column, c.textAt.column + length - 1), text)
             << "from row " << c.from.row << ", column " << c.from.column;
         EXPECT_EQ(screen.cursor.row, c.after.row);
         EXPECT_EQ(screen.cursor.column, c.after.column);
         EXPECT_EQ(characterAt(screen, 2, 1), 'M') << "nothing scrolls";
         if (c.textAt.row != c.from.row) {
-            EXPECT_EQ(rowText(screen, c.from.row), std::string(screenColumns, ' ')) << "the old row keeps nothing";
+            EXPECT_EQ(cellsText(screen, c.from.row), std::string(screenColumns, ' ')) << "the old row keeps nothing";
         }
     }
 }
@@ -280,8 +260,8 @@ TYPED_TEST(PrintNumberFitTest, LineEndOnTheLastRowsScrollsTheTextArea) {
         EXPECT_EQ(characterAt(screen, 1, 1), 'M') << "row " << fromRow;
         EXPECT_EQ(characterAt(screen, 2, 1), ' ');
         EXPECT_EQ(characterAt(screen, 23, 5), 'X');
-        EXPECT_EQ(rowText(screen, 24), " 1.2345E+07" + std::string(screenColumns - 11, ' '));
-        EXPECT_EQ(rowText(screen, 25), "Z" + std::string(screenColumns - 1, ' ')) << "row 25 never scrolls";
+        EXPECT_EQ(cellsText(screen, 24), " 1.2345E+07" + std::string(screenColumns - 11, ' '));
+        EXPECT_EQ(cellsText(screen, 25), "Z" + std::string(screenColumns - 1, ' ')) << "row 25 never scrolls";
         EXPECT_EQ(screen.cursor.row, 24);
         EXPECT_EQ(screen.cursor.column, 13);
     }
@@ -298,8 +278,8 @@ TYPED_TEST(PrintNumberFitTest, FilledLastRowScrollsOnlyWithTheNextText) {
     EXPECT_EQ(characterAt(screen, 2, 1), 'M');
     printNumber(screen, -1.0f);
     EXPECT_EQ(characterAt(screen, 1, 1), 'M');
-    EXPECT_EQ(rowText(screen, 23, 70, 80), " 1.234E+07 ");
-    EXPECT_EQ(rowText(screen, 24, 1, 4), "-1  ");
+    EXPECT_EQ(cellsText(screen, 23, 70, 80), " 1.234E+07 ");
+    EXPECT_EQ(cellsText(screen, 24, 1, 4), "-1  ");
     EXPECT_EQ(screen.cursor.column, 4);
 }
 
@@ -320,7 +300,7 @@ TEST(PrintNumberOnGraphicsScreenTest, ScrollMovesPixelRowsUpByEight) {
     EXPECT_TRUE(pixelAt(screen, 300, 183));
     EXPECT_FALSE(pixelAt(screen, 300, 191)) << "the new row 24 starts blank";
     EXPECT_TRUE(pixelAt(screen, 7, 195));
-    EXPECT_EQ(rowText(screen, 24, 1, 12), " 1.2345E+07 ");
+    EXPECT_EQ(cellsText(screen, 24, 1, 12), " 1.2345E+07 ");
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(Export, PictureNamesAndTargets) {
     };
     for (const auto& [file, picture] : names) EXPECT_EQ(pictureName(file), picture) << file;
 
-    testing::TempDir dir;
+    testkit::TempDir dir;
     std::string error;
     EXPECT_EQ(pictureTargets(dir.path, {"a/x.dat", "y"}, error), (std::vector<std::string>{dir / "x.png", dir / "y.png"}));
     EXPECT_EQ(pictureTargets(dir.path + "/", {"x.dat"}, error), std::vector<std::string>{dir / "x.png"});

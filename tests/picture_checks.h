@@ -5,21 +5,14 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/headless_display.h"
-#include "screen/console.h"
+#include "console_checks.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
-namespace bodeplot::testing {
+namespace bodeplot::testkit {
 
 using Pixel = std::pair<int, int>;  // x, y
 using PixelSet = std::set<Pixel>;
-
-// A console on a display that shows nothing, for drawing the plot into.
-struct PlotConsole {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
-};
 
 inline PixelSet litPixels(const GraphicsScreen& g) {
     PixelSet lit;
@@ -68,4 +61,4 @@ inline GraphicsScreen pixelWindowScreen(std::int16_t left = 0, std::int16_t top 
     return g;
 }
 
-}  // namespace bodeplot::testing
+}  // namespace bodeplot::testkit

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "picture_checks.h"
+#include "platform/c_file.h"
 #include "platform/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/curves.h"
@@ -27,14 +28,10 @@ namespace bodeplot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::cellsShow;
+using testkit::cellsShow;
 
 const fs::path referencePng = fs::path(BODEPLOT_SOURCE_DIR) / "tests" / "data" / "example.png";
 const fs::path exampleFile = fs::path(BODEPLOT_SOURCE_DIR) / "examples" / "example.dat";
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A 640 x 200 one-bit PNG as a graphics screen's raster, or nothing when the
 // file is missing or has another shape.
@@ -68,15 +65,15 @@ std::optional<GraphicsScreen> readPicture(const fs::path& path) {
 
 // drawFrame and drawCurves on the example's plot coordinates and labels.
 GraphicsScreen exampleDrawn() {
-    HeadlessDisplay display({}, "", "");
-    Console console(display);
+    testkit::PlotConsole run;
+    Console& console = run.console;
     ResponseData data;
     data.pointCount = 4;
     data.logFrequency = true;
     data.frequency = {0, 48, 228, 408, 588};
     data.amplitude = {0, 8, 21.35f, 97, 186};
     data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
-    drawFrame(console, PlotLimits{48, 588, 8, 186}, AxisLabels{10, 10000, 0, -40});
+    drawFrame(console, plotRectangle, AxisLabels{10, 10000, 0, -40});
     drawCurves(console, data);
     return console.graphics;
 }

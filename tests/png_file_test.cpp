@@ -11,18 +11,19 @@
 #include <filesystem>
 
 #include "platform/whole_file.h"
+#include "screen/graphics_screen.h"
 #include "test_files.h"
 
 namespace bodeplot {
 namespace {
 
-using testing::TempDir;
+using testkit::TempDir;
 
 constexpr int width = 16, height = 3, rowBytes = 2;
 // A small picture: a diagonal and a full row.
 const std::uint8_t bits[rowBytes * height] = {0x80, 0x01, 0xff, 0xff, 0x20, 0x04};
 
-bool bitAt(int x, int y) { return ((bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1u) != 0; }
+bool bitAt(int x, int y) { return rasterPixel(bits + y * rowBytes, x, 0); }
 
 // The picture decoded to one byte a pixel, and its size.
 std::vector<std::uint8_t> decode(const std::vector<unsigned char>& png, png_uint_32& w, png_uint_32& h) {
@@ -61,12 +62,12 @@ TEST(PngFile, TheFileWriterAndTheEncoderWriteTheSameBytes) {
     ASSERT_TRUE(writeOneBitPng(dir / "a.png", bits, width, height, rowBytes, Rgb{170, 170, 170}, error)) << error;
     std::vector<unsigned char> png;
     ASSERT_TRUE(encodeOneBitPng(png, bits, width, height, rowBytes, Rgb{170, 170, 170}, 1, 1, error));
-    EXPECT_EQ(testing::readFile(dir / "a.png"), std::string(png.begin(), png.end()));
+    EXPECT_EQ(testkit::readFile(dir / "a.png"), std::string(png.begin(), png.end()));
 }
 
 TEST(PngFile, AFullDiskAndAnUnwritablePathAreFailures) {
     TempDir dir;
-    testing::writeFile(dir / "plain", "x");
+    testkit::writeFile(dir / "plain", "x");
     std::string error;
     EXPECT_FALSE(writeOneBitPng("/dev/full", bits, width, height, rowBytes, Rgb{255, 255, 255}, error));
     EXPECT_EQ(error, "/dev/full: No space left on device");
@@ -107,7 +108,7 @@ TEST(WholeFile, AFailedWriteLeavesNothingAndTheDeviceAsItWas) {
         {dir.path, "Is a directory"},
         {dir / "none/", "No such file or directory"},
     };
-    testing::writeFile(dir / "plain", "x");
+    testkit::writeFile(dir / "plain", "x");
     for (const auto& failure : failures) {
         reason.clear();
         EXPECT_FALSE(writeWholeFile(failure.path, bytes, sizeof bytes, 0644, reason)) << failure.path;
@@ -125,17 +126,17 @@ TEST(WholeFile, AReplacedFileKeepsItsModeAndALinkStaysALink) {
     ASSERT_EQ(stat((dir / "fresh").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 
-    testing::writeFile(dir / "old", "old contents");
+    testkit::writeFile(dir / "old", "old contents");
     chmod((dir / "old").c_str(), 0604);
     ASSERT_TRUE(writeWholeFile(dir / "old", bytes, 3, 0600, reason)) << reason;
-    EXPECT_EQ(testing::readFile(dir / "old"), "new");
+    EXPECT_EQ(testkit::readFile(dir / "old"), "new");
     ASSERT_EQ(stat((dir / "old").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0604u);
 
     ASSERT_EQ(symlink("old", (dir / "link").c_str()), 0);
     const unsigned char other[] = "via";
     ASSERT_TRUE(writeWholeFile(dir / "link", other, 3, 0600, reason)) << reason;
-    EXPECT_EQ(testing::readFile(dir / "old"), "via");
+    EXPECT_EQ(testkit::readFile(dir / "old"), "via");
     struct stat link {};
     ASSERT_EQ(lstat((dir / "link").c_str(), &link), 0);
     EXPECT_TRUE(S_ISLNK(link.st_mode));

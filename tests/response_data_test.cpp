@@ -24,7 +24,7 @@
 namespace bodeplot {
 namespace {
 
-using testing::failureOf;
+using testkit::failureOf;
 
 // n points, each "1,2,3" on its own line.
 std::string points(int n) {
@@ -363,10 +363,10 @@ TEST(StoreTest, RealRoundsToSingle) {
 }
 
 TEST(LoadResponseDataTest, ExampleFileLoads) {
-    const std::string bytes = testing::readFile(std::string(BODEPLOT_SOURCE_DIR) + "/examples/example.dat");
+    const std::string bytes = testkit::readFile(std::string(BODEPLOT_SOURCE_DIR) + "/examples/example.dat");
     ASSERT_EQ(bytes, exampleBytes) << "the example keeps its CR LF line ends";
-    testing::TempDir dir;
-    testing::writeFile(dir / "example.dat", bytes);
+    testkit::TempDir dir;
+    testkit::writeFile(dir / "example.dat", bytes);
     ResponseData data;
     loadResponseData(data, dir.path + "\\EXAMPLE.DAT");
     EXPECT_EQ(data.pointCount, 4);
@@ -384,9 +384,9 @@ TEST(LoadResponseDataTest, ItemsAcrossBufferRefills) {
     bytes += std::string(streamBufferSize - bytes.size() % streamBufferSize - 1, ' ') + "\r\n4,5,6";
     std::string large = "-16383\r\n";
     for (int k = 1; k <= 16383; ++k) large += std::to_string(k) + ", " + std::to_string(-k) + " " + std::to_string(k % 360) + "\r\n";
-    testing::TempDir dir;
-    testing::writeFile(dir / "edge.dat", bytes);
-    testing::writeFile(dir / "large.dat", large);
+    testkit::TempDir dir;
+    testkit::writeFile(dir / "edge.dat", bytes);
+    testkit::writeFile(dir / "large.dat", large);
 
     ResponseData edge;
     loadResponseData(edge, dir / "edge.dat");

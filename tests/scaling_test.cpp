@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console_checks.h"
 #include "platform/headless_display.h"
 #include "screen/run_end.h"
 #include "screen/text_screen.h"
@@ -36,9 +37,7 @@ ResponseData responseOf(const std::vector<Point>& points, bool logFrequency) {
 }
 
 // A console over a display with no keys typed: a report's key wait ends the run.
-struct Scaling {
-    HeadlessDisplay display{{}, "", ""};
-    Console console{display};
+struct Scaling : testkit::PlotConsole {
     ResponseData data;
     PlotLimits limits;
     AxisLabels labels;
@@ -49,16 +48,13 @@ struct Scaling {
     void run() { scaleToPlot(console, data, limits, labels); }
 };
 
-std::string rowOf(const TextScreen& text, int row) {
-    std::string line(text.cells[static_cast<std::size_t>(row - 1)].data(), screenColumns);
-    return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+using testkit::rowText;
 
 void expectPlotRectangle(const PlotLimits& limits) {
-    EXPECT_EQ(limits.xMin, 48.0f);
-    EXPECT_EQ(limits.xMax, 588.0f);
-    EXPECT_EQ(limits.yMin, 8.0f);
-    EXPECT_EQ(limits.yMax, 186.0f);
+    EXPECT_EQ(limits.xMin, plotRectangle.xMin);
+    EXPECT_EQ(limits.xMax, plotRectangle.xMax);
+    EXPECT_EQ(limits.yMin, plotRectangle.yMin);
+    EXPECT_EQ(limits.yMax, plotRectangle.yMax);
 }
 
 constexpr float tiniest = std::numeric_limits<float>::denorm_min();
@@ -127,7 +123,7 @@ TEST(ScalingTest, MapsPointsIntoThePlotRectangle) {
         EXPECT_EQ(scaling.labels.highAmplitude, c.labels.highAmplitude);
         EXPECT_EQ(scaling.labels.lowAmplitude, c.labels.lowAmplitude);
         expectPlotRectangle(scaling.limits);
-        EXPECT_EQ(rowOf(scaling.console.text, 19), "") << "scaling writes nothing";
+        EXPECT_EQ(rowText(scaling.console.text, 19), "") << "scaling writes nothing";
     }
 }
 
@@ -198,12 +194,12 @@ TEST(ScalingTest, NonPositiveFrequencyOnALogarithmicAxisStops) {
         Scaling stopped(points, true);
         EXPECT_THROW(stopped.run(), RunEnded);
         const TextScreen& text = stopped.console.text;
-        EXPECT_EQ(rowOf(text, 19), "Error !!! Frequency must be greater than Zero!");
-        EXPECT_EQ(rowOf(text, 20), "");
-        EXPECT_EQ(rowOf(text, 21), "");
-        EXPECT_EQ(rowOf(text, 22), "STOP in module KAVRIN   at address 0000:0000");
-        EXPECT_EQ(rowOf(text, 23), "");
-        EXPECT_EQ(rowOf(text, 24), "Hit any key to return to system");
+        EXPECT_EQ(rowText(text, 19), "Error !!! Frequency must be greater than Zero!");
+        EXPECT_EQ(rowText(text, 20), "");
+        EXPECT_EQ(rowText(text, 21), "");
+        EXPECT_EQ(rowText(text, 22), "STOP in module KAVRIN   at address 0000:0000");
+        EXPECT_EQ(rowText(text, 23), "");
+        EXPECT_EQ(rowText(text, 24), "Hit any key to return to system");
         EXPECT_FALSE(stopped.console.graphicsShowing);
         // The labels are kept first; nothing is mapped.
         EXPECT_EQ(stopped.labels.lowFrequency, file.lowFrequency);
@@ -214,7 +210,7 @@ TEST(ScalingTest, NonPositiveFrequencyOnALogarithmicAxisStops) {
 
         Scaling linear(points, false);
         EXPECT_NO_THROW(linear.run());
-        EXPECT_EQ(rowOf(linear.console.text, 19), "");
+        EXPECT_EQ(rowText(linear.console.text, 19), "");
     }
 }
 
@@ -250,7 +246,7 @@ TEST(ScalingTest, ZeroSpanEndsTheRunWithOverflowAtPointOne) {
         if (c.points.size() > 1) {
             EXPECT_EQ(scaling.data.frequency[2], c.points[1].frequency) << "point 2 is never reached";
         }
-        EXPECT_EQ(rowOf(scaling.console.text, 19), "");
+        EXPECT_EQ(rowText(scaling.console.text, 19), "");
         EXPECT_FALSE(scaling.console.graphicsShowing);
     }
 }

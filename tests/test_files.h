@@ -14,7 +14,7 @@
 
 #include "screen/run_end.h"
 
-namespace bodeplot::testing {
+namespace bodeplot::testkit {
 
 // A fresh directory under /tmp (a short path, so that names typed with it
 // stay well inside the name length limit), removed with all it holds.
@@ -99,4 +99,4 @@ std::string failureOf(Action&& action) {
     return {};
 }
 
-}  // namespace bodeplot::testing
+}  // namespace bodeplot::testkit

@@ -1,0 +1,86 @@
+// Fuzz target for the whole plot: any bytes become the data file, which is
+// loaded, scaled and drawn, frame and curves, on the headless display, as a
+// run does it. Every ending must be one of the run's own: a fault with one
+// of the program's messages, or the stop for a frequency that a
+// logarithmic axis cannot take, with its message on the screen.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/headless_display.h"
+#include "plotter/curves.h"
+#include "plotter/frame.h"
+#include "plotter/response_data.h"
+#include "plotter/scaling.h"
+#include "screen/console.h"
+#include "screen/run_end.h"
+
+using namespace bodeplot;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+constexpr std::string_view dataFileName = "DATA.DAT";
+
+void writeDataFile(std::string_view bytes) {
+    std::FILE* file = std::fopen("data.dat", "wb");
+    require(file != nullptr);
+    require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+    require(std::fclose(file) == 0);
+}
+
+bool screenShows(const TextScreen& text, std::string_view line) {
+    for (const auto& row : text.cells) {
+        if (std::string_view(row.data(), row.size()).substr(0, line.size()) == line) return true;
+    }
+    return false;
+}
+
+char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
+
+void removeWorkDirectory() {
+    std::remove((std::string(workDirectory) + "/data.dat").c_str());
+    rmdir(workDirectory);
+}
+
+}  // namespace
+
+// The fuzzer works in a directory of its own, where the data file is written.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    require(mkdtemp(workDirectory) != nullptr);
+    require(chdir(workDirectory) == 0);
+    std::atexit(removeWorkDirectory);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::set<std::string> messages = {"Input past end of file", "Overflow",
+                                                   "Type mismatch",          "Subscript out of range",
+                                                   "Out of memory",          "Division by zero",
+                                                   "Illegal function call"};
+    writeDataFile(std::string_view(reinterpret_cast<const char*>(data), size));
+    HeadlessDisplay display({}, "", "");
+    Console console(display);
+    ResponseData response;
+    PlotLimits limits;
+    AxisLabels labels;
+    try {
+        loadResponseData(response, dataFileName);
+        scaleToPlot(console, response, limits, labels);
+        drawFrame(console, limits, labels);
+        drawCurves(console, response);
+    } catch (const FatalError& error) {
+        require(messages.count(error.message) == 1);
+    } catch (const RunEnded&) {
+        require(response.logFrequency && screenShows(console.text, "Error !!! Frequency must be greater than Zero!"));
+    }
+    return 0;
+}
