@@ -40,6 +40,22 @@ std::string lastPart(std::string path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The picture of a file would replace a data file of the same export: the
+// same file, by any of its names, so the data would be lost.
+bool overwritesAnInput(const std::string& target, const std::vector<std::string>& files, std::string& input) {
+    struct stat picture {};
+    if (target == "-" || ::stat(target.c_str(), &picture) != 0 || !S_ISREG(picture.st_mode)) return false;
+    for (const std::string& file : files) {
+        struct stat data {};
+        if (file == "-" || ::stat(file.c_str(), &data) != 0) continue;
+        if (data.st_dev == picture.st_dev && data.st_ino == picture.st_ino) {
+            input = file;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
 std::string exportOne(const std::string& file, const std::string& target, int scale, mode_t mode) {
@@ -145,25 +161,31 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
             return std::nullopt;
         }
         targets.push_back(output);
-        return targets;
-    }
-    const std::string directory = output.back() == '/' ? output : output + "/";
-    std::map<std::string, std::size_t> taken;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i] == "-") {
-            error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
-            return std::nullopt;
+    } else {
+        const std::string directory = output.back() == '/' ? output : output + "/";
+        std::map<std::string, std::size_t> taken;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i] == "-") {
+                error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
+                return std::nullopt;
+            }
+            targets.push_back(directory + pictureName(files[i]));
+            const auto [at, fresh] = taken.emplace(targets.back(), i);
+            if (!fresh) {
+                error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
+                return std::nullopt;
+            }
         }
-        targets.push_back(directory + pictureName(files[i]));
-        const auto [at, fresh] = taken.emplace(targets.back(), i);
-        if (!fresh) {
-            error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
+    }
+    for (const std::string& target : targets) {
+        std::string input;
+        if (overwritesAnInput(target, files, input)) {
+            error = "the picture " + target + " would replace the data file " + input;
             return std::nullopt;
         }
     }
     return targets;
 }
-
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
     const mode_t mode = newFileModeOfUmask();
     const unsigned workers =

@@ -152,6 +152,16 @@ check "-o with a display" 2 "usage: -o shows no display: --display, --keys, --sc
 check "two files to show" 2 "usage: only one FILE can be shown; -o PATH exports several" "" \
   -- in/lowpass1.dat in/bandpass.dat
 check "an unknown option" 2 "usage: unknown option '--colour'" "" -- -o out --colour in/lowpass1.dat
+# A picture never replaces a data file of the same export, by any of its names.
+cp in/lowpass1.dat in/data.png
+sum=$(cksum <in/lowpass1.dat)
+check "the data file as its own picture" 2 "usage: the picture in/lowpass1.dat would replace the data file in/lowpass1.dat" "" \
+  -- -o in/lowpass1.dat in/lowpass1.dat
+check "a data file's picture beside it" 2 "usage: the picture in/data.png would replace the data file in/data.png" "" \
+  -- -o in in/bandpass.dat in/data.png
+[[ "$(cksum <in/lowpass1.dat)" == "$sum" && "$(cksum <in/data.png)" == "$sum" ]] || fail "a data file was overwritten"
+[[ ! -e in/bandpass.png ]] || fail "a picture was written before the usage error"
+rm in/data.png
 
 # -- a batch on every core gives the pictures of one-at-a-time exports -------------
 mkdir batch single
