@@ -16,8 +16,10 @@
 #include <thread>
 #include <utility>
 
+#include "platform/terminal_image.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_picture.h"
+#include "platform/terminal_query.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_text.h"
 #include "screen/graphics_screen.h"
@@ -33,6 +35,12 @@ using Clock = std::chrono::steady_clock;
 
 // How long a lone Esc waits for the rest of a key's escape sequence.
 constexpr int escapeWaitMs = 50;
+// How long the start waits for the terminal's answers to its queries: a
+// terminal that answers does so within a few milliseconds, even over a
+// network; one that does not costs no more than this.
+constexpr int answerWaitMs = 100;
+// Sixel images are drawn in bands of six pixel rows.
+constexpr int sixelBand = 6;
 
 // A cell's size in pixels when the terminal does not tell: only the ratio
 // matters for symbols, the size too for images.
@@ -53,13 +61,13 @@ constexpr std::string_view hideCursor = "\x1b[?25l";
 // Removes every kitty image placed on the screen.
 constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
-// Giving back: end a picture's escape string should one be cut short, plain
-// colours, autowrap, a visible cursor, the cursor keys' normal mode and
-// keypad, and the normal screen again with the cursor where it was.
-// The same on a stop as on the end: whatever is turned on while the
-// program runs is turned off here.
-std::string resetSequenceFor(PictureMode mode) {
-    std::string reset = "\x1b\\";
+// Giving back: plain colours, autowrap, a visible cursor, the cursor keys'
+// normal mode and keypad, and the normal screen again with the cursor where
+// it was. While a picture is being written, first the end of its escape
+// string, should the writing be cut short. The same on a stop as on the
+// end: whatever is turned on while the program runs is turned off here.
+std::string resetSequenceFor(PictureMode mode, bool insidePicture = false) {
+    std::string reset = insidePicture ? "\x1b\\" : "";
     if (mode == PictureMode::kitty) reset += kittyDeleteImages;
     reset += "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
     return reset;
@@ -110,7 +118,10 @@ private:
     void writeOut(std::string_view bytes);
     TerminalSize querySize() const;
     void draw();
+    void drawPending();
     void drawPicture(const TerminalSize& size, std::string& out);
+    void askTerminal(bool askCellSize);
+    void takeAnswer(const TermKeyKey& key);
     bool fillQueue(int timeoutMs);
     void takeDecodedKeys();
     void readInput();
@@ -129,10 +140,14 @@ private:
     bool partialKey_ = false;          // termkey holds the start of a key sequence
     Clock::time_point partialSince_;   // when its last byte came
     std::deque<Key> typed_;
+    AnswerScanner answerScanner_;
+    TerminalAnswers answers_;
 
     // The screens as last presented, kept to draw again after a resize.
     bool havePresented_ = false;
     bool graphicsMode_ = false;
+    const GraphicsScreen* pendingGraphics_ = nullptr;  // presented, drawn at the next wait
+    std::array<char, screenRows * screenColumns> characters_{};
     TextScreen text_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> raster_{};
 
@@ -181,7 +196,54 @@ bool TerminalDisplay::open(std::string& whyNot) {
     if (outputTty_) takeOver = std::string(keypadTransmit) + std::string(enterSequence);
     setTerminalTakeOver(haveTaken ? &taken : nullptr, takeOver);
     if (outputTty_) writeOut(enterSequence);
+    if (outputTty_) {
+        const std::optional<PictureMode> forced = forcedPictureMode(environ);
+        if (forced) {
+            picture_->setMode(*forced);
+        } else if (inputTty_ && mayAskTerminal(environ)) {
+            winsize ws{};
+            const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+            askTerminal(!pixelSize);
+            picture_->setMode(pictureModeFromAnswers(answers_, mode));
+        }
+        if (picture_->mode() != mode) setTerminalResetSequence(resetSequenceFor(picture_->mode()));
+    }
     return true;
+}
+
+// Writes the queries and reads until the last one is answered, or for
+// answerWaitMs at most. Keys typed meanwhile stay typed.
+void TerminalDisplay::askTerminal(bool askCellSize) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerWaitMs);
+    const auto awaitAttributes = [&] {
+        answers_.attributesSeen = false;
+        while (!answers_.attributesSeen && !inputEnded_ && !outputBroken_) {
+            const int waitMs = millisecondsUntil(deadline, Clock::now());
+            if (waitMs <= 0) return false;
+            pollfd in{inputFd, POLLIN, 0};
+            const int ready = poll(&in, 1, waitMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+            readInput();
+        }
+        return answers_.attributesSeen;
+    };
+    writeOut(terminalQueries(askCellSize));
+    if (!awaitAttributes()) return;
+    if (answers_.sixels && !answers_.kitty) {
+        writeOut(sixelGeometryQuery());
+        awaitAttributes();
+        answers_.attributesSeen = true;
+    }
+}
+
+void TerminalDisplay::takeAnswer(const TermKeyKey& key) {
+    long args[16];
+    std::size_t count = 16;
+    unsigned long command = 0;
+    if (termkey_interpret_csi(termkey_, &key, args, &count, &command) == TERMKEY_RES_KEY) {
+        takeCsiAnswer(command, args, count, answers_);
+    }
 }
 
 void TerminalDisplay::giveBack() {
@@ -227,16 +289,34 @@ TerminalSize TerminalDisplay::querySize() const {
             size.cellHeight = ws.ws_ypixel / ws.ws_row;
         }
     }
+    if (size.cellWidth == 0 && answers_.cellWidth > 0) {
+        size.cellWidth = answers_.cellWidth;
+        size.cellHeight = answers_.cellHeight;
+    }
     return size;
 }
 
 void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* graphics) {
     text_ = text;
     graphicsMode_ = graphics != nullptr;
-    if (graphics != nullptr) raster_ = graphics->bits;
+    if (graphics != nullptr) {
+        raster_ = graphics->bits;
+        characters_ = graphics->characters;
+    }
     havePresented_ = true;
     if (!outputTty_) return;
     if (takeResizeNotice()) showing_ = Showing::nothing;
+    // The graphics screen is drawn once the run waits, as it stands then:
+    // the screen entered and drawn on in between makes one picture, not two.
+    pendingGraphics_ = graphics;
+    if (pendingGraphics_ == nullptr) draw();
+}
+
+void TerminalDisplay::drawPending() {
+    if (pendingGraphics_ == nullptr) return;
+    raster_ = pendingGraphics_->bits;
+    characters_ = pendingGraphics_->characters;
+    pendingGraphics_ = nullptr;
     draw();
 }
 
@@ -249,7 +329,16 @@ void TerminalDisplay::draw() {
     drawnSize_ = size;
     std::string out;
     if (graphicsMode_) {
-        if (showing_ != Showing::picture || drawnRaster_ != raster_) drawPicture(size, out);
+        if (showing_ != Showing::picture || drawnRaster_ != raster_) {
+            drawPicture(size, out);
+            const PictureMode mode = picture_->mode();
+            if (mode != PictureMode::symbols) {
+                setTerminalResetSequence(resetSequenceFor(mode, true));
+                writeOut(out);
+                setTerminalResetSequence(resetSequenceFor(mode));
+                return;
+            }
+        }
     } else if (size.columns < screenColumns || size.rows < screenRows) {
         if (showing_ != Showing::notice) out = smallTerminalNotice(size.columns, size.rows);
         showing_ = Showing::notice;
@@ -270,21 +359,32 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     const bool images = mode != PictureMode::symbols;
     const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
-    // An image reaching the last row would scroll the screen as the cursor
-    // moves past it.
-    const PictureArea area = fitPicture(size.columns, images ? size.rows - 1 : size.rows, cellWidth, cellHeight);
     std::string converted;
-    {
+    ImageLayout layout;
+    if (images) {
+        // A sixel or iTerm2 image reaching the last row would scroll the
+        // screen as the cursor moves past it; kitty's stays where it is.
+        const bool sixels = mode == PictureMode::sixels;
+        const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
+        layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers_.sixelMaxWidth : 0,
+                             sixels ? answers_.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+        const OneBitImage image = scaledImage(raster_.data(), layout);
+        const HeldSignals held;  // chafa's worker threads take no signal
+        converted = picture_->image(image);
+    } else {
+        const PictureArea area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
         const HeldSignals held;
-        converted = picture_->convert(raster_.data(), area, cellWidth, cellHeight);
+        converted = picture_->convert(raster_.data(), area, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
     out += pictureColours;
     out += clearAll;
     if (images) {
-        out += cursorTo(1, 1);
-        out += converted;
+        if (!converted.empty()) {
+            out += cursorTo(layout.row + 1, layout.column + 1);
+            out += converted;
+        }
     } else {
         // Every row placed by itself: no line feed can scroll the screen.
         std::size_t at = 0;
@@ -318,25 +418,33 @@ void TerminalDisplay::takeDecodedKeys() {
             stopProcessGroup();
             continue;
         }
+        if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
+            takeAnswer(key);
+            continue;
+        }
         if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
     }
 }
 
 void TerminalDisplay::readInput() {
-    if (termkey_ != nullptr) {
-        const TermKeyResult result = termkey_advisereadable(termkey_);
-        if (result == TERMKEY_RES_ERROR && errno != EINTR && errno != EAGAIN) {
-            inputEnded_ = true;
-            noteFailure(std::string("cannot read from the terminal: ") + std::strerror(errno));
-        }
-        partialSince_ = Clock::now();
-        takeDecodedKeys();
-        return;
-    }
     unsigned char bytes[512];
     const ssize_t n = read(inputFd, bytes, sizeof bytes);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
         inputEnded_ = true;
+        if (termkey_ != nullptr) {
+            // A terminal in raw mode has no key for an end: it hung up.
+            noteFailure(n == 0 ? std::string("the terminal hung up")
+                               : std::string("cannot read from the terminal: ") + std::strerror(errno));
+        }
+        return;
+    }
+    if (termkey_ != nullptr) {
+        // The terminal's answers come out first; libtermkey decodes the rest.
+        std::string keys;
+        if (n > 0) answerScanner_.feed({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)}, answers_, keys);
+        if (!keys.empty()) termkey_push_bytes(termkey_, keys.data(), keys.size());
+        partialSince_ = Clock::now();
+        takeDecodedKeys();
         return;
     }
     for (ssize_t i = 0; i < n; ++i) {
@@ -354,6 +462,13 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
         if (!typed_.empty() || inputEnded_) return true;
         const Clock::time_point now = Clock::now();
         const Clock::time_point forceAt = partialSince_ + std::chrono::milliseconds(escapeWaitMs);
+        if (answerScanner_.holding() && now >= forceAt) {
+            // Nothing completed the escape sequence: typed keys after all.
+            const std::string held = answerScanner_.release();
+            termkey_push_bytes(termkey_, held.data(), held.size());
+            takeDecodedKeys();
+            continue;
+        }
         if (partialKey_ && now >= forceAt) {
             // Nothing followed the Esc in time: it is a key of its own.
             TermKeyKey key;
@@ -366,7 +481,7 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
         if (timeoutMs > 0 && now >= deadline) return false;
         int waitMs = timeoutMs < 0 ? -1 : millisecondsUntil(deadline, now);
         // A poll (timeout 0) only looks; a wait also ends when an Esc is due.
-        if (partialKey_ && timeoutMs != 0) {
+        if ((partialKey_ || answerScanner_.holding()) && timeoutMs != 0) {
             const int forceMs = millisecondsUntil(forceAt, now);
             waitMs = waitMs < 0 ? forceMs : std::min(waitMs, forceMs);
         }
@@ -392,6 +507,7 @@ bool TerminalDisplay::fillQueue(int timeoutMs) {
 }
 
 Key TerminalDisplay::readKey(int timeoutMs) {
+    drawPending();
     if (!fillQueue(timeoutMs)) return Key{};
     if (typed_.empty()) return Key{KeyKind::endOfInput, 0};
     const Key key = typed_.front();
@@ -399,12 +515,16 @@ Key TerminalDisplay::readKey(int timeoutMs) {
     return key;
 }
 
-void TerminalDisplay::waitForInput(int timeoutMs) { fillQueue(timeoutMs); }
+void TerminalDisplay::waitForInput(int timeoutMs) {
+    drawPending();
+    fillQueue(timeoutMs);
+}
 
 void TerminalDisplay::discardTypedKeys() {
     typed_.clear();
     if (termkey_ == nullptr) return;
     tcflush(inputFd, TCIFLUSH);
+    answerScanner_.release();
     TermKeyKey key;
     while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
     }
@@ -416,6 +536,7 @@ void TerminalDisplay::bell() {
 }
 
 void TerminalDisplay::pause(int milliseconds) {
+    drawPending();
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

@@ -3,10 +3,14 @@
 //
 // The text screen is drawn at the top left of the alternate screen, light
 // grey on black, with the cursor where the console's cursor is; a later
-// present() writes only the cells that changed. The graphics screen is
-// drawn with libchafa: as an image where the terminal takes sixel, kitty or
-// iTerm2 images, otherwise as symbols fitted to the terminal (always inside
-// tmux). A terminal smaller than 80 x 25 shows a notice instead of the text
+// present() writes only the cells that changed. At start the terminal is
+// asked what pictures it takes (platform/terminal_query.h), for a tenth of
+// a second at most. The graphics screen is drawn when the run next waits,
+// once for each change: as an image where the terminal takes sixel, kitty
+// or iTerm2 images (platform/terminal_image.h), otherwise as symbols fitted
+// to the terminal (always inside tmux), printed characters as text.
+// BODEPLOT_TERMINAL_PICTURE=sixel|kitty|iterm|symbols forces the choice.
+// A terminal smaller than 80 x 25 shows a notice instead of the text
 // screen until it is made large enough; a resize redraws at once.
 //
 // Keys come through libtermkey, Ctrl+C as the break key. Waiting for a key

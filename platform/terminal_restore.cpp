@@ -236,6 +236,15 @@ bool armTerminalRestore(int outputFd, int ttyFd, const termios* saved, std::stri
     return true;
 }
 
+bool setTerminalResetSequence(std::string_view resetSequence) {
+    RestoreRecord& r = restoreRecord;
+    if (!r.armed || resetSequence.size() > r.reset.size()) return false;
+    const HeldSignals held;
+    std::memcpy(r.reset.data(), resetSequence.data(), resetSequence.size());
+    r.resetLength = resetSequence.size();
+    return true;
+}
+
 bool setTerminalTakeOver(const termios* modes, std::string_view takeOverSequence) {
     RestoreRecord& r = restoreRecord;
     if (!r.armed || takeOverSequence.size() > r.takeOver.size()) return false;

@@ -32,6 +32,11 @@ namespace bodeplot {
 bool armTerminalRestore(int outputFd, int ttyFd, const termios* saved, std::string_view resetSequence,
                         std::string& whyNot);
 
+// Replaces the reset sequence given when arming (false when not armed or
+// when it is too long). The stopping signals wait meanwhile, so a handler
+// writes the old sequence or the new one, whole.
+bool setTerminalResetSequence(std::string_view resetSequence);
+
 // Restores the terminal now, once (later calls and later signals do nothing
 // more), and puts back the signal handlers found when arming. Async-signal-
 // safe restoring is the same code the handlers run.

@@ -16,6 +16,9 @@ public:
     // Show the current screen: the text screen, or the graphics screen when
     // one is given (graphics mode). Called before every wait for a key and
     // whenever the mode changes; a back end may redraw only what changed.
+    // The screens handed over live as long as the run: a back end may put
+    // off drawing until the run next waits (readKey, waitForInput, pause)
+    // and draw them as they stand then.
     virtual void present(const TextScreen& text, const GraphicsScreen* graphics) = 0;
 
     // The next key. timeoutMs 0 polls, a negative value waits for a key,

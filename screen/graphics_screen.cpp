@@ -79,6 +79,7 @@ void putCell(GraphicsScreen& g, int row, int column, char c) {
     for (int dy = 0; dy < 8; ++dy) {
         g.bits[static_cast<std::size_t>((top + dy) * rasterRowBytes + (column - 1))] = glyph[static_cast<std::size_t>(dy)];
     }
+    g.characters[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))] = c;
 }
 
 void scrollTextArea(GraphicsScreen& g) {
@@ -86,10 +87,14 @@ void scrollTextArea(GraphicsScreen& g) {
     std::uint8_t* rows = g.bits.data();
     std::memmove(rows, rows + textRowBytes, (textAreaRows - 1) * textRowBytes);
     std::fill_n(rows + (textAreaRows - 1) * textRowBytes, textRowBytes, std::uint8_t{0});
+    char* characters = g.characters.data();
+    std::memmove(characters, characters + screenColumns, (textAreaRows - 1) * screenColumns);
+    std::fill_n(characters + (textAreaRows - 1) * screenColumns, screenColumns, '\0');
 }
 
 void setGraphicsMode(GraphicsScreen& g) {
     g.bits.fill(0);
+    g.characters.fill('\0');
     g.cursor = TextCursor{};
     g.modeSet = true;
     g.viewLeft = 0;

@@ -34,6 +34,9 @@ struct GraphicsScreen {
     // Row-major, 80 bytes a pixel row; bit 7 of a byte is its leftmost pixel.
     // 1 is foreground (white), 0 background (black).
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> bits{};
+    // The character last printed in each 8 x 8 cell, row by row, 0 where
+    // none was; later drawing may have changed the cell's pixels since.
+    std::array<char, screenRows * screenColumns> characters{};
     TextCursor cursor;
     bool modeSet = false;
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "console_checks.h"
+#include "plotter/curves.h"
+#include "plotter/frame.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
@@ -47,6 +49,21 @@ inline bool cellsShow(const GraphicsScreen& g, int row, int column, std::string_
         }
     }
     return true;
+}
+
+// drawFrame and drawCurves on the example's plot coordinates and labels.
+inline GraphicsScreen exampleDrawn() {
+    PlotConsole run;
+    Console& console = run.console;
+    ResponseData data;
+    data.pointCount = 4;
+    data.logFrequency = true;
+    data.frequency = {0, 48, 228, 408, 588};
+    data.amplitude = {0, 8, 21.35f, 97, 186};
+    data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
+    drawFrame(console, plotRectangle, AxisLabels{10, 10000, 0, -40});
+    drawCurves(console, data);
+    return console.graphics;
 }
 
 // A screen in graphics mode whose window maps world onto pixels one to one

@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testkit::cellsShow;
+using testkit::exampleDrawn;
 
 const fs::path referencePng = fs::path(BODEPLOT_SOURCE_DIR) / "tests" / "data" / "example.png";
 const fs::path exampleFile = fs::path(BODEPLOT_SOURCE_DIR) / "examples" / "example.dat";
@@ -61,21 +62,6 @@ std::optional<GraphicsScreen> readPicture(const fs::path& path) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (!shape) return std::nullopt;
     return picture;
-}
-
-// drawFrame and drawCurves on the example's plot coordinates and labels.
-GraphicsScreen exampleDrawn() {
-    testkit::PlotConsole run;
-    Console& console = run.console;
-    ResponseData data;
-    data.pointCount = 4;
-    data.logFrequency = true;
-    data.frequency = {0, 48, 228, 408, 588};
-    data.amplitude = {0, 8, 21.35f, 97, 186};
-    data.phase = {0, 99.47222f, 119.25f, 141.5f, 163.75f};
-    drawFrame(console, plotRectangle, AxisLabels{10, 10000, 0, -40});
-    drawCurves(console, data);
-    return console.graphics;
 }
 
 int differingPixels(const GraphicsScreen& a, const GraphicsScreen& b) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_image.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {
@@ -94,7 +95,7 @@ TEST(TerminalPictureTest, SymbolsFillTheAreaAndKeepThinLines) {
     Environment env({"TERM=screen"});
     const TerminalPicture picture(env.get(), true);
     for (const PictureArea area : {PictureArea{80, 25}, PictureArea{60, 19}, PictureArea{192, 60}}) {
-        const std::string out = picture.convert(g.bits.data(), area, 10, 20);
+        const std::string out = picture.convert(g.bits.data(), area);
         EXPECT_EQ(out.find('\x1b'), std::string::npos) << "symbols need no escape sequences";
         const std::vector<std::u32string> lines = symbolLines(out);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(area.rows)) << area.columns;
@@ -129,7 +130,7 @@ TEST(TerminalPictureTest, AsciiSymbolsWithoutUtf8) {
     GraphicsScreen g;
     for (int x = 0; x < rasterWidth; ++x) setPixel(g, x, 100, true);
     Environment env({"TERM=linux"});
-    const std::string out = TerminalPicture(env.get(), false).convert(g.bits.data(), {80, 25}, 8, 16);
+    const std::string out = TerminalPicture(env.get(), false).convert(g.bits.data(), {80, 25});
     for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 128u);
     EXPECT_NE(out.find_first_not_of(" \n"), std::string::npos);
 }
@@ -143,7 +144,8 @@ TEST(TerminalPictureTest, ImagesAreTheTerminalsImageSequences) {
     };
     for (const Case c : {Case{"TERM=mlterm", "\x1bP"}, Case{"TERM=xterm-kitty", "\x1b_G"}}) {
         Environment env({c.term});
-        const std::string out = TerminalPicture(env.get(), true).convert(g.bits.data(), {40, 12}, 10, 20);
+        const OneBitImage image = scaledImage(g.bits.data(), layoutImage(40, 12, 16, 34, 0, 0, 6));
+        const std::string out = TerminalPicture(env.get(), true).image(image);
         EXPECT_EQ(out.substr(0, 3).find(c.begins), 0u) << c.term;
         EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\") << c.term;
     }

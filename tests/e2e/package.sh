@@ -30,12 +30,17 @@ depends=$(field Depends)
 needs=(libc6)
 [[ -e $build_dir/bodeplot-terminal.so ]] && needs+=(libchafa0 libtermkey1)
 [[ -e $build_dir/bodeplot-window.so ]] && needs+=(libsdl2-2.0-0)
-# libpng only where the executable links it shared.
-readelf -d "$build_dir/bodeplot" | grep -q 'NEEDED.*libpng' && needs+=(libpng16-16)
+# libpng only where the executable links it shared, or the terminal display
+# does (for kitty's and iTerm2's PNG pictures).
+pngShared=false
+for f in "$build_dir/bodeplot" "$build_dir/bodeplot-terminal.so"; do
+  [[ -e $f ]] && readelf -d "$f" | grep -q 'NEEDED.*libpng' && pngShared=true
+done
+$pngShared && needs+=(libpng16-16)
 for p in "${needs[@]}"; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
-if ! readelf -d "$build_dir/bodeplot" | grep -q 'NEEDED.*libpng' && grep -q libpng <<<"$depends"; then
+if ! $pngShared && grep -q libpng <<<"$depends"; then
   fail "Depends names libpng, which the executable carries itself: $depends"
 fi
 

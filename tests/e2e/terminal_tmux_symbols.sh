@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The plot in symbols inside tmux at 80 x 25: every caption, the title and
+# the numbers of the frame show as text that capture-pane reads back.
+#   terminal_tmux_symbols.sh BODEPLOT_EXE SOURCE_DIR
+set -euo pipefail
+
+exe=$(realpath "$1")
+source_dir=$(realpath "${2:-$(dirname "$0")/../..}")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+work=$(mktemp -d)
+socket=bodeplot-symbols-$$
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$source_dir/examples/example.dat" "$work/"
+
+pane() { tm capture-pane -p -t plot; }
+fail() {
+  echo "FAIL: $*"
+  pane | cat -n
+  exit 1
+}
+waitFor() {  # what text
+  for ((i = 0; i < 200; i++)); do
+    pane | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for $1"
+}
+
+for lang in C.UTF-8 C; do
+  tm new-session -d -s plot -x 80 -y 25 -c "$work" \
+    "env -i HOME='$work' PATH='$PATH' TERM=screen LANG=$lang '$exe'; sleep 30"
+  waitFor "the prompt ($lang)" "Name of input file"
+  tm send-keys -t plot -l example.dat
+  tm send-keys -t plot Enter
+  waitFor "the picture ($lang)" "Press Q/ q to exit"
+  sleep 0.3
+  screen=$(pane)
+  row() { sed -n "${1}p" <<<"$screen"; }
+  [[ "$(row 1)" == *"Amplitude (Solid) & Phase (Dashed) vs Frequency"* ]] || fail "row 1 should hold the title ($lang)"
+  [[ "$(row 25)" =~ ^\ +10\ +Frequency\ +10000 ]] || fail "row 25 should hold 10, Frequency and 10000 ($lang)"
+  [[ "$(row 2)" =~ ^\ 0\ .*\ \+180$ ]] || fail "row 2 should begin with 0 and end with +180 ($lang)"
+  [[ "$(row 24)" =~ ^-40\ .*\ -180$ ]] || fail "row 24 should begin with -40 and end with -180 ($lang)"
+  [[ "$(row 23)" == *"Press Q/ q to exit"* ]] || fail "row 23 should hold the key hint ($lang)"
+  for r in 7 8 9 10 11; do
+    [[ "$(row "$r")" =~ ^\ \ [MAGNIT]\ .*\ \ [PHASE]$ ]] || fail "row $r should hold the side captions ($lang)"
+  done
+  tm send-keys -t plot q
+  tm kill-session -t plot
+done
+echo "symbols in tmux: the frame's texts are text"
