@@ -45,15 +45,16 @@ int runHeadless(const Options& options) {
     return 0;
 }
 
-// The window where a desktop is there and the window opens, otherwise the terminal.
+// The window where a desktop is there and the window opens, otherwise the
+// terminal. A desktop whose window does not open says why, in one line,
+// before the terminal takes over.
 std::unique_ptr<Display> openAutomaticDisplay(std::string& whyNot) {
     std::string windowWhyNot;
     if (desktopPresent(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
         if (std::unique_ptr<Display> window = openDisplayModule("window", windowWhyNot)) return window;
+        std::fprintf(stderr, "bodeplot: %s; using the terminal\n", windowWhyNot.c_str());
     }
-    std::unique_ptr<Display> terminal = openDisplayModule("terminal", whyNot);
-    if (!terminal && !windowWhyNot.empty()) whyNot = windowWhyNot + "; " + whyNot;
-    return terminal;
+    return openDisplayModule("terminal", whyNot);
 }
 
 std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) {

@@ -11,7 +11,7 @@ package_tools=(dpkg-dev file)
 case "${1:-}" in
   --package) packages+=("${package_tools[@]}") ;;
   --test) packages+=("${package_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick
-                     clang-14 libclang-rt-14-dev desktop-file-utils groff-base) ;;
+                     openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base) ;;
   --bench) packages+=(hyperfine gnuplot-nox python3 time) ;;
   "") ;;
   *) echo "usage: install-deps.sh [--package|--test|--bench]" >&2; exit 2 ;;

@@ -281,6 +281,29 @@ TEST_F(WindowDisplayTest, KeysComeInTheOrderTyped) {
     EXPECT_EQ(display_->readKey(20).kind, KeyKind::none);
 }
 
+// Alt+Enter and F11 are the window's: they switch the full screen and never
+// reach the run; with other modifiers the same keys are the run's as before.
+TEST_F(WindowDisplayTest, FullScreenKeysBelongToTheWindow) {
+    auto fullScreen = [&] { return (SDL_GetWindowFlags(window().window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    ASSERT_FALSE(fullScreen());
+    pushKeyDown(SDLK_RETURN, KMOD_LALT);
+    pushText("a");
+    EXPECT_EQ(display_->readKey(0).code, 'a');
+    EXPECT_TRUE(fullScreen());
+    pushKeyDown(SDLK_KP_ENTER, KMOD_RALT);
+    pushKeyDown(SDLK_F11);
+    pushKeyDown(SDLK_F11, KMOD_LSHIFT);
+    const Key shifted = display_->readKey(0);
+    EXPECT_EQ(shifted.kind, extendedKey(0x87).kind);
+    EXPECT_EQ(shifted.code, 0x87);
+    EXPECT_TRUE(fullScreen()) << "switched off and on again";
+    pushKeyDown(SDLK_F11);
+    pushKeyDown(SDLK_RETURN);
+    EXPECT_EQ(display_->readKey(0).code, '\r');
+    EXPECT_FALSE(fullScreen());
+    EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
+}
+
 TEST_F(WindowDisplayTest, DiscardedKeysAreGone) {
     pushText("abc");
     pushKeyDown(SDLK_F1);
