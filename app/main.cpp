@@ -1,12 +1,17 @@
-// The entry point: picks the display, runs the plotter once, and restores
-// the display on the way out. Every ending of a run exits with status 0,
-// unless the display failed under it (status 1).
+// The entry point: exports pictures with -o, or picks the display, runs the
+// plotter once, and restores the display on the way out. Every ending of a
+// run on a display exits with status 0, unless the display failed under it
+// (status 1).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/export.h"
 #include "app/options.h"
 #include "platform/headless_display.h"
 #include "platform/key_script.h"
@@ -29,7 +34,8 @@ int runHeadless(const Options& options) {
     if (!keys) return usageError("--keys: " + error);
     HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
     try {
-        runPlotter(display);
+        if (options.files.empty()) runPlotter(display);
+        runPlotterOnFile(display, NamedDataFile{options.files.front(), STDIN_FILENO});
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -39,15 +45,16 @@ int runHeadless(const Options& options) {
     return 0;
 }
 
-// The window where a desktop is there and the window opens, otherwise the terminal.
+// The window where a desktop is there and the window opens, otherwise the
+// terminal. A desktop whose window does not open says why, in one line,
+// before the terminal takes over.
 std::unique_ptr<Display> openAutomaticDisplay(std::string& whyNot) {
     std::string windowWhyNot;
     if (desktopPresent(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
         if (std::unique_ptr<Display> window = openDisplayModule("window", windowWhyNot)) return window;
+        std::fprintf(stderr, "bodeplot: %s; using the terminal\n", windowWhyNot.c_str());
     }
-    std::unique_ptr<Display> terminal = openDisplayModule("terminal", whyNot);
-    if (!terminal && !windowWhyNot.empty()) whyNot = windowWhyNot + "; " + whyNot;
-    return terminal;
+    return openDisplayModule("terminal", whyNot);
 }
 
 std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) {
@@ -61,9 +68,10 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
     return nullptr;
 }
 
-int runOn(Display& display) {
+int runOn(Display& display, const std::optional<NamedDataFile>& file) {
     try {
-        runPlotter(display);
+        if (!file) runPlotter(display);
+        runPlotterOnFile(display, *file);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -71,6 +79,30 @@ int runOn(Display& display) {
         return 1;
     }
     return 0;
+}
+
+// With the data on standard input, the keys come from the controlling
+// terminal, as a pager takes them: the data moves to a descriptor of its
+// own and the terminal takes its place as standard input. Without a
+// controlling terminal standard input stays as it is.
+int takeKeysFromTerminal() {
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return STDIN_FILENO;
+    const int data = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (data < 0 || dup2(tty, STDIN_FILENO) < 0) {
+        if (data >= 0) ::close(data);
+        ::close(tty);
+        return STDIN_FILENO;
+    }
+    ::close(tty);
+    return data;
+}
+
+int exportAll(const Options& options) {
+    std::string error;
+    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, options.files, error);
+    if (!targets) return usageError(error);
+    return exportPictures(options.files, *targets, options.scale);
 }
 
 }  // namespace
@@ -88,11 +120,17 @@ int main(int argc, char** argv) {
         std::fputs("bodeplot " BODEPLOT_VERSION "\n", stdout);
         return 0;
     }
+    if (options->outputGiven) return exportAll(*options);
     if (options->display == DisplayChoice::headless) return runHeadless(*options);
+    std::optional<NamedDataFile> file;
+    if (!options->files.empty()) {
+        file = NamedDataFile{options->files.front(), STDIN_FILENO};
+        if (file->path == "-" && isatty(STDIN_FILENO) != 1) file->inputDescriptor = takeKeysFromTerminal();
+    }
     std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display);
+    return runOn(*display, file);
 }

@@ -16,7 +16,16 @@ struct Options {
     std::string keys;
     std::string screenshotPath;
     std::string textDumpPath;
+    // The data files named on the command line: at most one for a display,
+    // any number with an output. "-" is standard input.
+    std::vector<std::string> files;
+    bool outputGiven = false;  // -o PATH or --output=PATH: export pictures
+    std::string outputPath;
+    int scale = 1;  // --scale=N with an output, 1 to 8
 };
+
+// The largest --scale.
+constexpr int maxPictureScale = 8;
 
 // The options, or nothing with `error` saying what is wrong. The display
 // named by `--display=` wins; without it, `displayFromEnvironment` (the value

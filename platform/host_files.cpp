@@ -177,6 +177,36 @@ HostOpenResult openHostFile(const HostName& name) {
     return {std::move(file), {}};
 }
 
+HostOpenResult openHostPath(const std::string& path) {
+    // Blocking, as any tool opens a path: a FIFO (a process substitution,
+    // say) is read once its writer is there.
+    HostFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (file.descriptor < 0) {
+        const int error = errno;
+        if (error != ENOENT) return refusal(openFailureOf(error));
+        // Told apart as for a drive name: a missing directory on the way,
+        // or a missing file in a directory that is there.
+        const std::size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) return refusal(HostFailure::otherFailure);
+        struct stat status {};
+        const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+        const bool there = ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        return refusal(there ? HostFailure::otherFailure : HostFailure::missingDirectory);
+    }
+    struct stat status {};
+    if (::fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return refusal(HostFailure::otherRefusal);
+    if (S_ISREG(status.st_mode) && lockedByAnotherProcess(file.descriptor)) return refusal(HostFailure::lockConflict);
+    return {std::move(file), {}};
+}
+
+HostOpenResult openHostDescriptor(int descriptor) {
+    HostFile file(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (file.descriptor < 0) return refusal(HostFailure::otherFailure);
+    struct stat status {};
+    if (::fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return refusal(HostFailure::otherRefusal);
+    return {std::move(file), {}};
+}
+
 std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, HostFailure& failure) {
     for (;;) {
         const ssize_t count = ::read(file.descriptor, buffer, size);

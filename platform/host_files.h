@@ -77,6 +77,14 @@ struct HostOpenResult {
 // Opens a completed name of drive C: for reading.
 HostOpenResult openHostFile(const HostName& name);
 
+// Opens a path as the host names it, relative to the working directory,
+// without the drive's rules: for a name given on the command line.
+HostOpenResult openHostPath(const std::string& path);
+
+// Reads an open descriptor (standard input) as a data file, through a copy
+// of its own, so that closing the file leaves the descriptor open.
+HostOpenResult openHostDescriptor(int descriptor);
+
 // The condition an errno from opening or from reading a file stands for.
 HostFailure openFailureOf(int error);
 HostFailure readFailureOf(int error);

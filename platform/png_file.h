@@ -2,6 +2,7 @@
 // Writing a one-bit picture as a PNG file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bodeplot {
 
@@ -15,9 +16,10 @@ struct Rgb {
 bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width, int height, int rowBytes,
                     Rgb foreground, std::string& error);
 
-// The same picture as the bytes of a PNG file, for sending it elsewhere.
-// Empty with `error` set when libpng fails.
-std::string oneBitPngBytes(const std::uint8_t* bits, int width, int height, int rowBytes, Rgb foreground,
-                           std::string& error);
+// The same picture as PNG bytes in `png`, each pixel drawn `scaleX` pixels
+// wide and `scaleY` high, at the same compression. False with `error` set
+// when the encoder fails.
+bool encodeOneBitPng(std::vector<unsigned char>& png, const std::uint8_t* bits, int width, int height, int rowBytes,
+                     Rgb foreground, int scaleX, int scaleY, std::string& error);
 
 }  // namespace bodeplot

@@ -35,9 +35,15 @@ std::string base64(const std::string& bytes) {
     return text;
 }
 
+// The image as PNG bytes; empty when the encoder fails.
 std::string pngOf(const OneBitImage& image) {
     std::string error;
-    return oneBitPngBytes(image.bits.data(), image.width, image.height, image.rowBytes, Rgb{255, 255, 255}, error);
+    std::vector<unsigned char> png;
+    if (!encodeOneBitPng(png, image.bits.data(), image.width, image.height, image.rowBytes, Rgb{255, 255, 255}, 1, 1,
+                         error)) {
+        return {};
+    }
+    return std::string(png.begin(), png.end());
 }
 
 }  // namespace

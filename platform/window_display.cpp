@@ -1,28 +1,32 @@
 #include "platform/window_display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/window_icon.h"
 #include "platform/window_keys.h"
 #include "platform/window_picture.h"
+#include "platform/window_probe.h"
 
 namespace bodeplot {
 
 namespace {
 
-constexpr int shownWidth = rasterWidth;
-constexpr int shownHeight = 2 * rasterHeight;  // every pixel row twice
 constexpr int blinkHalfPeriodMs = 500;
+// How long the first try of the Wayland driver may take (a compositor that
+// never answers would otherwise keep the program from starting).
+constexpr int driverTryTimeoutMs = 3000;
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 // The desktops' video drivers, X11 first (it works under Wayland as well,
 // through XWayland), for the desktops the environment names. Left to itself
 // SDL would fall back on drivers that show nothing on a desktop.
-std::string desktopDrivers() {
-    std::string drivers;
-    if (isSet(std::getenv("DISPLAY"))) drivers = "x11";
-    if (isSet(std::getenv("WAYLAND_DISPLAY"))) drivers += drivers.empty() ? "wayland" : ",wayland";
+std::vector<std::string> desktopDrivers() {
+    std::vector<std::string> drivers;
+    if (isSet(std::getenv("DISPLAY"))) drivers.emplace_back("x11");
+    if (isSet(std::getenv("WAYLAND_DISPLAY"))) drivers.emplace_back("wayland");
     return drivers;
 }
 
@@ -32,6 +36,95 @@ std::string failure(const char* what) {
     std::string why = std::string(what) + ": " + SDL_GetError();
     quitVideo();
     return why;
+}
+
+// In the child: starting the video is where the crash comes, and all the
+// try costs (a few milliseconds; making a window as well would cost some 40).
+// A start that fails without crashing passes: the real start then fails in
+// the same way and says why.
+bool videoStartsWithoutCrashing() {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+// SDL's Wayland driver has been seen to crash while starting, inside
+// SDL_Init (weston's headless back end, SDL 2.26): it is tried first in a
+// child process, so that a crash there leaves the terminal display to serve.
+bool mayCrashWhileStarting(const std::string& drivers) { return drivers.find("wayland") != std::string::npos; }
+
+// Starts SDL's video with the first of the drivers that starts.
+bool startVideo(const std::vector<std::string>& drivers, std::string& whyNot) {
+    std::string reasons;
+    for (const std::string& driver : drivers) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        std::string why;
+        if (mayCrashWhileStarting(driver)) why = tryInChildProcess(videoStartsWithoutCrashing, driverTryTimeoutMs);
+        if (why.empty()) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            why = SDL_GetError();
+        } else {
+            why = "the " + driver + " video driver " + why + " while starting";
+        }
+        reasons += (reasons.empty() ? "" : "; ") + why;
+    }
+    whyNot = "no window: " + reasons;
+    return false;
+}
+
+// The window's pixels per point, across: more than 1 on a HiDPI desktop.
+// The drawable tells once the window shows on an output; before that, the
+// display's own mode against its size in points.
+float pixelsPerPoint(SDL_Window* window, SDL_Renderer* renderer, int display) {
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    float ratio = windowWidth > 0 && outputWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
+    SDL_DisplayMode mode;
+    SDL_Rect bounds;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && SDL_GetDisplayBounds(display, &bounds) == 0 &&
+        bounds.w > 0 && mode.w > 0) {
+        ratio = std::max(ratio, static_cast<float>(mode.w) / bounds.w);
+    }
+    return std::max(ratio, 1.0f);
+}
+
+}  // namespace
+
+// The first size: the largest whole step within about four fifths of the
+// usable area of the display the window opens on, in that display's pixels;
+// the window centred there (the minimum size, 640 x 400 points, still holds).
+FirstSize chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer) {
+    FirstSize chosen;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return chosen;
+    chosen.pixelsPerPoint = pixelsPerPoint(window, renderer, display);
+    const float ratio = chosen.pixelsPerPoint;
+    const int scale = firstWindowScale(static_cast<int>(usable.w * ratio), static_cast<int>(usable.h * ratio));
+    // Rounded up, so that the drawable holds the whole step.
+    const int width = std::max(shownWidth, static_cast<int>(std::ceil(shownWidth * scale / ratio)));
+    const int height = std::max(shownHeight, static_cast<int>(std::ceil(shownHeight * scale / ratio)));
+    int nowWidth = 0, nowHeight = 0;
+    SDL_GetWindowSize(window, &nowWidth, &nowHeight);
+    if (width != nowWidth || height != nowHeight) {
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    SDL_GetWindowSize(window, &chosen.width, &chosen.height);
+    return chosen;
+}
+
+namespace {
+
+void setIcon(SDL_Window* window) {
+    std::vector<std::uint32_t> pixels = paintIcon();
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), iconSize, iconSize, 32,
+                                                           iconSize * static_cast<int>(sizeof(std::uint32_t)),
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;  // a window without its icon is still the window
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -44,26 +137,24 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     SDL_SetHint(SDL_HINT_APP_NAME, "bodeplot");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SDL_VIDEODRIVER, where set, names the driver instead.
-    if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
-        const std::string drivers = desktopDrivers();
-        if (drivers.empty()) {
-            whyNot = "no window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-            return nullptr;
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = std::string("no window: ") + SDL_GetError();
+    // SDL_VIDEODRIVER, where set, names the driver (or a list of them) instead.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const std::vector<std::string> drivers = isSet(named) ? std::vector<std::string>{named} : desktopDrivers();
+    if (drivers.empty()) {
+        whyNot = "no window: no desktop (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    if (!startVideo(drivers, whyNot)) return nullptr;
+    // Hidden until it has its size, so that it shows once, where it belongs.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth,
-                                          shownHeight, SDL_WINDOW_RESIZABLE);
+                                          shownHeight, flags);
     if (window == nullptr) {
         whyNot = failure("no window");
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, shownWidth, shownHeight);
+    setIcon(window);
     // The picture changes a few times a run and the cursor blinks twice a
     // second: drawing it in software straight into the window's frame buffer
     // is ample, exact to the pixel, and starts in a fraction of the time a
@@ -78,17 +169,19 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     }
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                              rasterWidth, rasterHeight);
-    if (texture == nullptr || SDL_RenderSetLogicalSize(renderer, shownWidth, shownHeight) != 0 ||
-        SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
-        if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (texture == nullptr) {
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         whyNot = failure("no picture for the window");
         return nullptr;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    const FirstSize firstSize = chooseFirstSize(window, renderer);
+    SDL_ShowWindow(window);
     SDL_StartTextInput();
-    return std::make_unique<WindowDisplay>(window, renderer, texture);
+    auto display = std::make_unique<WindowDisplay>(window, renderer, texture);
+    display->keepFirstSizeUntilShown(firstSize);
+    return display;
 }
 
 WindowDisplay::WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
@@ -154,14 +247,24 @@ int WindowDisplay::msToBlinkToggle() const {
     return blinkHalfPeriodMs - static_cast<int>((SDL_GetTicks64() - blinkStart_) % blinkHalfPeriodMs);
 }
 
+void WindowDisplay::updateLayout() {
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    layout_ = layoutWindow(windowWidth, windowHeight, outputWidth, outputHeight);
+}
+
 void WindowDisplay::renderFrame() {
+    updateLayout();
+    const int s = layout_.scale;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect picture{layout_.left, layout_.top, shownWidth * s, shownHeight * s};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     cursorDrawn_ = presented_ && cursorPhaseOn();
     if (cursorDrawn_) {
         const PixelRect bar = cursorBar(shownText_.cursor);
-        const SDL_Rect shown{bar.x, 2 * bar.y, bar.width, 2 * bar.height};
+        const SDL_Rect shown{layout_.left + s * bar.x, layout_.top + 2 * s * bar.y, s * bar.width, 2 * s * bar.height};
         SDL_SetRenderDrawColor(renderer_, 0xAA, 0xAA, 0xAA, 255);
         SDL_RenderFillRect(renderer_, &shown);
     }
@@ -176,17 +279,69 @@ void WindowDisplay::refreshBlink() {
     if (window_ != nullptr && presented_ && !graphicsMode_ && cursorPhaseOn() != cursorDrawn_) showFrame();
 }
 
+namespace {
+
+// Alt+Enter and F11 (alone) switch between the window and the desktop's
+// full screen. They are the window's own keys: the run never sees them.
+bool isFullScreenKey(const SDL_Keysym& keysym) {
+    const bool alt = (keysym.mod & KMOD_ALT) != 0;
+    const bool ctrlOrShift = (keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) != 0;
+    if (ctrlOrShift) return false;
+    if (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) return alt;
+    return keysym.sym == SDLK_F11 && !alt;
+}
+
+}  // namespace
+
+void WindowDisplay::toggleFullScreen() {
+    firstSize_ = {};
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    showFrame();
+}
+
+void WindowDisplay::keepFirstSizeUntilShown(const FirstSize& firstSize) { firstSize_ = firstSize; }
+
+// Some desktops (Wayland's) tell a window its pixels per point only once it
+// shows on an output: where that differs from what the first size was
+// chosen by, and the window still has that size, it is chosen again, once.
+void WindowDisplay::checkFirstSize() {
+    if (firstSize_.pixelsPerPoint <= 0) return;
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (windowWidth != firstSize_.width || windowHeight != firstSize_.height || windowWidth <= 0) {
+        firstSize_ = {};  // resized since: the size is the user's
+        return;
+    }
+    const float ratio = static_cast<float>(outputWidth) / static_cast<float>(windowWidth);
+    if (std::fabs(ratio - firstSize_.pixelsPerPoint) < 0.01f) return;
+    firstSize_ = {};
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) chooseFirstSize(window_, renderer_);
+}
+
 void WindowDisplay::handleEvent(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_KEYDOWN:
+            if (isFullScreenKey(event.key.keysym)) {
+                if (!event.key.repeat) toggleFullScreen();  // held down, it switches once
+                return;
+            }
+            appendKeys(event, keys_);
+            return;
         case SDL_QUIT: closedByUser_ = true; return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closedByUser_ = true; return;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    checkFirstSize();
+                    showFrame();
+                    return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: showFrame(); return;
-                case SDL_WINDOWEVENT_LEAVE: followPointer(readout_, window_, renderer_, false); return;
+                case SDL_WINDOWEVENT_LEAVE: followPointer(readout_, window_, layout_, false); return;
                 default: return;
             }
         case SDL_RENDER_TARGETS_RESET:
@@ -195,7 +350,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             uploadPicture();
             showFrame();
             return;
-        case SDL_MOUSEMOTION: followPointer(readout_, window_, renderer_, true); return;
+        case SDL_MOUSEMOTION: followPointer(readout_, window_, layout_, true); return;
         default: appendKeys(event, keys_); return;
     }
 }
@@ -259,7 +414,7 @@ bool WindowDisplay::redirected() const { return false; }
 void WindowDisplay::showReadout(const ReadoutTable& table) {
     if (window_ == nullptr) return;
     readout_.table = table;
-    followPointer(readout_, window_, renderer_, SDL_GetMouseFocus() == window_);
+    followPointer(readout_, window_, layout_, SDL_GetMouseFocus() == window_);
 }
 
 void WindowDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) { closeWindow(); }
@@ -267,13 +422,11 @@ void WindowDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) 
 std::vector<std::uint32_t> WindowDisplay::shownPixels(int& width, int& height) {
     width = height = 0;
     if (window_ == nullptr) return {};
-    // Read the whole output, not only the letterboxed picture.
-    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    // The whole output, the letterbox included.
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                          width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_RenderSetLogicalSize(renderer_, shownWidth, shownHeight);
     return pixels;
 }
 

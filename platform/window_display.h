@@ -1,9 +1,11 @@
 #pragma once
 // The display in a desktop window of its own (SDL). The window is the whole
 // emulated screen: 640 x 200 pixels with every pixel row shown twice, scaled
-// by whole steps when the window grows, letterboxed in black, never blurred.
-// Text mode is light grey on black with a blinking cursor, graphics mode
-// white on black. Closing the window ends the run like a normal end.
+// by whole steps of the display's own pixels, letterboxed in black, never
+// blurred. It first opens at a size that suits the display, and Alt+Enter or
+// F11 switch it to the desktop's full screen and back. Text mode is light
+// grey on black with a blinking cursor, graphics mode white on black.
+// Closing the window ends the run like a normal end.
 #include <SDL.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "screen/display.h"
 #include "platform/window_bell.h"
+#include "platform/window_layout.h"
 #include "platform/window_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -21,9 +24,22 @@
 namespace bodeplot {
 
 // Opens the window on the desktop that DISPLAY (X11) or WAYLAND_DISPLAY
-// names, or with the video driver SDL_VIDEODRIVER names. Nothing, with
-// `whyNot` set, when there is no desktop or SDL's video cannot start.
+// names (X11 first where both are), or with the video driver SDL_VIDEODRIVER
+// names. Nothing, with `whyNot` set, when there is no desktop or SDL's video
+// cannot start; a Wayland driver that crashes while starting counts as one
+// that cannot start.
 std::unique_ptr<Display> openWindowDisplay(std::string& whyNot);
+
+// The size a window first opened at, in points, and the pixels per point it
+// was chosen by (0: none chosen).
+struct FirstSize {
+    int width = 0, height = 0;
+    float pixelsPerPoint = 0;
+};
+
+// Gives the window its first size, as the display it is on suits, and says
+// what it chose.
+FirstSize chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer);
 
 class WindowDisplay final : public Display {
 public:
@@ -50,6 +66,14 @@ public:
 
     SDL_Window* window() const { return window_; }
 
+    // Chooses the first size again should the window, once it shows, have
+    // other pixels per point than it was chosen by.
+    void keepFirstSizeUntilShown(const FirstSize& firstSize);
+
+    // Where the picture lay in the window when it was last drawn: its whole
+    // step and letterbox, and the window's size in points and pixels.
+    const WindowLayout& layout() const { return layout_; }
+
 private:
     enum class Until { key, timeOnly };
     void waitForEvents(int timeoutMs, Until until);
@@ -59,7 +83,10 @@ private:
     int msToBlinkToggle() const;
     void refreshBlink();
     void uploadPicture();
+    void updateLayout();
     void renderFrame();
+    void toggleFullScreen();
+    void checkFirstSize();
     void showFrame();
     void closeWindow();
 
@@ -69,6 +96,8 @@ private:
     WindowBell bell_;
     std::deque<Key> keys_;
     bool closedByUser_ = false;
+    WindowLayout layout_;
+    FirstSize firstSize_;
     WindowReadout readout_;
 
     // The screen last presented, to redraw only what changed.

@@ -7,15 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/window_layout.h"
 #include "screen/readout_table.h"
 
 namespace bodeplot {
-
-// The pixel of the 640 x 200 screen under a point of the window (in the
-// window's own coordinates), by the renderer's logical size, scale and
-// letterbox, the very ones the picture is drawn with. Nothing on the
-// letterbox or outside the window.
-std::optional<ScreenPixel> screenPixelAt(SDL_Renderer* renderer, int windowX, int windowY);
 
 struct WindowReadout {
     std::optional<ReadoutTable> table;
@@ -23,8 +18,9 @@ struct WindowReadout {
 };
 
 // Follows the pointer: after it moved, after it left the window (`inWindow`
-// false) and when the table comes. Sets the title where it changes; nothing
-// without a table.
-void followPointer(WindowReadout& readout, SDL_Window* window, SDL_Renderer* renderer, bool inWindow);
+// false) and when the table comes. The pointer's screen pixel comes from
+// `layout`, the very one the picture is drawn by. Sets the title where it
+// changes; nothing without a table.
+void followPointer(WindowReadout& readout, SDL_Window* window, const WindowLayout& layout, bool inWindow);
 
 }  // namespace bodeplot

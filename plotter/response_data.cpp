@@ -60,18 +60,33 @@ std::string_view openDataFile(const HostName& name, HostFile& file) {
     return "";
 }
 
-void loadResponseData(ResponseData& data, std::string_view fileName) {
-    const HostName name = completeFileName(fileName, hostCurrentDirectory());
-    HostFile file;
-    const std::string_view refusal = openDataFile(name, file);
-    if (!refusal.empty()) fail(std::string(refusal));
+namespace {
+
+void readOpenedFile(ResponseData& data, HostFile& file) {
     ByteStream stream = fileStream(file);
     try {
         readResponse(data, stream);
     } catch (const HostReadFailure& read) {
         fail(std::string(readFailureMessage(read.failure)));
     }
+}
+
+}  // namespace
+
+void loadResponseData(ResponseData& data, std::string_view fileName) {
+    const HostName name = completeFileName(fileName, hostCurrentDirectory());
+    HostFile file;
+    const std::string_view refusal = openDataFile(name, file);
+    if (!refusal.empty()) fail(std::string(refusal));
+    readOpenedFile(data, file);
     // The file closes here, after the last point, as it does on any failure.
+}
+
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file) {
+    HostOpenResult opened =
+        file.path == "-" ? openHostDescriptor(file.inputDescriptor) : openHostPath(file.path);
+    if (opened.failure != HostFailure::none) fail(std::string(openFailureMessage(opened.failure)));
+    readOpenedFile(data, opened.file);
 }
 
 }  // namespace bodeplot

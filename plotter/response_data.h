@@ -2,6 +2,7 @@
 // The response read from the data file: the point count, the axis kind and
 // three arrays of single-precision values, points at indices 1..pointCount.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,18 @@ constexpr std::int16_t maxPointCount = 16383;
 // `data`, and closes the file. Any failure throws FatalError with the
 // message the user is shown.
 void loadResponseData(ResponseData& data, std::string_view fileName);
+
+// A data file named on the command line: a host path, opened by the host's
+// rules and never checked as a typed name is, or "-" for standard input,
+// read from `inputDescriptor`.
+struct NamedDataFile {
+    std::string path;
+    int inputDescriptor = 0;
+};
+
+// loadResponseData for a file named on the command line: the same reading
+// and the same messages.
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file);
 
 // Opens a completed name as the data file: "" when `file` is open, else
 // the message of the refusal ("Device unavailable", "Path not found",

@@ -28,6 +28,8 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
+[[noreturn]] void plotLoaded(PlotterRun& run);
+
 [[noreturn]] void plot(PlotterRun& run) {
     Console& console = run.console;
     run.data.logFrequency = false;
@@ -36,6 +38,25 @@ void writeBanner(Console& console) {
     const std::string fileName = readLineWithPrompt(console, filePrompt);
     presentScreen(console);
     loadResponseData(run.data, fileName);
+    plotLoaded(run);
+}
+
+// The same run for a file named on the command line: its name is written
+// after the prompt as if typed.
+[[noreturn]] void plotNamed(PlotterRun& run, const NamedDataFile& file) {
+    Console& console = run.console;
+    run.data.logFrequency = false;
+    clearScreen(console);
+    writeBanner(console);
+    showAnsweredPrompt(console, filePrompt, file.path);
+    presentScreen(console);
+    loadNamedResponseData(run.data, file);
+    plotLoaded(run);
+}
+
+// From the loaded data to the end: scaling, the plot, the key loop.
+[[noreturn]] void plotLoaded(PlotterRun& run) {
+    Console& console = run.console;
     // Scaling rewrites the values in place.
     run.asRead = run.data;
     scaleToPlot(console, run.data, run.limits, run.labels);
@@ -59,6 +80,31 @@ void runPlotter(Display& display) {
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
     }
+}
+
+void runPlotterOnFile(Display& display, const NamedDataFile& file) {
+    PlotterRun run(display);
+    try {
+        plotNamed(run, file);
+    } catch (const FatalError& error) {
+        reportFatalError(run.console, error.message);
+    }
+}
+
+std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
+    Console& console = run.console;
+    try {
+        loadNamedResponseData(run.data, file);
+        scaleToPlot(console, run.data, run.limits, run.labels);
+        drawFrame(console, run.limits, run.labels);
+        drawCurves(console, run.data);
+    } catch (const FatalError& error) {
+        return error.message;
+    } catch (const RunEnded&) {
+        // Scaling's stop is the one ending short of a fatal error.
+        return std::string(frequencyStopMessage);
+    }
+    return {};
 }
 
 }  // namespace bodeplot

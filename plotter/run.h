@@ -1,5 +1,7 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
+#include <string>
+
 #include "screen/display.h"
 #include "plotter/readout.h"
 #include "plotter/response_data.h"
@@ -22,5 +24,15 @@ struct PlotterRun {
 // Never returns: every ending throws RunEnded once the display is back in
 // its start mode.
 [[noreturn]] void runPlotter(Display& display);
+
+// The same run with the prompt answered by a file named on the command line:
+// the name is shown after the prompt as if typed, and the file is opened as
+// the host names it.
+[[noreturn]] void runPlotterOnFile(Display& display, const NamedDataFile& file);
+
+// The plot of a named file drawn on `run`'s graphics screen, nothing shown
+// and no key awaited: "" once drawn, otherwise the message of the report
+// that would have ended the run. For exporting pictures.
+std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file);
 
 }  // namespace bodeplot

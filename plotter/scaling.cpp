@@ -76,7 +76,7 @@ void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisL
 
     if (data.logFrequency) {
         if (!(limits.xMin > 0)) {
-            printLine(console, "Error !!! Frequency must be greater than Zero!");
+            printLine(console, frequencyStopMessage);
             stopProgram(console);
         }
         limits.xMax = naturalLogToSingle(limits.xMax);

@@ -1,5 +1,7 @@
 #pragma once
 // Scaling of the loaded response into plot coordinates.
+#include <string_view>
+
 #include "plotter/response_data.h"
 #include "screen/console.h"
 
@@ -18,6 +20,10 @@ inline constexpr PlotLimits plotRectangle{48, 588, 8, 186};
 struct AxisLabels {
     float lowFrequency = 0, highFrequency = 0, highAmplitude = 0, lowAmplitude = 0;
 };
+
+// The message written ahead of the stop for a non-positive frequency on a
+// logarithmic axis.
+constexpr std::string_view frequencyStopMessage = "Error !!! Frequency must be greater than Zero!";
 
 // Finds the extremes, keeps them in `labels`, rewrites the three arrays of
 // `data` in place with plot coordinates and leaves the plot rectangle in

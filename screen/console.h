@@ -38,6 +38,10 @@ void tabTo(Console& console, std::int16_t column);
 // and asked for again.
 std::string readLineWithPrompt(Console& console, std::string_view prompt);
 
+// Writes the prompt and "? " as readLineWithPrompt does, then `answer` as if
+// it had been typed and entered: for a name given on the command line.
+void showAnsweredPrompt(Console& console, std::string_view prompt, std::string_view answer);
+
 // The next waiting key without waiting: KeyKind::none when there is none.
 // The keyboard's end ends the run.
 Key pollKey(Console& console);

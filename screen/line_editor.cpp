@@ -180,4 +180,11 @@ std::string readLineWithPrompt(Console& console, std::string_view prompt) {
     }
 }
 
+void showAnsweredPrompt(Console& console, std::string_view prompt, std::string_view answer) {
+    writeCharacters(console.text, prompt);
+    writeCharacters(console.text, "? ");
+    writeCharacters(console.text, answer);
+    lineEnd(console.text);
+}
+
 }  // namespace bodeplot

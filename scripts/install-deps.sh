@@ -3,6 +3,7 @@
 #   install-deps.sh          what building and running the viewer needs
 #   install-deps.sh --package  that, and what `make deb` needs
 #   install-deps.sh --test   all that, and what the tests need
+#   install-deps.sh --bench  what building and bench/compare_gnuplot.sh need
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
@@ -10,9 +11,10 @@ package_tools=(dpkg-dev file)
 case "${1:-}" in
   --package) packages+=("${package_tools[@]}") ;;
   --test) packages+=("${package_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick
-                     clang-14 libclang-rt-14-dev desktop-file-utils groff-base) ;;
+                     openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base) ;;
+  --bench) packages+=(hyperfine gnuplot-nox python3 time) ;;
   "") ;;
-  *) echo "usage: install-deps.sh [--package|--test]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [--package|--test|--bench]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -11,7 +11,6 @@
 
 #include "platform/window_keys.h"
 #include "platform/window_picture.h"
-#include "platform/window_readout.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
 #include "screen/run_end.h"
@@ -200,36 +199,6 @@ TEST_F(WindowDisplayTest, BiggerWindowScalesByWholeStepsLetterboxedAndSharp) {
     }
 }
 
-// The pointer's screen pixel follows the very scale and letterbox the
-// picture is drawn with.
-TEST_F(WindowDisplayTest, ThePointerFindsItsScreenPixelThroughScaleAndLetterbox) {
-    GraphicsScreen graphics;
-    display_->present(sampleText(), &graphics);
-    display_->readKey(0);
-    SDL_Renderer* renderer = SDL_GetRenderer(window().window());
-    const auto pixelAt = [&](int x, int y) {
-        const std::optional<ScreenPixel> pixel = screenPixelAt(renderer, x, y);
-        return pixel ? std::to_string(pixel->x) + "," + std::to_string(pixel->y) : std::string("none");
-    };
-    EXPECT_EQ(pixelAt(0, 0), "0,0");
-    EXPECT_EQ(pixelAt(408, 195), "408,97");
-    EXPECT_EQ(pixelAt(639, 399), "639,199");
-    EXPECT_EQ(pixelAt(640, 100), "none");
-    EXPECT_EQ(pixelAt(-1, 100), "none");
-    SDL_SetWindowSize(window().window(), 1400, 900);
-    display_->readKey(0);
-    // Twice over, 1280 x 800 in the middle: 60 across and 50 down are black.
-    EXPECT_EQ(pixelAt(59, 100), "none");
-    EXPECT_EQ(pixelAt(100, 49), "none");
-    EXPECT_EQ(pixelAt(60, 50), "0,0");
-    EXPECT_EQ(pixelAt(60 + 817, 50 + 391), "408,97");
-    EXPECT_EQ(pixelAt(60 + 817, 50 + 388), "408,97");
-    EXPECT_EQ(pixelAt(60 + 817, 50 + 387), "408,96");
-    EXPECT_EQ(pixelAt(1339, 849), "639,199");
-    EXPECT_EQ(pixelAt(1340, 849), "none");
-    EXPECT_EQ(pixelAt(1339, 850), "none");
-}
-
 // A whole run on the window, ended (as a headless run is) when the typed keys
 // are used up: the window shows to the last what the run handed over.
 class UntilKeysUsedUp final : public Display {
@@ -310,6 +279,29 @@ TEST_F(WindowDisplayTest, KeysComeInTheOrderTyped) {
     }
     EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
     EXPECT_EQ(display_->readKey(20).kind, KeyKind::none);
+}
+
+// Alt+Enter and F11 are the window's: they switch the full screen and never
+// reach the run; with other modifiers the same keys are the run's as before.
+TEST_F(WindowDisplayTest, FullScreenKeysBelongToTheWindow) {
+    auto fullScreen = [&] { return (SDL_GetWindowFlags(window().window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    ASSERT_FALSE(fullScreen());
+    pushKeyDown(SDLK_RETURN, KMOD_LALT);
+    pushText("a");
+    EXPECT_EQ(display_->readKey(0).code, 'a');
+    EXPECT_TRUE(fullScreen());
+    pushKeyDown(SDLK_KP_ENTER, KMOD_RALT);
+    pushKeyDown(SDLK_F11);
+    pushKeyDown(SDLK_F11, KMOD_LSHIFT);
+    const Key shifted = display_->readKey(0);
+    EXPECT_EQ(shifted.kind, extendedKey(0x87).kind);
+    EXPECT_EQ(shifted.code, 0x87);
+    EXPECT_TRUE(fullScreen()) << "switched off and on again";
+    pushKeyDown(SDLK_F11);
+    pushKeyDown(SDLK_RETURN);
+    EXPECT_EQ(display_->readKey(0).code, '\r');
+    EXPECT_FALSE(fullScreen());
+    EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
 }
 
 TEST_F(WindowDisplayTest, DiscardedKeysAreGone) {

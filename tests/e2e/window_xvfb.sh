@@ -12,38 +12,11 @@ exe=$1
 source_dir=$2
 keys_typed='examples/example.dat'
 
-for tool in Xvfb xdotool import convert compare identify; do
-  command -v "$tool" >/dev/null || { echo "window_xvfb: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-keep_dir="$PWD/window_xvfb_failure"  # where a failed run leaves its pictures
-xvfb_pid=
-app_pid=
-cleanup() {
-  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "window_xvfb: $*" >&2
-  mkdir -p "$keep_dir" && cp "$work"/*.png "$keep_dir"/ 2>/dev/null && echo "window_xvfb: pictures kept in $keep_dir" >&2
-  exit 1
-}
-
-# Xvfb takes a free display number itself and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+test_name=window_xvfb
+source "$(dirname "$0")/lib/window_checks.sh"
+need_tools Xvfb xdotool import convert compare identify
+start_xvfb 1280x1024
+export DISPLAY=$x_display
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
@@ -56,14 +29,7 @@ convert "$work/headless.png" -sample '640x400!' "$work/headless-doubled.png"
 "$exe" --display=window &
 app_pid=$!
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^bodeplot$' 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window appeared"
+find_window
 
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [[ $size == 640x400 ]] || fail "the window is $size, not 640x400"
@@ -156,13 +122,5 @@ xdotool mousemove --window "$window" 20 20  # on the letterbox
 titleIs 'bodeplot'
 
 xdotool key q
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "q did not end the program"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+expect_end "after the plot"
 echo "window_xvfb: the window showed the headless screen, the title the readout; q ended the program with status 0"

@@ -1,0 +1,234 @@
+#include "app/export.h"
+
+#include <malloc.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/headless_display.h"
+#include "platform/png_file.h"
+#include "platform/whole_file.h"
+#include "plotter/run.h"
+
+namespace bodeplot {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto progressDelay = std::chrono::seconds(1);
+constexpr auto progressInterval = std::chrono::milliseconds(100);
+// Freed memory the batch keeps for later files, at most.
+constexpr int batchHeapKept = 64 * 1024 * 1024;
+
+bool isDirectory(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string lastPart(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The picture of a file would replace a data file of the same export: the
+// same file, by any of its names, so the data would be lost.
+bool overwritesAnInput(const std::string& target, const std::vector<std::string>& files, std::string& input) {
+    struct stat picture {};
+    if (target == "-" || ::stat(target.c_str(), &picture) != 0 || !S_ISREG(picture.st_mode)) return false;
+    for (const std::string& file : files) {
+        struct stat data {};
+        if (file == "-" || ::stat(file.c_str(), &data) != 0) continue;
+        if (data.st_dev == picture.st_dev && data.st_ino == picture.st_ino) {
+            input = file;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plot of one file as a picture in `target`: "" when written, else the
+// line that tells what failed.
+std::string exportOne(const std::string& file, const std::string& target, int scale, mode_t mode) {
+    HeadlessDisplay display({}, {}, {});
+    PlotterRun run(display);
+    const std::string message = drawPlotOfFile(run, NamedDataFile{file, STDIN_FILENO});
+    if (!message.empty()) return "bodeplot: " + file + ": " + message + "\n";
+    std::vector<unsigned char> png;
+    std::string reason;
+    if (!encodeOneBitPng(png, run.console.graphics.bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
+                         Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
+        !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
+        return "bodeplot: " + target + ": " + reason + "\n";
+    }
+    return {};
+}
+
+unsigned processorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The files of one export shared out among the workers. The reports go to
+// stderr in the files' order, each as soon as those before it are done.
+struct Batch {
+    Batch(const std::vector<std::string>& f, const std::vector<std::string>& t, int s, mode_t m)
+        : files(f), targets(t), scale(s), mode(m), reports(f.size()), finished(f.size()) {}
+
+    const std::vector<std::string>& files;
+    const std::vector<std::string>& targets;
+    int scale;
+    mode_t mode;
+    std::atomic<std::size_t> next{0};
+
+    std::mutex lock;  // guards everything below, and stderr
+    std::condition_variable changed;
+    std::vector<std::string> reports;
+    std::vector<bool> finished;
+    std::size_t reported = 0;
+    std::size_t done = 0;
+    std::size_t failed = 0;
+    std::size_t progressWidth = 0;  // of the progress line on stderr, 0 when none shows
+};
+
+void clearProgress(Batch& batch) {
+    if (batch.progressWidth == 0) return;
+    const std::string blank = "\r" + std::string(batch.progressWidth, ' ') + "\r";
+    std::fputs(blank.c_str(), stderr);
+    batch.progressWidth = 0;
+}
+
+void showProgress(Batch& batch) {
+    const std::string line = "bodeplot: " + std::to_string(batch.done) + " of " + std::to_string(batch.files.size()) +
+                             " files done, " + std::to_string(batch.failed) + " failed";
+    std::string text = "\r" + line;
+    if (line.size() < batch.progressWidth) text += std::string(batch.progressWidth - line.size(), ' ');
+    std::fputs(text.c_str(), stderr);
+    batch.progressWidth = std::max(batch.progressWidth, line.size());
+}
+
+void finish(Batch& batch, std::size_t index, std::string report) {
+    const std::lock_guard guard(batch.lock);
+    ++batch.done;
+    if (!report.empty()) ++batch.failed;
+    batch.reports[index] = std::move(report);
+    batch.finished[index] = true;
+    while (batch.reported < batch.files.size() && batch.finished[batch.reported]) {
+        std::string& line = batch.reports[batch.reported++];
+        if (line.empty()) continue;
+        clearProgress(batch);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::string().swap(line);
+    }
+    batch.changed.notify_all();
+}
+
+void work(Batch& batch) {
+    for (;;) {
+        const std::size_t i = batch.next.fetch_add(1);
+        if (i >= batch.files.size()) return;
+        finish(batch, i, exportOne(batch.files[i], batch.targets[i], batch.scale, batch.mode));
+    }
+}
+
+}  // namespace
+
+std::string pictureName(const std::string& file) {
+    std::string name = lastPart(file);
+    const std::size_t period = name.find_last_of('.');
+    // A leading period starts a hidden name, not an extension.
+    if (period != std::string::npos && period > 0) name.erase(period);
+    return name + ".png";
+}
+
+std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
+                                                       const std::vector<std::string>& files, std::string& error) {
+    std::vector<std::string> targets;
+    if (output == "-" || !isDirectory(output)) {
+        if (files.size() != 1) {
+            error = "-o " + output + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
+            return std::nullopt;
+        }
+        targets.push_back(output);
+    } else {
+        const std::string directory = output.back() == '/' ? output : output + "/";
+        std::map<std::string, std::size_t> taken;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i] == "-") {
+                error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
+                return std::nullopt;
+            }
+            targets.push_back(directory + pictureName(files[i]));
+            const auto [at, fresh] = taken.emplace(targets.back(), i);
+            if (!fresh) {
+                error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
+                return std::nullopt;
+            }
+        }
+    }
+    for (const std::string& target : targets) {
+        std::string input;
+        if (overwritesAnInput(target, files, input)) {
+            error = "the picture " + target + " would replace the data file " + input;
+            return std::nullopt;
+        }
+    }
+    return targets;
+}
+int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
+    const mode_t mode = newFileModeOfUmask();
+    const unsigned workers =
+        files.size() == 1 ? 1 : static_cast<unsigned>(std::min<std::size_t>(processorCount(), files.size()));
+    if (workers <= 1) {
+        bool failed = false;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string report = exportOne(files[i], targets[i], scale, mode);
+            if (report.empty()) continue;
+            std::fwrite(report.data(), 1, report.size(), stderr);
+            failed = true;
+        }
+        return failed ? 1 : 0;
+    }
+
+    // Each file's arrays, read buffer and encoder come and go; by default
+    // the allocator gives the freed memory back to the system after each
+    // file and faults it in again for the next, which costs the batch about
+    // a third of its system time. Kept for the batch's life instead.
+    mallopt(M_TRIM_THRESHOLD, batchHeapKept);
+    mallopt(M_MMAP_THRESHOLD, batchHeapKept);
+    Batch batch(files, targets, scale, mode);
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work, std::ref(batch));
+    {
+        // The progress line, on a terminal, once the batch takes a while.
+        const bool terminal = isatty(STDERR_FILENO) == 1;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point shown = start;
+        std::unique_lock guard(batch.lock);
+        while (batch.done < files.size()) {
+            batch.changed.wait_for(guard, progressInterval);
+            const Clock::time_point now = Clock::now();
+            if (terminal && batch.done < files.size() && now - start >= progressDelay && now - shown >= progressInterval) {
+                showProgress(batch);
+                shown = now;
+            }
+        }
+        clearProgress(batch);
+    }
+    for (std::thread& thread : threads) thread.join();
+    return batch.failed > 0 ? 1 : 0;
+}
+
+}  // namespace bodeplot

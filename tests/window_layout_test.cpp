@@ -1,0 +1,107 @@
+// The window's first size and layout, the icon, and the first try of a
+// start that may crash, in a child process.
+#include "platform/window_layout.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/window_icon.h"
+#include "platform/window_picture.h"
+#include "platform/window_probe.h"
+
+namespace bodeplot {
+namespace {
+
+TEST(WindowLayout, FirstSizeIsTheLargestWholeStepWithinFourFifthsOfTheUsableArea) {
+    struct Case {
+        int width, height, scale;
+    };
+    const Case cases[] = {
+        {1600, 1000, 2}, {1920, 1080, 2}, {3840, 2160, 4}, {2560, 1440, 2}, {1280, 1024, 1},
+        {800, 600, 1},   {640, 400, 1},   {0, 0, 1},       {1599, 1000, 1}, {1600, 999, 1},
+        {7680, 4320, 8}, {3840, 1000, 2},  // the height bounds it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstWindowScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+    }
+}
+
+TEST(WindowLayout, PictureIsCentredAtTheLargestWholeStepOfThePixels) {
+    const WindowLayout same = layoutWindow(640, 400, 640, 400);
+    EXPECT_EQ(same.scale, 1);
+    EXPECT_EQ(same.left, 0);
+    EXPECT_EQ(same.top, 0);
+    const WindowLayout full = layoutWindow(1920, 1080, 1920, 1080);
+    EXPECT_EQ(full.scale, 2);
+    EXPECT_EQ(full.left, 320);
+    EXPECT_EQ(full.top, 140);
+    // HiDPI: 1280 x 800 points of 2 pixels each.
+    const WindowLayout hidpi = layoutWindow(1280, 800, 2560, 1600);
+    EXPECT_EQ(hidpi.scale, 4);
+    EXPECT_EQ(hidpi.left, 0);
+    const WindowLayout odd = layoutWindow(1401, 903, 1401, 903);
+    EXPECT_EQ(odd.scale, 2);
+    EXPECT_EQ(odd.left, 60);
+    EXPECT_EQ(odd.top, 51);
+}
+
+TEST(WindowLayout, PointsMapToTheScreenPixelUnderThemAndTheLetterboxToNone) {
+    int x = -1, y = -1;
+    const WindowLayout full = layoutWindow(1920, 1080, 1920, 1080);  // step 2 at 320, 140
+    ASSERT_TRUE(screenPixelAt(full, 320, 140, x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(screenPixelAt(full, 320 + 1279, 140 + 799, x, y));
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 199);
+    ASSERT_TRUE(screenPixelAt(full, 320 + 2 * 100 + 1, 140 + 4 * 50 + 3, x, y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    EXPECT_FALSE(screenPixelAt(full, 319, 500, x, y));
+    EXPECT_FALSE(screenPixelAt(full, 320 + 1280, 500, x, y));
+    EXPECT_FALSE(screenPixelAt(full, 800, 139, x, y));
+    EXPECT_FALSE(screenPixelAt(full, 800, 140 + 800, x, y));
+    // Points of 2 pixels: point (10, 20) is pixel (20, 40), at step 4.
+    const WindowLayout hidpi = layoutWindow(1280, 800, 2560, 1600);
+    ASSERT_TRUE(screenPixelAt(hidpi, 10, 20, x, y));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 5);
+}
+
+TEST(WindowIcon, IsAFramedPlotInWhiteOnBlack) {
+    const std::vector<std::uint32_t> icon = paintIcon();
+    ASSERT_EQ(icon.size(), static_cast<std::size_t>(iconSize * iconSize));
+    int white = 0;
+    for (const std::uint32_t p : icon) {
+        ASSERT_TRUE(p == pictureWhite || p == pictureBlack);
+        white += p == pictureWhite;
+    }
+    auto at = [&](int x, int y) { return icon[static_cast<std::size_t>(y * iconSize + x)]; };
+    EXPECT_EQ(at(0, 0), pictureBlack);
+    EXPECT_EQ(at(2, 2), pictureWhite);                        // the frame's corners
+    EXPECT_EQ(at(iconSize - 3, iconSize - 3), pictureWhite);
+    EXPECT_GT(white, 4 * (iconSize - 5) + 40);                // and curves inside it
+}
+
+bool returnsTrue() { return true; }
+bool returnsFalse() { return false; }
+bool crashes() {
+    raise(SIGSEGV);
+    return true;
+}
+bool hangs() {
+    for (;;) pause();
+}
+
+TEST(ChildProcessTry, TellsWhatBecameOfTheAttempt) {
+    EXPECT_EQ(tryInChildProcess(returnsTrue, 5000), "");
+    EXPECT_EQ(tryInChildProcess(returnsFalse, 5000), "failed");
+    // Under the address sanitizer a fault ends the child with a status instead.
+    const std::string crash = tryInChildProcess(crashes, 5000);
+    EXPECT_TRUE(crash == "crashed (Segmentation fault)" || crash.rfind("ended with status", 0) == 0) << crash;
+    EXPECT_EQ(tryInChildProcess(hangs, 100), "gave no answer within 100 ms");
+}
+
+}  // namespace
+}  // namespace bodeplot
