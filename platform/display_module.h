@@ -10,7 +10,8 @@
 // object of the C++ library crosses between them, and nothing is thrown
 // across: the reason a display cannot open comes back as a C string, and a
 // module's display is wrapped in a ModuleDisplay, whose calls cannot throw.
-// What does cross is plain records (the screens, keys) and the calls of
+// What does cross is plain records (the screens, keys, the readout table's
+// pointers) and the calls of
 // Display itself.
 #include <cstddef>
 #include <cstdio>
@@ -63,6 +64,7 @@ public:
         display_->returnToStartMode(text, graphics);
     }
     const char* failure() const noexcept override { return display_->failure(); }
+    void showReadout(const ReadoutTable& table) noexcept override { display_->showReadout(table); }
 
 private:
     std::unique_ptr<Display> display_;

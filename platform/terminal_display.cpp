@@ -18,6 +18,7 @@
 
 #include "platform/terminal_image.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_mouse.h"
 #include "platform/terminal_picture.h"
 #include "platform/terminal_query.h"
 #include "platform/terminal_restore.h"
@@ -61,15 +62,18 @@ constexpr std::string_view hideCursor = "\x1b[?25l";
 // Removes every kitty image placed on the screen.
 constexpr std::string_view kittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
-// Giving back: plain colours, autowrap, a visible cursor, the cursor keys'
-// normal mode and keypad, and the normal screen again with the cursor where
-// it was. While a picture is being written, first the end of its escape
-// string, should the writing be cut short. The same on a stop as on the
-// end: whatever is turned on while the program runs is turned off here.
+// Giving back: no mouse reports, plain colours, autowrap, a visible cursor,
+// the cursor keys' normal mode and keypad, the normal screen again with the
+// cursor where it was, and the title as it was. While a picture is being
+// written, first the end of its escape string, should the writing be cut
+// short. The same on a stop as on the end: whatever is turned on while the
+// program runs is turned off here.
 std::string resetSequenceFor(PictureMode mode, bool insidePicture = false) {
     std::string reset = insidePicture ? "\x1b\\" : "";
+    reset += mouseReportingOff;
     if (mode == PictureMode::kitty) reset += kittyDeleteImages;
     reset += "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
+    reset += giveBackTitle;
     return reset;
 }
 
@@ -105,6 +109,7 @@ public:
     bool redirected() const override { return !inputTty_ || !outputTty_; }
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     const char* failure() const override { return failure_.empty() ? nullptr : failure_.c_str(); }
+    void showReadout(const ReadoutTable& table) override;
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
@@ -125,6 +130,7 @@ private:
     bool fillQueue(int timeoutMs);
     void takeDecodedKeys();
     void readInput();
+    void followMouse(const TermKeyKey& key);
 
     bool inputTty_;
     bool outputTty_;
@@ -157,6 +163,7 @@ private:
     DrawnText drawnText_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> drawnRaster_{};
     std::optional<TerminalPicture> picture_;
+    TerminalReadout readout_;
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
@@ -193,9 +200,12 @@ bool TerminalDisplay::open(std::string& whyNot) {
     termios taken{};
     const bool haveTaken = haveModes && tcgetattr(inputFd, &taken) == 0;
     std::string takeOver;
-    if (outputTty_) takeOver = std::string(keypadTransmit) + std::string(enterSequence);
+    if (outputTty_) takeOver = std::string(keypadTransmit) + std::string(keepTitle) + std::string(enterSequence);
     setTerminalTakeOver(haveTaken ? &taken : nullptr, takeOver);
-    if (outputTty_) writeOut(enterSequence);
+    if (outputTty_) {
+        writeOut(keepTitle);
+        writeOut(enterSequence);
+    }
     if (outputTty_) {
         const std::optional<PictureMode> forced = forcedPictureMode(environ);
         if (forced) {
@@ -247,6 +257,8 @@ void TerminalDisplay::takeAnswer(const TermKeyKey& key) {
 }
 
 void TerminalDisplay::giveBack() {
+    // The reset sequence ends the mouse reports; the table is gone with the run.
+    readout_ = TerminalReadout{};
     if (termkey_ != nullptr) {
         termkey_destroy(termkey_);
         termkey_ = nullptr;
@@ -328,6 +340,7 @@ void TerminalDisplay::draw() {
     if (!(size == drawnSize_)) showing_ = Showing::nothing;
     drawnSize_ = size;
     std::string out;
+    if (!graphicsMode_) out += plotGone(readout_);
     if (graphicsMode_) {
         if (showing_ != Showing::picture || drawnRaster_ != raster_) {
             drawPicture(size, out);
@@ -361,6 +374,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
     std::string converted;
     ImageLayout layout;
+    PictureArea area;
     if (images) {
         // A sixel or iTerm2 image reaching the last row would scroll the
         // screen as the cursor moves past it; kitty's stays where it is.
@@ -372,7 +386,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image);
     } else {
-        const PictureArea area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
+        area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
         const HeldSignals held;
         converted = picture_->convert(raster_.data(), area, characters_.data());
     }
@@ -399,6 +413,8 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     drawnRaster_ = raster_;
     drawnText_.valid = false;
     showing_ = Showing::picture;
+    out += plotDrawn(readout_, images ? imagePlace(layout, cellWidth, cellHeight, size.columns, size.rows)
+                                      : symbolsPlace(area, size.columns, size.rows));
 }
 
 void TerminalDisplay::takeDecodedKeys() {
@@ -422,8 +438,20 @@ void TerminalDisplay::takeDecodedKeys() {
             takeAnswer(key);
             continue;
         }
+        if (key.type == TERMKEY_TYPE_MOUSE) {
+            followMouse(key);
+            continue;
+        }
         if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
     }
+}
+
+// A mouse report is never a key: it moves the readout, while there is one.
+void TerminalDisplay::followMouse(const TermKeyKey& key) {
+    TermKeyMouseEvent event{};
+    int button = 0, line = 0, column = 0;
+    if (termkey_interpret_mouse(termkey_, &key, &event, &button, &line, &column) != TERMKEY_RES_KEY) return;
+    if (outputTty_) writeOut(pointerAt(readout_, line, column));
 }
 
 void TerminalDisplay::readInput() {
@@ -538,6 +566,10 @@ void TerminalDisplay::bell() {
 void TerminalDisplay::pause(int milliseconds) {
     drawPending();
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TerminalDisplay::showReadout(const ReadoutTable& table) {
+    if (outputTty_ && inputTty_) writeOut(tableCame(readout_, table));
 }
 
 void TerminalDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen*) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/terminal_mouse.h"
+
 namespace bodeplot {
 
 namespace {
@@ -81,6 +83,16 @@ std::optional<Key> fromSymbol(const TermKeyKey& key) {
     }
 }
 
+// Started only once the mouse reports' reading is set up.
+TermKey* newStartedTermKey(int fd, int flags) {
+    TermKey* termkey = termkey_new(fd, flags | TERMKEY_FLAG_NOSTART);
+    if (termkey != nullptr && !startTermKey(termkey)) {
+        termkey_destroy(termkey);
+        return nullptr;
+    }
+    return termkey;
+}
+
 }  // namespace
 
 std::optional<Key> keyFromTermKey(const TermKeyKey& key) {
@@ -103,11 +115,11 @@ bool isControlCharacter(const TermKeyKey& key, unsigned char byte) {
 
 TermKey* openTermKey(int fd, int flags) {
     const char* name = std::getenv("TERM");
-    if (name != nullptr && *name != '\0') return termkey_new(fd, flags);
+    if (name != nullptr && *name != '\0') return newStartedTermKey(fd, flags);
     // libtermkey asks the terminal database for TERM's entry and takes no
     // answer for a missing name: the name is given for this one call.
     setenv("TERM", "vt100", 1);
-    TermKey* termkey = termkey_new(fd, flags);
+    TermKey* termkey = newStartedTermKey(fd, flags);
     if (name == nullptr) {
         unsetenv("TERM");
     } else {

@@ -19,9 +19,10 @@ std::optional<Key> keyFromTermKey(const TermKeyKey& key);
 // terminal sends it, such as 26 for Ctrl+Z.
 bool isControlCharacter(const TermKeyKey& key, unsigned char byte);
 
-// termkey_new for `fd`. A terminal without a name (TERM unset or empty) is
-// read as a VT100, whose keys every ANSI terminal sends; a name the terminal
-// database does not know reads the ANSI keys too.
+// termkey_new for `fd`, started by startTermKey (mouse reports read whole).
+// A terminal without a name (TERM unset or empty) is read as a VT100, whose
+// keys every ANSI terminal sends; a name the terminal database does not know
+// reads the ANSI keys too.
 TermKey* openTermKey(int fd, int flags);
 
 // Keys read from a stream that is not a terminal, byte by byte. A line feed

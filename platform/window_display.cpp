@@ -341,6 +341,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                     return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: showFrame(); return;
+                case SDL_WINDOWEVENT_LEAVE: followPointer(readout_, window_, layout_, false); return;
                 default: return;
             }
         case SDL_RENDER_TARGETS_RESET:
@@ -349,6 +350,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             uploadPicture();
             showFrame();
             return;
+        case SDL_MOUSEMOTION: followPointer(readout_, window_, layout_, true); return;
         default: appendKeys(event, keys_); return;
     }
 }
@@ -408,6 +410,12 @@ void WindowDisplay::bell() {
 void WindowDisplay::pause(int milliseconds) { waitForEvents(std::max(milliseconds, 0), Until::timeOnly); }
 
 bool WindowDisplay::redirected() const { return false; }
+
+void WindowDisplay::showReadout(const ReadoutTable& table) {
+    if (window_ == nullptr) return;
+    readout_.table = table;
+    followPointer(readout_, window_, layout_, SDL_GetMouseFocus() == window_);
+}
 
 void WindowDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) { closeWindow(); }
 

@@ -17,6 +17,7 @@
 #include "screen/display.h"
 #include "platform/window_bell.h"
 #include "platform/window_layout.h"
+#include "platform/window_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 
@@ -55,6 +56,7 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+    void showReadout(const ReadoutTable& table) override;
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -96,6 +98,7 @@ private:
     bool closedByUser_ = false;
     WindowLayout layout_;
     FirstSize firstSize_;
+    WindowReadout readout_;
 
     // The screen last presented, to redraw only what changed.
     bool presented_ = false;

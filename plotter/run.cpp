@@ -57,9 +57,12 @@ void writeBanner(Console& console) {
 // From the loaded data to the end: scaling, the plot, the key loop.
 [[noreturn]] void plotLoaded(PlotterRun& run) {
     Console& console = run.console;
+    // Scaling rewrites the values in place.
+    run.asRead = run.data;
     scaleToPlot(console, run.data, run.limits, run.labels);
     drawFrame(console, run.limits, run.labels);
     drawCurves(console, run.data);
+    console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
         if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;

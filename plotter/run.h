@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/display.h"
+#include "plotter/readout.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
@@ -14,6 +15,8 @@ struct PlotterRun {
     explicit PlotterRun(Display& display) : console(display) {}
     Console console;
     ResponseData data;
+    ResponseData asRead;  // the values as the file gave them, for the readout
+    ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
 };

@@ -3,6 +3,7 @@
 // the screen models it is handed and delivers keys; it owns no screen state
 // of its own that the program could read back.
 #include "screen/key.h"
+#include "screen/readout_table.h"
 
 namespace bodeplot {
 
@@ -45,6 +46,12 @@ public:
     // Why the display could not show the run to its end (its output or
     // input failed), or null. The run then ends with that message.
     virtual const char* failure() const { return nullptr; }
+
+    // The plot is drawn: the readout of its points, for a display with a
+    // pointer to show for the point under it, outside the screen's pixels,
+    // until returnToStartMode (the table's arrays last that long). A display
+    // without a pointer ignores it.
+    virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }
 };
 
 }  // namespace bodeplot

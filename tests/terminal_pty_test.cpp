@@ -421,7 +421,8 @@ TEST_F(TerminalPtyTest, TheWayBackEndsNoStringThatIsNotOpen) {
         const Session session = runInFakeTerminal(t, dir);
         EXPECT_EQ(session.status, 0);
         EXPECT_TRUE(everyStringTerminatorEndsAString(session.output)) << static_cast<int>(answers);
-        const std::string_view end = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
+        // Last of all the title kept at the start comes back.
+        const std::string_view end = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0t";
         ASSERT_GE(session.output.size(), end.size());
         EXPECT_EQ(session.output.substr(session.output.size() - end.size()), end);
         if (answers == Answers::kitty) {

@@ -48,6 +48,7 @@ expectStopped() {  # how
   waitFor "the stopped state ($1)" processState T
   [[ "$(modes)" == "$shellModes" ]] || fail "stopped ($1): modes '$(modes)', the shell had '$shellModes'"
   [[ "$(ttyModes)" == "$shellTty" ]] || fail "stopped ($1): stty settings differ from the shell's"
+  [[ "$(mouseFlag)" == 0 ]] || fail "stopped ($1): mouse reporting is still on"
   rowIs 4 "$stars" && fail "stopped ($1): the program's screen is still shown"
   return 0
 }
@@ -98,11 +99,13 @@ pictureSettled() { local first; first=$(pane); sleep 0.2; [[ "$(pane)" == "$firs
 waitFor "the whole picture" pictureSettled
 picture=$(pane)
 samePicture() { [[ "$(pane)" == "$picture" ]]; }
+waitFor "mouse reporting with the picture" mouseReporting
 kill -TSTP -- "-$pid"
 expectStopped "kill -TSTP in the picture"
 resume
 waitFor "the picture after fg" pictureShows
 waitFor "the same picture drawn again" samePicture
+waitFor "mouse reporting again after fg" mouseReporting
 expectIdle "with the picture after fg"
 tm send-keys -t "$session" C-z
 expectStopped "Ctrl+Z in the picture"

@@ -2,7 +2,8 @@
 # The terminal display in a real terminal: the program runs in a tmux pane
 # (a private tmux server, killed at the end) and the pane is read back with
 # capture-pane. Checks the banner and prompt, editing keys, the reports,
-# Ctrl+C, the notice of a too small terminal, the picture, and that every
+# Ctrl+C, the notice of a too small terminal, the picture, the readout that
+# follows mouse reports (in the title and below the picture), and that every
 # way out (normal end, break, signals, a crash) gives the terminal back as
 # it was: the shell's screen, the same stty settings, the same modes.
 #   terminal_tmux.sh BODEPLOT_EXE [SOURCE_DIR]
@@ -193,5 +194,66 @@ tm send-keys -t "$session" C-c
 waitFor "the key wait" paneHas "Hit any key to return to system"
 anyKeyUntilEnd
 expectRestored 0
+
+# --- the readout: mouse reports while the plot shows ------------------------
+# 80 x 30: the picture takes rows 1 to 25 (16 to 10 in cells of 1 to 2), and
+# row 26 is free for the readout.
+startSession mouse 80 30
+title() { tm display -p -t "$session" '#{pane_title}'; }
+titleIs() { [[ "$(title)" == "$1" ]]; }
+# A motion report with no button pressed at a cell (column, row from 1).
+motion() { tm send-keys -t "$session" -l $'\e'"[<35;$1;$2M"; }
+shellTitle=$(title)
+launch
+waitForPrompt
+[[ $(mouseFlag) == 0 ]] || fail "mouse reporting is on at the prompt"
+motion 52 13
+tm send-keys -t "$session" -l resp.dat
+expectLine resp.dat 49  # the report typed nothing
+titleIs "$shellTitle" || fail "the title changed at the prompt"
+tm send-keys -t "$session" Enter
+waitFor "mouse reporting with the plot" mouseReporting
+within 5 pictureShows || fail "the picture did not replace the text screen"
+sleep 0.3
+picture=$(pane | sed -n 1,25p)
+# Column 52 of 80 shows pixels 408 to 415, row 13 of 25 pixel rows 96 to
+# 103: the third point (column 408, rows 97 and 142).
+motion 52 13
+waitFor "the third point in the title" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+waitFor "the readout row" rowIs 26 'point 3 of 4: f 1000  A -20 dB  P -90 deg'
+# Column 74 shows pixels 584 to 591, row 24 pixel rows 184 to 191, of which
+# 186 is the plot's last: the fourth point (column 588, row 186).
+motion 74 24
+waitFor "the fourth point in the title" titleIs 'bodeplot - point 4 of 4: f 10000  A -40 dB  P -135 deg'
+waitFor "the readout row" rowIs 26 'point 4 of 4: f 10000  A -40 dB  P -135 deg'
+# Off the plot rectangle (the caption at the left), and below the picture.
+motion 2 13
+waitFor "the name alone in the title" titleIs 'bodeplot'
+waitFor "the readout row cleared" rowIs 26 ''
+motion 52 13
+waitFor "the third point again" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+motion 40 28
+waitFor "the name alone below the picture" titleIs 'bodeplot'
+waitFor "the readout row cleared" rowIs 26 ''
+# Nothing redrew the picture, and no report ended the run as a key.
+[[ "$(pane | sed -n 1,25p)" == "$picture" ]] || fail "the picture changed with the readout"
+paneHas "status-$run=" && fail "the run ended on a mouse report"
+tm send-keys -t "$session" q
+expectRestored 0
+[[ $(mouseFlag) == 0 ]] || fail "mouse reporting is still on after q"
+waitFor "the title as it was" titleIs "$shellTitle"
+# Stopped by a signal while reporting.
+launch
+waitForPrompt
+tm send-keys -t "$session" -l resp.dat
+tm send-keys -t "$session" Enter
+waitFor "mouse reporting with the plot" mouseReporting
+motion 52 13
+waitFor "the third point in the title" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+kill -s TERM "$pid"
+expectRestored 143
+[[ $(mouseFlag) == 0 ]] || fail "mouse reporting is still on after SIGTERM"
+waitFor "the title as it was after SIGTERM" titleIs "$shellTitle"
+tm kill-session -t "$session"
 
 echo "terminal display in tmux: all checks passed"

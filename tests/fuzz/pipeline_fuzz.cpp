@@ -1,6 +1,6 @@
 // Fuzz target for the whole plot: any bytes become the data file, which is
 // loaded, scaled and drawn, frame and curves, on the headless display, as a
-// run does it. Every ending must be one of the run's own: a fault with one
+// run does it, and its readout table is made and read across the screen. Every ending must be one of the run's own: a fault with one
 // of the program's messages, or the stop for a frequency that a
 // logarithmic axis cannot take, with its message on the screen.
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/headless_display.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "plotter/readout.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
@@ -44,6 +46,22 @@ bool screenShows(const TextScreen& text, std::string_view line) {
     return false;
 }
 
+// Every pixel on a coarse grid over the screen and just around the plot
+// rectangle's edges: a readout only inside the rectangle, and then of a
+// point of the file with its values.
+void readAcross(const ReadoutTable& table, int pointCount) {
+    const int columns[] = {-1, 0, 47, 48, 49, 100, 228, 319, 408, 500, 587, 588, 589, 639, 640};
+    const int rows[] = {-1, 0, 7, 8, 9, 50, 97, 120, 185, 186, 187, 199, 200};
+    for (const int x : columns) {
+        for (const int y : rows) {
+            const std::optional<Readout> readout = readoutAt(table, x, y);
+            const bool inside = x >= 48 && x <= 588 && y >= 8 && y <= 186;
+            require(!readout || inside);
+            if (readout) require(readout->point >= 1 && readout->point <= pointCount && !readout->values.empty());
+        }
+    }
+}
+
 char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
 
 void removeWorkDirectory() {
@@ -70,13 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessDisplay display({}, "", "");
     Console console(display);
     ResponseData response;
+    ResponseData asRead;
+    ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
     try {
         loadResponseData(response, dataFileName);
+        asRead = response;
         scaleToPlot(console, response, limits, labels);
         drawFrame(console, limits, labels);
         drawCurves(console, response);
+        readAcross(buildReadoutTable(readout, asRead, response, console.graphics), response.pointCount);
     } catch (const FatalError& error) {
         require(messages.count(error.message) == 1);
     } catch (const RunEnded&) {

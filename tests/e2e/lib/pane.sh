@@ -20,6 +20,9 @@ row() { pane | sed -n "${1}p"; }
 cursorAt() { tm display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
 modes() { tm display -p -t "$session" '#{alternate_on} #{cursor_flag} #{wrap_flag}'; }
 paneHas() { pane | grep -qF -- "$1"; }
+# Whether the program in the pane asked for every mouse motion: 1 or 0.
+mouseFlag() { tm display -p -t "$session" '#{mouse_any_flag}'; }
+mouseReporting() { [[ $(mouseFlag) == 1 ]]; }
 rowIs() { [[ "$(row "$1")" == "$2" ]]; }
 # The terminal's settings without its size.
 ttyModes() { stty -a -F "$tty" | sed -E 's/rows [0-9]+; columns [0-9]+;//' | tr -s ' \n' '  ' | sed -E 's/^ +| +$//g'; }

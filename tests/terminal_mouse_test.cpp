@@ -1,0 +1,144 @@
+#include "platform/terminal_mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bodeplot {
+namespace {
+
+// The mouse reports and keys libtermkey reads from bytes as a terminal of
+// type `term` sends them, started as the terminal display starts it.
+std::vector<std::string> events(const char* term, const std::string& bytes) {
+    TermKey* tk = termkey_new_abstract(term, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOSTART);
+    EXPECT_NE(tk, nullptr);
+    std::vector<std::string> read;
+    if (tk == nullptr || !startTermKey(tk)) return read;
+    termkey_push_bytes(tk, bytes.data(), bytes.size());
+    TermKeyKey key;
+    while (termkey_getkey_force(tk, &key) == TERMKEY_RES_KEY) {
+        TermKeyMouseEvent event{};
+        int button = 0, line = 0, column = 0;
+        if (termkey_interpret_mouse(tk, &key, &event, &button, &line, &column) == TERMKEY_RES_KEY) {
+            read.push_back("mouse " + std::to_string(line) + "," + std::to_string(column));
+        } else {
+            read.push_back("key " + std::to_string(key.code.codepoint));
+        }
+    }
+    termkey_destroy(tk);
+    return read;
+}
+
+TEST(TerminalMouseTest, SgrReportsAreReadWholeWhateverTheTerminfoEntrySays) {
+    // xterm's entries name ESC [ < as the mouse key, screen's ESC [ M.
+    const std::vector<std::string> expected{"mouse 13,52", "mouse 200,300", "mouse 1,1", "key 113"};
+    for (const char* term : {"xterm", "xterm-256color", "screen", "tmux-256color", "dumb"}) {
+        EXPECT_EQ(events(term, "\x1b[<35;52;13M\x1b[<32;300;200M\x1b[<0;1;1mq"), expected) << term;
+    }
+}
+
+ReadoutMark mark(int x, int point, int y) {
+    return ReadoutMark{static_cast<std::int16_t>(x), static_cast<std::int16_t>(point), y};
+}
+
+// Two points, at columns 100 and 500, amplitude rows 10 and 180, phase
+// rows 97 and 97, in the plot rectangle 48..588 x 8..186.
+struct TwoPoints {
+    ReadoutMark amplitude[2] = {mark(100, 1, 10), mark(500, 2, 180)};
+    ReadoutMark phase[2] = {mark(100, 1, 97), mark(500, 2, 97)};
+    float frequency[3] = {0, 10, 20};
+    float amplitudeAsRead[3] = {0, 1, 2};
+    float phaseAsRead[3] = {0, -1, -2};
+    ReadoutTable table{48, 8, 588, 186, 2, 2, amplitude, phase, 2, frequency, amplitudeAsRead, phaseAsRead};
+};
+
+std::vector<int> bounds(const std::optional<CellPixels>& cell) {
+    if (!cell) return {};
+    return {cell->left, cell->top, cell->right, cell->bottom};
+}
+
+TEST(TerminalMouseTest, SymbolCellsPointAtTheirMiddleOrTheNearestPixelOfThePlot) {
+    TwoPoints points;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 30);
+    EXPECT_EQ(place.readoutRow, 26);
+    struct Case {
+        int row, column;
+        std::vector<int> cell;  // the cell's pixels: left, top, right, bottom
+        int x, y;               // the pixel it points at
+    };
+    const Case cases[] = {
+        {1, 1, {0, 0, 7, 7}, 4, 4},  // off the rectangle: its middle
+        {13, 52, {408, 96, 415, 103}, 412, 100},
+        {24, 74, {584, 184, 591, 191}, 588, 186},  // partly on it: its last column and row
+        {25, 80, {632, 192, 639, 199}, 636, 196},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CellPixels> cell = pixelsOfCell(place, c.row, c.column);
+        EXPECT_EQ(bounds(cell), c.cell) << c.row << "," << c.column;
+        if (!cell) continue;
+        const ScreenPixel pixel = pointedPixel(*cell, points.table);
+        EXPECT_EQ((std::vector{pixel.x, pixel.y}), (std::vector{c.x, c.y})) << c.row << "," << c.column;
+    }
+    EXPECT_FALSE(pixelsOfCell(place, 26, 1));
+    EXPECT_FALSE(pixelsOfCell(place, 1, 81));
+    EXPECT_FALSE(pixelsOfCell(place, 0, 1));
+    EXPECT_EQ(symbolsPlace(PictureArea{80, 25}, 80, 25).readoutRow, 0);
+    // Too tall a terminal for the width: 40 cells across, 12 down.
+    const PicturePlace narrow = symbolsPlace(PictureArea{40, 12}, 80, 30);
+    EXPECT_EQ(bounds(pixelsOfCell(narrow, 1, 40)), (std::vector{624, 0, 639, 15}));
+    EXPECT_FALSE(pixelsOfCell(narrow, 1, 41));
+    EXPECT_EQ(narrow.readoutRow, 13);
+}
+
+TEST(TerminalMouseTest, ImageCellsMapByTheImagesPlaceAndScale) {
+    // Cells of 10 x 20 pixels; the image from cell column 2, row 1 (from 0),
+    // the screen 5 pixels into it at scale 2 (1280 x 800).
+    ImageLayout layout;
+    layout.column = 2;
+    layout.row = 1;
+    layout.width = 1290;
+    layout.height = 800;
+    layout.left = 5;
+    layout.screenWidth = 1280;
+    layout.screenHeight = 800;
+    const PicturePlace place = imagePlace(layout, 10, 20, 140, 45);
+    EXPECT_EQ(place.readoutRow, 42);  // the image ends on row 41
+    EXPECT_EQ(bounds(pixelsOfCell(place, 2, 3)), (std::vector{0, 0, 1, 4}));
+    EXPECT_FALSE(pixelsOfCell(place, 2, 2));  // left of the screen
+    EXPECT_FALSE(pixelsOfCell(place, 1, 3));  // above it
+    // Terminal pixel 841 across, 408 down: screen pixel 408, 97.
+    EXPECT_EQ(bounds(pixelsOfCell(place, 21, 85)), (std::vector{407, 95, 411, 99}));
+    EXPECT_EQ(bounds(pixelsOfCell(place, 41, 131)), (std::vector{637, 195, 639, 199}));
+    EXPECT_FALSE(pixelsOfCell(place, 41, 132));  // right of it
+    EXPECT_FALSE(pixelsOfCell(place, 42, 100));  // below it
+    EXPECT_FALSE(pixelsOfCell(imagePlace(ImageLayout{}, 10, 20, 140, 45), 2, 3));
+    EXPECT_EQ(imagePlace(layout, 10, 20, 140, 41).readoutRow, 0);
+}
+
+TEST(TerminalMouseTest, ReportsOnlyWhileThePlotShowsAndWritesOnlyWhatChanged) {
+    TwoPoints points;
+    TerminalReadout readout;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
+    EXPECT_EQ(pointerAt(readout, 13, 13), "");  // nothing before the plot
+    EXPECT_EQ(tableCame(readout, points.table), "");
+    EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn));
+    // Column 13 covers pixels 96..103, the first point's column 100.
+    const std::string firstPoint =
+        "\x1b]2;bodeplot - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
+        "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
+    EXPECT_EQ(pointerAt(readout, 13, 13), firstPoint);
+    EXPECT_EQ(pointerAt(readout, 12, 14), "");  // the same point
+    // Drawn again (a resize, or a continue after a stop gave the terminal
+    // back): reporting, title and row all afresh.
+    EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn));
+    EXPECT_EQ(pointerAt(readout, 13, 13), firstPoint);
+    EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
+    EXPECT_EQ(pointerAt(readout, 26, 1), "");  // below the picture: still nothing
+    EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
+    EXPECT_EQ(pointerAt(readout, 13, 13), "");
+    EXPECT_EQ(plotGone(readout), "");
+}
+
+}  // namespace
+}  // namespace bodeplot
