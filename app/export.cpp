@@ -40,20 +40,32 @@ std::string lastPart(std::string path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The picture of a file would replace a data file of the same export: the
-// same file, by any of its names, so the data would be lost.
-bool overwritesAnInput(const std::string& target, const std::vector<std::string>& files, std::string& input) {
-    struct stat picture {};
-    if (target == "-" || ::stat(target.c_str(), &picture) != 0 || !S_ISREG(picture.st_mode)) return false;
+// The files of an export as the system knows them, by device and inode, so
+// that a picture about to replace one of them is found by any of its names.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+std::map<FileIdentity, const std::string*> identitiesOf(const std::vector<std::string>& files) {
+    std::map<FileIdentity, const std::string*> identities;
     for (const std::string& file : files) {
         struct stat data {};
         if (file == "-" || ::stat(file.c_str(), &data) != 0) continue;
-        if (data.st_dev == picture.st_dev && data.st_ino == picture.st_ino) {
-            input = file;
-            return true;
-        }
+        identities.emplace(FileIdentity{data.st_dev, data.st_ino}, &file);
     }
-    return false;
+    return identities;
+}
+
+// The data file that the picture `target` would replace, if any: the data
+// would be lost.
+const std::string* overwrittenInput(const std::string& target,
+                                    const std::map<FileIdentity, const std::string*>& inputs) {
+    struct stat picture {};
+    if (target == "-" || ::stat(target.c_str(), &picture) != 0 || !S_ISREG(picture.st_mode)) return nullptr;
+    const auto found = inputs.find(FileIdentity{picture.st_dev, picture.st_ino});
+    return found == inputs.end() ? nullptr : found->second;
 }
 
 // The plot of one file as a picture in `target`: "" when written, else the
@@ -177,10 +189,10 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
             }
         }
     }
+    const auto inputs = identitiesOf(files);
     for (const std::string& target : targets) {
-        std::string input;
-        if (overwritesAnInput(target, files, input)) {
-            error = "the picture " + target + " would replace the data file " + input;
+        if (const std::string* input = overwrittenInput(target, inputs)) {
+            error = "the picture " + target + " would replace the data file " + *input;
             return std::nullopt;
         }
     }
