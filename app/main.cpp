@@ -24,7 +24,7 @@ using namespace bodeplot;
 namespace {
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "bodeplot: %s\n%s", message.c_str(), usageText);
+    std::fprintf(stderr, "bodeplot: %s\n%sTry 'bodeplot --help' for more.\n", message.c_str(), usageLines);
     return 2;
 }
 
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("BODEPLOT_DISPLAY"), error);
     if (!options) return usageError(error);
     if (options->help) {
-        std::fputs(usageText, stdout);
+        std::fputs(usageLines, stdout);
+        std::fputs(helpText, stdout);
         return 0;
     }
     if (options->version) {

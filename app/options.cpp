@@ -5,10 +5,12 @@
 
 namespace bodeplot {
 
-const char* const usageText =
+const char* const usageLines =
     "usage: bodeplot [--display=auto|window|terminal|headless] [FILE]\n"
     "       bodeplot -o PATH [--scale=N] FILE...\n"
-    "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE]\n"
+    "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE]\n";
+
+const char* const helpText =
     "\n"
     "Shows a frequency response from a data file as a Bode plot. Without FILE the\n"
     "program asks for the file's name; FILE names it on the command line instead,\n"

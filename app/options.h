@@ -37,6 +37,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
 // (X11) or WAYLAND_DISPLAY set to something (either may be null).
 bool desktopPresent(const char* x11Display, const char* waylandDisplay);
 
-extern const char* const usageText;
+// The usage lines, then (for --help) the rest of the help.
+extern const char* const usageLines;
+extern const char* const helpText;
 
 }  // namespace bodeplot
