@@ -3,7 +3,8 @@
 # table of cases, each checked by its outcome (status, standard error, the
 # pictures written and nothing else), then the pictures against the headless
 # screenshot, a batch against one-at-a-time exports, and the terminal
-# display in tmux with FILE and with - (keys from the terminal).
+# display in tmux with FILE and with - (keys from the terminal), and a slow
+# batch's progress line in tmux.
 #   command_line.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
@@ -223,6 +224,27 @@ for form in file stdin; do
   fi
   tm kill-session -t cli
 done
+
+# A batch on a terminal that takes longer than a second shows its progress
+# on stderr and clears it at the end. The second file is a FIFO that gets
+# its data only once the line has shown.
+mkfifo late.dat
+rm -rf progress status.txt && mkdir progress
+tm new-session -d -s cli -x 80 -y 25 -c "$work" \
+  "bash --norc --noprofile -c \"'$exe' -o progress in/lowpass1.dat late.dat in/bandpass.dat; echo \\\$? >status.txt; sleep 600\""
+progressShows() { tm capture-pane -p -t cli | grep -qx 'bodeplot: 2 of 3 files done, 0 failed *'; }
+if waitFor progressShows; then
+  cat in/lowpass1.dat >late.dat
+  waitFor test -s status.txt || fail "progress: the batch did not end"
+  [[ "$(cat status.txt 2>/dev/null)" == 0 ]] || fail "progress: status $(cat status.txt 2>/dev/null)"
+  [[ -z "$(tm capture-pane -p -t cli | tr -d ' \n')" ]] ||
+    fail "progress: the line is not cleared: $(tm capture-pane -p -t cli | head -3)"
+  [[ -s progress/late.png && -s progress/bandpass.png ]] || fail "progress: pictures missing"
+else
+  fail "progress: no progress line; the pane shows: $(tm capture-pane -p -t cli | head -3)"
+  cat in/lowpass1.dat >late.dat &
+fi
+tm kill-session -t cli
 
 [[ $failures -eq 0 ]] || { echo "$failures failure(s)"; exit 1; }
 echo "command line: all cases passed"
