@@ -242,7 +242,7 @@ if waitFor progressShows; then
   [[ -s progress/late.png && -s progress/bandpass.png ]] || fail "progress: pictures missing"
 else
   fail "progress: no progress line; the pane shows: $(tm capture-pane -p -t cli | head -3)"
-  cat in/lowpass1.dat >late.dat &
+  timeout 5 cp in/lowpass1.dat late.dat </dev/null >/dev/null 2>&1 &
 fi
 tm kill-session -t cli
 
