@@ -26,8 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto progressDelay = std::chrono::seconds(1);
 constexpr auto progressInterval = std::chrono::milliseconds(100);
-// Freed memory the batch keeps for later files, at most.
-constexpr int batchHeapKept = 64 * 1024 * 1024;
+// Freed memory an export keeps for later stages and files, at most.
+constexpr int exportHeapKept = 64 * 1024 * 1024;
 
 bool isDirectory(const std::string& path) {
     struct stat status {};
@@ -75,6 +75,10 @@ std::string exportOne(const std::string& file, const std::string& target, int sc
     PlotterRun run(display);
     const std::string message = drawPlotOfFile(run, NamedDataFile{file, STDIN_FILENO});
     if (!message.empty()) return "bodeplot: " + file + ": " + message + "\n";
+    // The points are drawn. Their arrays go back to the heap now, where the
+    // encoder's buffers of the same size find them already in memory instead
+    // of faulting in fresh pages.
+    run.data = ResponseData{};
     std::vector<unsigned char> png;
     std::string reason;
     if (!encodeOneBitPng(png, run.console.graphics.bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
@@ -200,6 +204,13 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
 }
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
     const mode_t mode = newFileModeOfUmask();
+    // Each file's arrays, read buffer and encoder come and go; by default
+    // the allocator gives freed memory back to the system as soon as a
+    // stage ends and faults it in again for the next stage and the next
+    // file, which costs a batch about a third of its system time. Kept for
+    // the export's life instead.
+    mallopt(M_TRIM_THRESHOLD, exportHeapKept);
+    mallopt(M_MMAP_THRESHOLD, exportHeapKept);
     const unsigned workers =
         files.size() == 1 ? 1 : static_cast<unsigned>(std::min<std::size_t>(processorCount(), files.size()));
     if (workers <= 1) {
@@ -213,12 +224,6 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
         return failed ? 1 : 0;
     }
 
-    // Each file's arrays, read buffer and encoder come and go; by default
-    // the allocator gives the freed memory back to the system after each
-    // file and faults it in again for the next, which costs the batch about
-    // a third of its system time. Kept for the batch's life instead.
-    mallopt(M_TRIM_THRESHOLD, batchHeapKept);
-    mallopt(M_MMAP_THRESHOLD, batchHeapKept);
     Batch batch(files, targets, scale, mode);
     std::vector<std::thread> threads;
     threads.reserve(workers);
