@@ -30,7 +30,7 @@ int usageError(const std::string& message) {
 
 int runHeadless(const Options& options) {
     std::string error;
-    std::optional<std::vector<Key>> keys = parseKeyScript(options.keys, error);
+    std::optional<KeyScript> keys = parseKeyScript(options.keys, error);
     if (!keys) return usageError("--keys: " + error);
     HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
     try {

@@ -1,14 +1,17 @@
 #include "app/options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace bodeplot {
 
 const char* const usageLines =
-    "usage: bodeplot [--display=auto|window|terminal|headless] [FILE]\n"
-    "       bodeplot -o PATH [--scale=N] FILE...\n"
-    "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE]\n";
+    "usage: bodeplot [--display=auto|window|terminal|headless] [FILE|DIR]...\n"
+    "       bodeplot -o PATH [--scale=N] FILE|DIR...\n"
+    "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE|DIR]...\n";
 
 const char* const helpText =
     "\n"
@@ -17,7 +20,13 @@ const char* const helpText =
     "as a path of this system, and - is standard input. Press q or Q to leave the\n"
     "plot.\n"
     "\n"
-    "  -o PATH, --output=PATH\n"
+    "With several FILEs, or a DIR (the files directly in it, in name order), the\n"
+    "plot of the first shows; n, Space or PgDn show the next file's plot, p,\n"
+    "Backspace or PgUp the previous one. A file that cannot be shown tells why,\n"
+    "and its key moves on to the next. A file dropped on the window answers the\n"
+    "prompt, or in the plot joins the files after the one shown and shows.\n"
+    "\n"
+    "  -o PATH, -oPATH, --output=PATH, --output PATH\n"
     "                      export: write the plot of each FILE as a PNG, 640 x 400,\n"
     "                      and show nothing. PATH is a directory (each picture is\n"
     "                      PATH/NAME.png, NAME the file's name without its last\n"
@@ -36,12 +45,19 @@ const char* const helpText =
     "                      and the run ends when they are used up\n"
     "  --keys=KEYS         escapes: \\r Enter, \\e Esc, \\b Backspace, \\t Tab, \\\\ backslash,\n"
     "                      \\xHH character HH, \\{NAME} for Left Right Up Down Home End\n"
-    "                      Ins Del PgUp PgDn CtrlLeft CtrlRight CtrlEnd F1..F10 Break\n"
+    "                      Ins Del PgUp PgDn CtrlLeft CtrlRight CtrlEnd F1..F10\n"
+    "                      Break; \\{Wait}: the keys after it are typed once the\n"
+    "                      program next drops the keys typed ahead, as a report\n"
+    "                      does before \"Hit any key to return to system\"\n"
     "  --screenshot=FILE   headless: the last screen as a 640 x 200 PNG\n"
     "  --text-dump=FILE    headless: the text screen as 25 lines and its cursor\n"
     "  --help              this text\n"
     "  --version           the program's version\n"
     "  --                  what follows is FILE, even when it starts with -\n"
+    "\n"
+    "A long option's value may also follow as the next argument (--scale 2), and a\n"
+    "long option may be shortened to any beginning of its name that no other\n"
+    "option shares (--out=x.png, --sca=2).\n"
     "\n"
     "The environment variable BODEPLOT_DISPLAY may name the display as well\n"
     "(auto, window, terminal or headless); --display wins over it.\n"
@@ -52,17 +68,61 @@ const char* const helpText =
     "\n"
     "Examples:\n"
     "  bodeplot ~/measurements/lowpass.dat     show the plot of one file\n"
+    "  bodeplot ~/measurements/                page through every file in it\n"
     "  bodeplot -o plots/ *.dat                a picture of each file in plots/\n"
-    "  bodeplot -o lowpass.png --scale=2 lowpass.dat\n"
+    "  bodeplot -o plots/ measurements/        the same for every file in a folder\n"
+    "  bodeplot -o lowpass.png --scale 2 lowpass.dat\n"
     "  bodeplot -o plots/ *.dat || echo \"some files failed\"\n"
     "  generate | bodeplot -o - - > plot.png   standard input to standard output\n";
 
 namespace {
 
-bool takeValue(std::string_view argument, std::string_view name, std::string& value) {
-    if (argument.substr(0, name.size()) != name) return false;
-    value = argument.substr(name.size());
-    return true;
+// The value of each option that takes one is named in its messages.
+enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode };
+
+struct LongOption {
+    option entry;
+    const char* value;  // what the option takes, for its messages; nullptr: nothing
+};
+
+constexpr LongOption longOptions[] = {
+    {{"output", required_argument, nullptr, 'o'}, "a PATH"},
+    {{"scale", required_argument, nullptr, scaleCode}, "a number N"},
+    {{"display", required_argument, nullptr, displayCode}, "a display's name"},
+    {{"keys", required_argument, nullptr, keysCode}, "the KEYS"},
+    {{"screenshot", required_argument, nullptr, screenshotCode}, "a FILE"},
+    {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
+    {{"help", no_argument, nullptr, 'h'}, nullptr},
+    {{"version", no_argument, nullptr, versionCode}, nullptr},
+};
+
+// "-" first: every FILE comes back in its place among the options, as code 1,
+// whatever POSIXLY_CORRECT says; ":" next: a missing value comes back as ':'.
+constexpr const char* shortOptions = "-:ho:";
+
+const LongOption* optionWithCode(int code) {
+    for (const LongOption& o : longOptions) {
+        if (o.entry.val == code) return &o;
+    }
+    return nullptr;
+}
+
+// The message for a long option getopt_long did not take: one it does not
+// know, a beginning of more than one name, or one given a value it takes
+// none of (the one way a known name fails here).
+std::string longOptionError(std::string_view argument) {
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    std::vector<std::string_view> matches;
+    for (const LongOption& o : longOptions) {
+        const std::string_view full = o.entry.name;
+        if (full == name) return "option '--" + std::string(full) + "' takes no value";
+        if (!name.empty() && full.substr(0, name.size()) == name) matches.push_back(full);
+    }
+    if (matches.size() == 1) return "option '--" + std::string(matches.front()) + "' takes no value";
+    if (matches.empty()) return "unknown option '" + std::string(argument) + "'";
+    std::string message = "option '--" + std::string(name) + "' is ambiguous:";
+    for (const std::string_view match : matches) message += " --" + std::string(match);
+    return message;
 }
 
 std::optional<DisplayChoice> displayNamed(std::string_view name) {
@@ -80,59 +140,87 @@ std::optional<int> scaleNamed(std::string_view text) {
     return text[0] - '0';
 }
 
+// Takes one option and its value into `given`; false, with `error` set,
+// for a value the option does not take.
+bool takeOption(int code, const char* value, GivenOptions& given, std::string& error) {
+    Options& options = given.options;
+    switch (code) {
+        case 1: options.files.emplace_back(value); return true;
+        case 'o':
+            options.outputGiven = true;
+            options.outputPath = value;
+            return true;
+        case 'h': options.help = true; return true;
+        case versionCode: options.version = true; return true;
+        case scaleCode:
+            if (const std::optional<int> scale = scaleNamed(value)) {
+                options.scale = *scale;
+                given.scaleGiven = true;
+                return true;
+            }
+            error = "--scale takes a whole number from 1 to " + std::to_string(maxPictureScale) + ", not '" + value + "'";
+            return false;
+        case displayCode:
+            if (const std::optional<DisplayChoice> choice = displayNamed(value)) {
+                options.display = *choice;
+                given.displayGiven = true;
+                return true;
+            }
+            error = "unknown display '" + std::string(value) + "'";
+            return false;
+        case keysCode:
+            options.keys = value;
+            options.keysGiven = true;
+            return true;
+        case screenshotCode: options.screenshotPath = value; return true;
+        case textDumpCode: options.textDumpPath = value; return true;
+        default: error = "unknown option"; return false;
+    }
+}
+
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments, const char* displayFromEnvironment,
-                                    std::string& error) {
-    Options options;
-    bool displayGiven = false;
-    bool scaleGiven = false;
-    bool onlyFiles = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string value;
-        if (onlyFiles || argument == "-" || argument.empty() || argument[0] != '-') {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (argument == "-o" || argument == "--output") {
-            if (i + 1 == arguments.size()) {
-                error = "option '" + argument + "' needs a PATH";
-                return std::nullopt;
-            }
-            options.outputGiven = true;
-            options.outputPath = arguments[++i];
-        } else if (takeValue(argument, "--output=", options.outputPath) || takeValue(argument, "-o", options.outputPath)) {
-            options.outputGiven = true;
-        } else if (takeValue(argument, "--scale=", value)) {
-            const std::optional<int> scale = scaleNamed(value);
-            if (!scale) {
-                error = "--scale takes a whole number from 1 to " + std::to_string(maxPictureScale) + ", not '" + value + "'";
-                return std::nullopt;
-            }
-            options.scale = *scale;
-            scaleGiven = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (takeValue(argument, "--display=", value)) {
-            const std::optional<DisplayChoice> choice = displayNamed(value);
-            if (!choice) {
-                error = "unknown display '" + value + "'";
-                return std::nullopt;
-            }
-            options.display = *choice;
-            displayGiven = true;
-        } else if (takeValue(argument, "--keys=", options.keys)) {
-            options.keysGiven = true;
-        } else if (takeValue(argument, "--screenshot=", options.screenshotPath) ||
-                   takeValue(argument, "--text-dump=", options.textDumpPath)) {
-        } else {
-            error = "unknown option '" + argument + "'";
+std::optional<GivenOptions> readOptions(const std::vector<std::string>& arguments, std::string& error) {
+    // getopt_long wants a C argument vector, with the program's name first.
+    std::vector<std::string> texts;
+    texts.reserve(arguments.size() + 1);
+    texts.emplace_back("bodeplot");
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    option table[std::size(longOptions) + 1] = {};
+    for (std::size_t i = 0; i < std::size(longOptions); ++i) table[i] = longOptions[i].entry;
+    const int argc = static_cast<int>(texts.size());
+
+    GivenOptions given;
+    opterr = 0;  // the messages are the program's own
+    optind = 0;  // reads from the start, whatever was read before
+    for (;;) {
+        const int code = getopt_long(argc, argv.data(), shortOptions, table, nullptr);
+        if (code == -1) break;
+        const std::string_view last = argv[static_cast<std::size_t>(optind - 1)];
+        const bool longForm = last.substr(0, 2) == "--";
+        if (code == ':') {
+            const LongOption* o = optionWithCode(optopt);
+            const std::string name = longForm ? "--" + std::string(o->entry.name) : "-o";
+            error = "option '" + name + "' needs " + o->value;
             return std::nullopt;
         }
+        if (code == '?') {
+            error = optopt == 0 || longForm ? longOptionError(last)
+                                            : "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+            return std::nullopt;
+        }
+        if (!takeOption(code, optarg, given, error)) return std::nullopt;
     }
+    // What follows "--".
+    for (int i = optind; i < argc; ++i) given.options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+    return given;
+}
+
+std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error) {
+    Options options = given.options;
     if (options.help || options.version) return options;
     if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
         error = "standard input (-) can be read only once";
@@ -147,21 +235,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
             error = "-o needs at least one FILE to export";
             return std::nullopt;
         }
-        if (displayGiven || options.keysGiven || !options.screenshotPath.empty() || !options.textDumpPath.empty()) {
+        if (given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
+            !options.textDumpPath.empty()) {
             error = "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
             return std::nullopt;
         }
         return options;
     }
-    if (scaleGiven) {
+    if (given.scaleGiven) {
         error = "--scale goes with -o";
         return std::nullopt;
     }
-    if (options.files.size() > 1) {
-        error = "only one FILE can be shown; -o PATH exports several";
-        return std::nullopt;
-    }
-    if (!displayGiven && isSet(displayFromEnvironment)) {
+    if (!given.displayGiven && isSet(displayFromEnvironment)) {
         const std::optional<DisplayChoice> choice = displayNamed(displayFromEnvironment);
         if (!choice) {
             error = "BODEPLOT_DISPLAY names an unknown display '" + std::string(displayFromEnvironment) + "'";
@@ -175,6 +260,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
         return std::nullopt;
     }
     return options;
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, const char* displayFromEnvironment,
+                                    std::string& error) {
+    const std::optional<GivenOptions> given = readOptions(arguments, error);
+    if (!given) return std::nullopt;
+    return checkOptions(*given, displayFromEnvironment, error);
 }
 
 bool desktopPresent(const char* x11Display, const char* waylandDisplay) {

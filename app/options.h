@@ -16,20 +16,39 @@ struct Options {
     std::string keys;
     std::string screenshotPath;
     std::string textDumpPath;
-    // The data files named on the command line: at most one for a display,
-    // any number with an output. "-" is standard input.
+    // The data files and directories named on the command line, in their
+    // order. "-" is standard input.
     std::vector<std::string> files;
-    bool outputGiven = false;  // -o PATH or --output=PATH: export pictures
+    bool outputGiven = false;  // -o PATH, --output=PATH: export pictures
     std::string outputPath;
     int scale = 1;  // --scale=N with an output, 1 to 8
+};
+
+// The command line as read, before anything is checked of how its options
+// combine: each option's own value is checked already.
+struct GivenOptions {
+    Options options;
+    bool displayGiven = false;
+    bool scaleGiven = false;
 };
 
 // The largest --scale.
 constexpr int maxPictureScale = 8;
 
-// The options, or nothing with `error` saying what is wrong. The display
-// named by `--display=` wins; without it, `displayFromEnvironment` (the value
-// of BODEPLOT_DISPLAY, null or empty when unset) names it, else automatic.
+// Reads the arguments in getopt_long's forms: a long option's value after
+// "=" or as the next argument, a long option by any unambiguous beginning
+// of its name, -oPATH or -o PATH, "--" before FILEs that start with "-".
+// Nothing, with `error` set, for an unknown or ambiguous option, a missing
+// value or a value the option never takes.
+std::optional<GivenOptions> readOptions(const std::vector<std::string>& arguments, std::string& error);
+
+// Checks how the options read go together and settles the display: the
+// one named by --display wins; without it, `displayFromEnvironment` (the
+// value of BODEPLOT_DISPLAY, null or empty when unset) names it, else
+// automatic. --help and --version go with anything.
+std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error);
+
+// readOptions, then checkOptions.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, const char* displayFromEnvironment,
                                     std::string& error);
 

@@ -1,18 +1,20 @@
 #pragma once
 // A display with no screen, for tests and batch runs: keys come from a
-// script as if typed ahead, and at the end the screen can be written out as
+// script as if typed ahead (those after each wait in the script only once
+// the run next discards the keys typed ahead), and at the end the screen can be written out as
 // a PNG picture and the text screen as a text file.
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "screen/display.h"
 
 namespace bodeplot {
 
 class HeadlessDisplay final : public Display {
 public:
-    HeadlessDisplay(std::vector<Key> keys, std::string screenshotPath, std::string textDumpPath);
+    HeadlessDisplay(KeyScript keys, std::string screenshotPath, std::string textDumpPath);
 
     void present(const TextScreen& text, const GraphicsScreen* graphics) override;
     Key readKey(int timeoutMs) override;
@@ -29,6 +31,7 @@ public:
 
 private:
     std::deque<Key> keys_;
+    std::deque<std::vector<Key>> held_;  // each typed at a discard, in turn
     std::string screenshotPath_;
     std::string textDumpPath_;
     std::string outputError_;

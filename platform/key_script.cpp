@@ -48,12 +48,15 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::string& error) {
-    std::vector<Key> keys;
+std::optional<KeyScript> parseKeyScript(std::string_view script, std::string& error) {
+    KeyScript parsed;
+    // Where the keys go now: each \{Wait} starts a list of its own (a
+    // pointer to the newest only, which growing the lists leaves valid).
+    std::vector<Key>* keys = &parsed.typedAhead;
     for (std::size_t i = 0; i < script.size(); ++i) {
         const char c = script[i];
         if (c != '\\') {
-            keys.push_back(characterKey(static_cast<std::uint8_t>(c)));
+            keys->push_back(characterKey(static_cast<std::uint8_t>(c)));
             continue;
         }
         if (i + 1 >= script.size()) {
@@ -62,11 +65,11 @@ std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::str
         }
         const char e = script[++i];
         switch (e) {
-            case 'r': keys.push_back(characterKey('\r')); break;
-            case 'e': keys.push_back(characterKey(27)); break;
-            case 'b': keys.push_back(characterKey('\b')); break;
-            case 't': keys.push_back(characterKey('\t')); break;
-            case '\\': keys.push_back(characterKey('\\')); break;
+            case 'r': keys->push_back(characterKey('\r')); break;
+            case 'e': keys->push_back(characterKey(27)); break;
+            case 'b': keys->push_back(characterKey('\b')); break;
+            case 't': keys->push_back(characterKey('\t')); break;
+            case '\\': keys->push_back(characterKey('\\')); break;
             case 'x': {
                 const int high = i + 1 < script.size() ? hexValue(script[i + 1]) : -1;
                 const int low = i + 2 < script.size() ? hexValue(script[i + 2]) : -1;
@@ -74,7 +77,7 @@ std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::str
                     error = "\\x needs two hexadecimal digits";
                     return std::nullopt;
                 }
-                keys.push_back(characterKey(static_cast<std::uint8_t>(high * 16 + low)));
+                keys->push_back(characterKey(static_cast<std::uint8_t>(high * 16 + low)));
                 i += 2;
                 break;
             }
@@ -85,6 +88,11 @@ std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::str
                     return std::nullopt;
                 }
                 const std::string_view name = script.substr(i + 1, close - i - 1);
+                i = close;
+                if (name == "Wait") {
+                    keys = &parsed.afterWaits.emplace_back();
+                    break;
+                }
                 const NamedKey* found = nullptr;
                 for (const NamedKey& k : namedKeys) {
                     if (k.name == name) found = &k;
@@ -93,8 +101,7 @@ std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::str
                     error = "unknown key name \\{" + std::string(name) + "}";
                     return std::nullopt;
                 }
-                keys.push_back(found->key);
-                i = close;
+                keys->push_back(found->key);
                 break;
             }
             default:
@@ -102,7 +109,7 @@ std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::str
                 return std::nullopt;
         }
     }
-    return keys;
+    return parsed;
 }
 
 }  // namespace bodeplot

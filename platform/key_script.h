@@ -3,6 +3,8 @@
 //   \r Enter  \e Esc  \b Backspace  \t Tab  \\ backslash  \xHH the character HH
 //   \{NAME} a special key: Left Right Up Down Home End Ins Del PgUp PgDn
 //           CtrlLeft CtrlRight CtrlEnd F1..F10, or Break (Ctrl+C / Ctrl+Break)
+//   \{Wait} the keys after it are typed only once the program next discards
+//           the keys typed ahead (as a report does before its key wait)
 // Every other character stands for itself.
 #include <optional>
 #include <string>
@@ -13,7 +15,12 @@
 
 namespace bodeplot {
 
+struct KeyScript {
+    std::vector<Key> typedAhead;               // typed before the run starts
+    std::vector<std::vector<Key>> afterWaits;  // the keys after each \{Wait}
+};
+
 // The keys, or nothing with `error` saying what is malformed.
-std::optional<std::vector<Key>> parseKeyScript(std::string_view script, std::string& error);
+std::optional<KeyScript> parseKeyScript(std::string_view script, std::string& error);
 
 }  // namespace bodeplot

@@ -16,11 +16,11 @@
 namespace bodeplot {
 namespace {
 
-std::vector<Key> keysOf(const std::string& script) {
+KeyScript keysOf(const std::string& script) {
     std::string error;
     auto keys = parseKeyScript(script, error);
     EXPECT_TRUE(keys) << error;
-    return keys ? *keys : std::vector<Key>{};
+    return keys ? *keys : KeyScript{};
 }
 
 using testkit::cellsShow;

@@ -79,24 +79,86 @@ TEST(Options, FilesOutputAndScale) {
     }
 }
 
-TEST(Options, UsageErrorsOfTheCommandLine) {
-    const std::vector<std::string> cases[] = {
-        {"a", "b"},                        // two files without -o
-        {"-o"},                            // no path
-        {"-o", "out"},                     // no file
-        {"--output=", "a"},                // an empty path
-        {"--scale=2", "a"},                // a scale without -o
-        {"-o", "out", "--scale=10", "a"},  // out of range
-        {"-o", "out", "--scale=x", "a"},
-        {"-o", "out", "--display=window", "a"},
-        {"-o", "out", "--keys=q", "a"},
-        {"-o", "o.png", "-", "-"},         // standard input twice
-        {"-x"},
+// getopt_long's forms: each line reads as the first.
+TEST(Options, EveryFormOfAnOptionReadsTheSame) {
+    const std::vector<std::vector<std::string>> forms[] = {
+        {{"-o", "p.png", "--scale=2", "a"},
+         {"-op.png", "--scale", "2", "a"},
+         {"--output=p.png", "--sca=2", "a"},
+         {"--output", "p.png", "--scal", "2", "a"},
+         {"--out=p.png", "a", "--sca", "2"}},
+        {{"--display=headless", "--keys=q", "--screenshot=s.png", "--text-dump=t.txt", "a", "b"},
+         {"--display", "headless", "--keys", "q", "--screenshot", "s.png", "--text-dump", "t.txt", "a", "b"},
+         {"--dis=headless", "a", "--k", "q", "--scr=s.png", "b", "--t", "t.txt"}},
+        {{"--keys=", "--display=headless", "--", "-x", "--keys=y"},
+         {"--keys", "", "--display", "headless", "--", "-x", "--keys=y"}},
+        {{"--version"}, {"--vers"}, {"--v"}},
+        {{"--help"}, {"-h"}, {"--he"}},
     };
-    for (const auto& arguments : cases) {
+    for (const auto& group : forms) {
         std::string error;
-        EXPECT_FALSE(parseOptions(arguments, nullptr, error)) << arguments.back();
-        EXPECT_FALSE(error.empty());
+        const std::optional<Options> first = parseOptions(group.front(), nullptr, error);
+        ASSERT_TRUE(first) << group.front().front() << ": " << error;
+        for (const auto& arguments : group) {
+            const std::optional<Options> options = parseOptions(arguments, nullptr, error);
+            const std::string form = arguments.front() + " " + (arguments.size() > 1 ? arguments[1] : "");
+            ASSERT_TRUE(options) << form << ": " << error;
+            EXPECT_EQ(options->files, first->files) << form;
+            EXPECT_EQ(options->outputGiven, first->outputGiven) << form;
+            EXPECT_EQ(options->outputPath, first->outputPath) << form;
+            EXPECT_EQ(options->scale, first->scale) << form;
+            EXPECT_EQ(options->display, first->display) << form;
+            EXPECT_EQ(options->keysGiven, first->keysGiven) << form;
+            EXPECT_EQ(options->keys, first->keys) << form;
+            EXPECT_EQ(options->screenshotPath, first->screenshotPath) << form;
+            EXPECT_EQ(options->textDumpPath, first->textDumpPath) << form;
+            EXPECT_EQ(options->help, first->help) << form;
+            EXPECT_EQ(options->version, first->version) << form;
+        }
+    }
+}
+
+TEST(Options, SeveralFilesAndDirectoriesGoToADisplayInTheirOrder) {
+    std::string error;
+    const std::optional<Options> options = parseOptions({"b.dat", "dir/", "--display=terminal", "a.dat"}, nullptr, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->files, (std::vector<std::string>{"b.dat", "dir/", "a.dat"}));
+}
+
+TEST(Options, UsageErrorsOfTheCommandLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"-o"}, "option '-o' needs a PATH"},
+        {{"a", "--output"}, "option '--output' needs a PATH"},
+        {{"a", "--out"}, "option '--output' needs a PATH"},
+        {{"-o", "x", "a", "--scale"}, "option '--scale' needs a number N"},
+        {{"--display=headless", "--keys"}, "option '--keys' needs the KEYS"},
+        {{"-o", "out"}, "-o needs at least one FILE to export"},
+        {{"--output=", "a"}, "-o needs a PATH"},
+        {{"--scale=2", "a"}, "--scale goes with -o"},
+        {{"-o", "out", "--scale=10", "a"}, "--scale takes a whole number from 1 to 8, not '10'"},
+        {{"-o", "out", "--scale", "x", "a"}, "--scale takes a whole number from 1 to 8, not 'x'"},
+        {{"-o", "out", "--display=window", "a"},
+         "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it"},
+        {{"-o", "out", "--keys=q", "a"},
+         "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it"},
+        {{"-o", "o.png", "-", "-"}, "standard input (-) can be read only once"},
+        {{"--display", "tv"}, "unknown display 'tv'"},
+        {{"--s=2"}, "option '--s' is ambiguous: --scale --screenshot"},
+        {{"a", "--sc", "2"}, "option '--sc' is ambiguous: --scale --screenshot"},
+        {{"--colour"}, "unknown option '--colour'"},
+        {{"--colour=red", "--help"}, "unknown option '--colour=red'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-hx"}, "unknown option '-x'"},
+        {{"--help=yes"}, "option '--help' takes no value"},
+        {{"--vers=1"}, "option '--version' takes no value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseOptions(c.arguments, nullptr, error)) << c.message;
+        EXPECT_EQ(error, c.message);
     }
 }
 
