@@ -1,22 +1,24 @@
 // The entry point: exports pictures with -o, or picks the display, runs the
-// plotter once, and restores the display on the way out. Every ending of a
+// plotter over the files, and restores the display on the way out. Every ending of a
 // run on a display exits with status 0, unless the display failed under it
 // (status 1).
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "app/export.h"
 #include "app/options.h"
 #include "platform/headless_display.h"
 #include "platform/key_script.h"
 #include "platform/display_module.h"
-#include "plotter/run.h"
+#include "plotter/file_list.h"
 #include "screen/run_end.h"
 
 using namespace bodeplot;
@@ -28,14 +30,13 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, const std::vector<NamedDataFile>& files) {
     std::string error;
     std::optional<KeyScript> keys = parseKeyScript(options.keys, error);
     if (!keys) return usageError("--keys: " + error);
     HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
     try {
-        if (options.files.empty()) runPlotter(display);
-        runPlotterOnFile(display, NamedDataFile{options.files.front(), STDIN_FILENO});
+        runPlotterOverFiles(display, files);
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -68,10 +69,9 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
     return nullptr;
 }
 
-int runOn(Display& display, const std::optional<NamedDataFile>& file) {
+int runOn(Display& display, const std::vector<NamedDataFile>& files) {
     try {
-        if (!file) runPlotter(display);
-        runPlotterOnFile(display, *file);
+        runPlotterOverFiles(display, files);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -98,11 +98,25 @@ int takeKeysFromTerminal() {
     return data;
 }
 
+// The files the FILE and DIR arguments name; nothing, told on stderr, when
+// directories alone were named and hold no file.
+std::optional<std::vector<std::string>> dataFiles(const std::vector<std::string>& arguments) {
+    std::vector<std::string> emptyDirectories;
+    std::vector<std::string> files = dataFilesOf(arguments, emptyDirectories);
+    if (files.empty() && !emptyDirectories.empty()) {
+        std::fprintf(stderr, "bodeplot: %s: no files in it\n", emptyDirectories.front().c_str());
+        return std::nullopt;
+    }
+    return files;
+}
+
 int exportAll(const Options& options) {
+    const std::optional<std::vector<std::string>> files = dataFiles(options.files);
+    if (!files) return 1;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, options.files, error);
+    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, *files, error);
     if (!targets) return usageError(error);
-    return exportPictures(options.files, *targets, options.scale);
+    return exportPictures(*files, *targets, options.scale);
 }
 
 }  // namespace
@@ -122,16 +136,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->outputGiven) return exportAll(*options);
-    if (options->display == DisplayChoice::headless) return runHeadless(*options);
-    std::optional<NamedDataFile> file;
-    if (!options->files.empty()) {
-        file = NamedDataFile{options->files.front(), STDIN_FILENO};
-        if (file->path == "-" && isatty(STDIN_FILENO) != 1) file->inputDescriptor = takeKeysFromTerminal();
+    const std::optional<std::vector<std::string>> paths = dataFiles(options->files);
+    if (!paths) return 1;
+    // Standard input is read once: a run of several files may come back to
+    // any of them.
+    if (paths->size() > 1 && std::count(paths->begin(), paths->end(), "-") > 0) {
+        return usageError("standard input (-) is shown as the one FILE only; -o PATH exports it among others");
+    }
+    std::vector<NamedDataFile> files;
+    for (const std::string& path : *paths) files.push_back(NamedDataFile{path, STDIN_FILENO});
+    if (options->display == DisplayChoice::headless) return runHeadless(*options, files);
+    if (files.size() == 1 && files.front().path == "-" && isatty(STDIN_FILENO) != 1) {
+        files.front().inputDescriptor = takeKeysFromTerminal();
     }
     std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display, file);
+    return runOn(*display, files);
 }

@@ -65,6 +65,8 @@ public:
     }
     const char* failure() const noexcept override { return display_->failure(); }
     void showReadout(const ReadoutTable& table) noexcept override { display_->showReadout(table); }
+    const char* droppedFile() const noexcept override { return display_->droppedFile(); }
+    void showTitle(const char* title) noexcept override { display_->showTitle(title); }
 
 private:
     std::unique_ptr<Display> display_;

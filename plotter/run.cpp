@@ -35,23 +35,38 @@ void writeBanner(Console& console) {
     run.data.logFrequency = false;
     clearScreen(console);
     writeBanner(console);
-    const std::string fileName = readLineWithPrompt(console, filePrompt);
+    run.fileName = readLineWithPrompt(console, filePrompt);
     presentScreen(console);
-    loadResponseData(run.data, fileName);
+    loadResponseData(run.data, *run.fileName);
     plotLoaded(run);
 }
 
-// The same run for a file named on the command line: its name is written
-// after the prompt as if typed.
-[[noreturn]] void plotNamed(PlotterRun& run, const NamedDataFile& file) {
+// The same run with the prompt answered: the name is written after it as
+// if typed.
+[[noreturn]] void plotNamed(PlotterRun& run, const PromptAnswer& answer) {
     Console& console = run.console;
     run.data.logFrequency = false;
     clearScreen(console);
     writeBanner(console);
-    showAnsweredPrompt(console, filePrompt, file.path);
+    showAnsweredPrompt(console, filePrompt, answer.file.path);
     presentScreen(console);
-    loadNamedResponseData(run.data, file);
+    if (answer.typed) {
+        run.fileName = answer.file.path;
+        loadResponseData(run.data, *run.fileName);
+    } else {
+        loadNamedResponseData(run.data, answer.file);
+    }
     plotLoaded(run);
+}
+
+bool isNextFileKey(const Key& key) {
+    return (key.kind == KeyKind::character && (key.code == 'n' || key.code == ' ')) ||
+           (key.kind == KeyKind::extended && key.code == scan::pageDown);
+}
+
+bool isPreviousFileKey(const Key& key) {
+    return (key.kind == KeyKind::character && (key.code == 'p' || key.code == '\b')) ||
+           (key.kind == KeyKind::extended && key.code == scan::pageUp);
 }
 
 // From the loaded data to the end: scaling, the plot, the key loop.
@@ -67,28 +82,34 @@ void writeBanner(Console& console) {
         const Key key = pollKey(console);
         if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
         if (key.kind == KeyKind::none) awaitKeyboard(console);
+        if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
+        if (run.steps.toNext && isNextFileKey(key)) throw RunLeft{RunLeft::Way::next, {}};
+        if (run.steps.toPrevious && isPreviousFileKey(key)) throw RunLeft{RunLeft::Way::previous, {}};
     }
     endProgram(console);
 }
 
 }  // namespace
 
-void runPlotter(Display& display) {
-    PlotterRun run(display);
+void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
+    run.console.reportMovesOn = run.steps.reportMovesOn;
     try {
-        plot(run);
+        if (answer == nullptr) plot(run);
+        plotNamed(run, *answer);
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
     }
 }
 
+void runPlotter(Display& display) {
+    PlotterRun run(display);
+    runPlotterWith(run, nullptr);
+}
+
 void runPlotterOnFile(Display& display, const NamedDataFile& file) {
     PlotterRun run(display);
-    try {
-        plotNamed(run, file);
-    } catch (const FatalError& error) {
-        reportFatalError(run.console, error.message);
-    }
+    const PromptAnswer answer{file, false};
+    runPlotterWith(run, &answer);
 }
 
 std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {

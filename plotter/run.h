@@ -1,5 +1,6 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
+#include <optional>
 #include <string>
 
 #include "screen/display.h"
@@ -10,10 +11,23 @@
 
 namespace bodeplot {
 
+// What a run knows of the files shown with it: the plot's keys for the
+// next file (n, Space, PgDn) and the previous one (p, Backspace, PgUp)
+// leave the run (RunLeft) where there is such a file, and a report's key
+// moves on. All off, the run is the run of one file, which ignores those
+// keys.
+struct FileSteps {
+    bool toPrevious = false;
+    bool toNext = false;
+    bool reportMovesOn = false;
+};
+
 // The run's own records; they live until the run ends.
 struct PlotterRun {
     explicit PlotterRun(Display& display) : console(display) {}
     Console console;
+    FileSteps steps;
+    std::optional<std::string> fileName;  // as typed at the prompt, once it is
     ResponseData data;
     ResponseData asRead;  // the values as the file gave them, for the readout
     ReadoutStore readout;
@@ -29,6 +43,19 @@ struct PlotterRun {
 // the name is shown after the prompt as if typed, and the file is opened as
 // the host names it.
 [[noreturn]] void runPlotterOnFile(Display& display, const NamedDataFile& file);
+
+// What answers the prompt of a run.
+struct PromptAnswer {
+    NamedDataFile file;
+    // `file.path` was typed at the prompt of an earlier run: it is shown as
+    // typed and read by the rules of a typed name again.
+    bool typed = false;
+};
+
+// The run on records the caller keeps, with the prompt typed at (no
+// answer) or answered. Never returns: every ending throws RunEnded, a step
+// to another file or a file dropped on the display throws RunLeft.
+[[noreturn]] void runPlotterWith(PlotterRun& run, const PromptAnswer* answer);
 
 // The plot of a named file drawn on `run`'s graphics screen, nothing shown
 // and no key awaited: "" once drawn, otherwise the message of the report

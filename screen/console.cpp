@@ -13,7 +13,8 @@ constexpr std::string_view codeLocation = "0000:0000";
 constexpr int reportPauseMs = 500;
 
 // How every report ends, and all there is of a break's: the key wait
-// (unless the output is redirected), then the end of the run.
+// (unless the output is redirected), then the end of the run; or, among
+// several files, the next file's run, and a dropped file's run always.
 [[noreturn]] void finishReport(Console& console) {
     Display& display = *console.display;
     if (!display.redirected()) {
@@ -25,7 +26,9 @@ constexpr int reportPauseMs = 500;
         const Key key = display.readKey(-1);
         if (key.kind == KeyKind::endOfInput) endProgram(console);
         onShowingScreen(console, [](auto& s) { lineEnd(s); });
+        if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, display.droppedFile()};
     }
+    if (console.reportMovesOn) throw RunLeft{RunLeft::Way::next, {}};
     endProgram(console);
 }
 

@@ -19,6 +19,9 @@ struct Console {
     TextScreen text;
     GraphicsScreen graphics;
     bool graphicsShowing = false;  // the graphics screen has been entered
+    // One of several files: a report's key moves on to the next file
+    // (RunLeft) instead of ending the program.
+    bool reportMovesOn = false;
 };
 
 // Runs a callable on whichever screen is showing.

@@ -47,9 +47,21 @@ public:
     // input failed), or null. The run then ends with that message.
     virtual const char* failure() const { return nullptr; }
 
+    // The file of the latest KeyKind::fileDropped that readKey gave: a path
+    // of this system, valid until readKey is next called. A display that
+    // takes no dropped files never gives that kind and keeps this.
+    virtual const char* droppedFile() const { return ""; }
+
+    // Several files are shown one after another: the run of one of them
+    // begins, `title` naming it ("bodeplot - a.dat (2 of 5)"). A display
+    // with a title shows it there and puts a readout after it; the readout
+    // table of the plot before is gone. Never called with one file.
+    virtual void showTitle(const char* title) { static_cast<void>(title); }
+
     // The plot is drawn: the readout of its points, for a display with a
     // pointer to show for the point under it, outside the screen's pixels,
-    // until returnToStartMode (the table's arrays last that long). A display
+    // until returnToStartMode or showTitle (the table's arrays last that
+    // long). A display
     // without a pointer ignores it.
     virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }
 };

@@ -10,6 +10,7 @@ enum class KeyKind {
     extended,    // a cursor or function key: code is its scan code
     breakKey,    // Ctrl+C or Ctrl+Break
     endOfInput,  // the keyboard has nothing more to give, ever: the run ends normally
+    fileDropped, // not a key: a file was dropped on the display (Display::droppedFile)
 };
 
 struct Key {

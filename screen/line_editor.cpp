@@ -129,6 +129,8 @@ std::string editLine(Console& console) {
         presentScreen(console);
         const Key key = console.display->readKey(-1);
         if (key.kind == KeyKind::endOfInput) endProgram(console);
+        // A file dropped on the display answers the prompt instead.
+        if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
         if (key.kind == KeyKind::breakKey || (key.kind == KeyKind::character && key.code == ctrlC)) {
             e.position = e.line.size();
             redraw(e, e.line.size());

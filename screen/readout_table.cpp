@@ -77,9 +77,9 @@ std::string readoutLine(const Readout& readout) {
     return line;
 }
 
-std::string readoutTitle(const std::optional<Readout>& readout) {
-    if (!readout) return "bodeplot";
-    return "bodeplot - " + readoutLine(*readout);
+std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
+    if (!readout) return std::string(name);
+    return std::string(name) + " - " + readoutLine(*readout);
 }
 
 std::string valuesText(float frequency, float amplitude, float phase) {

@@ -9,6 +9,15 @@ namespace bodeplot {
 // display is already back in its start mode when it is thrown.
 struct RunEnded {};
 
+// The run of one of several files is left for another file's, the display
+// staying as it is: the user stepped to the next or the previous file, a
+// report's key moved on, or a file was dropped on the display.
+struct RunLeft {
+    enum class Way { next, previous, dropped };
+    Way way;
+    std::string droppedFile;  // with Way::dropped
+};
+
 // A fatal condition met by any unit. The main sequence turns it into the
 // console's error report, written at the cursor of the screen that shows.
 struct FatalError {

@@ -143,6 +143,102 @@ TEST_F(HeadlessRun, HelpAndUnwritableDump) {
     EXPECT_NE(o.standardError.find("/nonexistent-dir/x.txt"), std::string::npos);
 }
 
+// Several FILEs: the keys step between the plots, and each plot is the very
+// screenshot of its file alone.
+class SeveralFiles : public HeadlessRun {
+protected:
+    const std::vector<std::string> names{"lowpass1.dat", "bandpass.dat", "linear.dat"};
+    std::vector<std::string> alone;  // each file's screenshot, shown alone
+
+    void SetUp() override {
+        HeadlessRun::SetUp();
+        for (const std::string& name : names) {
+            fs::copy_file(fs::path(BODEPLOT_SOURCE_DIR) / "examples" / name, dir / name);
+            run({"--display=headless", "--screenshot=" + (dir / "shot.png").string(), name});
+            alone.push_back(read(dir / "shot.png"));
+        }
+        writeBytes(dir / "short.dat", "3\r\n1,2,3\r\n");
+    }
+
+    static void writeBytes(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Which of the three files the screenshot at the end shows (0 to 2), -1 for none.
+    int shownAfter(const std::string& keys, std::vector<std::string> files = {}) {
+        if (files.empty()) files = names;
+        std::vector<std::string> arguments{"--display=headless", "--keys=" + keys,
+                                           "--screenshot=" + (dir / "shot.png").string(),
+                                           "--text-dump=" + (dir / "dump.txt").string()};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        EXPECT_EQ(run(arguments).status, 0) << keys;
+        const std::string shot = read(dir / "shot.png");
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            if (shot == alone[i]) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+TEST_F(SeveralFiles, KeysStepBetweenThePlotsAndStayPutAtTheEnds) {
+    const struct {
+        const char* keys;
+        int shown;
+    } cases[] = {
+        {"", 0},
+        {"n", 1},
+        {" ", 1},
+        {"\\{PgDn}", 1},
+        {"nn", 2},
+        {"nnn n\\{PgDn}", 2},  // the last stays put
+        {"p", 0},              // so does the first
+        {"\\b\\{PgUp}", 0},
+        {"nnp", 1},
+        {"nn\\b", 1},
+        {"nn\\{PgUp}\\{PgUp}", 0},
+        {"nxN\\{F1}\\{Down}\\r\\{Break}P", 1},  // other keys are ignored
+        {"nqn", 1},                             // q ends the run
+        {"nQ", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownAfter(c.keys), c.shown) << c.keys;
+    // One FILE: the keys to step are ignored like any other.
+    EXPECT_EQ(shownAfter("n p", {"bandpass.dat"}), 1);
+}
+
+// A report discards the keys typed ahead; \{Wait} types its key, which
+// moves on, and after the last file ends the program.
+TEST_F(SeveralFiles, AReportsKeyMovesOnToTheNextFile) {
+    EXPECT_EQ(shownAfter("\\{Wait}x", {"short.dat", "bandpass.dat"}), 1);
+    EXPECT_EQ(shownAfter("nn\\{Wait}x", {"short.dat", "bandpass.dat"}), 1) << "typed ahead, they are discarded";
+    EXPECT_EQ(shownAfter("n\\{Wait}p", {"short.dat", "bandpass.dat", "linear.dat"}), 1) << "any key moves on";
+
+    // The report is the one of that file alone, and its key after the last
+    // file ends the run with the report as it stands.
+    run({"--display=headless", "--keys=\\{Wait}x", "--text-dump=" + (dir / "alone.txt").string(), "short.dat"});
+    EXPECT_EQ(shownAfter("n\\{Wait}x", {"bandpass.dat", "short.dat"}), -1);
+    EXPECT_EQ(read(dir / "dump.txt"), read(dir / "alone.txt"));
+    EXPECT_EQ(row(20), padded("Input past end of file in module KAVRIN   at address 0000:0000"));
+}
+
+TEST_F(SeveralFiles, ADirectoryIsTheFilesInItInTheByteOrderOfTheirNames) {
+    fs::create_directories(dir / "d" / "sub.dat");
+    fs::copy_file(dir / "linear.dat", dir / "d" / "b.dat");
+    fs::copy_file(dir / "bandpass.dat", dir / "d" / "a.dat");
+    fs::copy_file(dir / "lowpass1.dat", dir / "d" / "B.dat");
+    const std::string prompt = "Name of input file (D:\\Path\\Name.ext) ? ";
+    const struct {
+        const char* keys;
+        int shown;
+        const char* name;
+    } cases[] = {{"", 0, "d/B.dat"}, {"n", 1, "d/a.dat"}, {"nn", 2, "d/b.dat"}, {"nnn", 2, "d/b.dat"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownAfter(c.keys, {"d/"}), c.shown) << c.keys;
+        EXPECT_EQ(row(18), padded(prompt + c.name)) << c.keys;
+    }
+    EXPECT_EQ(shownAfter("n", {"d"}), 1) << "with or without the slash";
+    EXPECT_EQ(row(18), padded(prompt + "d/a.dat"));
+}
+
 // The version, whatever display the environment names.
 TEST_F(HeadlessRun, Version) {
     for (const std::string environment : {"", "env BODEPLOT_DISPLAY=tv"}) {

@@ -107,7 +107,7 @@ printf 'old' >kept.png && chmod 640 kept.png
 # -- files that fail: status 1, the data file's message, no picture --------------
 check "a missing file" 1 "bodeplot: in/nosuch.dat: File not found" "" -- -o out in/nosuch.dat
 check "a missing directory" 1 "bodeplot: in/no/x.dat: Path not found" "" -- -o out in/no/x.dat
-check "a directory" 1 "bodeplot: in/folder: Path/File access error" "" -- -o out/x.png in/folder
+check "a directory without files" 1 "bodeplot: in/folder: no files in it" "" -- -o out/x.png in/folder
 check "a locked file" 1 "bodeplot: in/locked.dat: Permission denied" "" -- -o out in/locked.dat
 if [[ $(id -u) -ne 0 ]]; then
   check "an unreadable file" 1 "bodeplot: in/secret.dat: Path/File access error" "" -- -o out in/secret.dat
@@ -123,6 +123,32 @@ check "a batch of good and bad files" 1 "bodeplot: in/short.dat: Input past end 
 bodeplot: in/nosuch.dat: File not found
 bodeplot: in/logzero.dat: Error !!! Frequency must be greater than Zero!" "bandpass.png c.png lowpass1.png" \
   -- -o out in/short.dat in/lowpass1.dat in/nosuch.dat in/bandpass.dat in/logzero.dat in/c
+
+# -- getopt_long's forms: the value as the next argument, a name shortened, -oPATH --
+check "--output PATH --scale N" 0 "" "x.png" -- --output out/x.png --scale 3 in/lowpass1.dat
+samePixels out/x.png ref3.png || fail "--output PATH --scale 3 wrote another picture"
+check "-oPATH" 0 "" "lowpass1.png" -- -oout in/lowpass1.dat
+check "--out= and --sca" 0 "" "x.png" -- --out=out/x.png --sca 3 in/lowpass1.dat
+samePixels out/x.png ref3.png || fail "--out= --sca 3 wrote another picture"
+
+# -- a directory: the files directly in it, in the byte order of their names; what
+# cannot be read is told in its turn, a directory that cannot be listed as a file
+mkdir -p in/dir/sub in/closed
+cp in/lowpass1.dat in/dir/B.dat
+cp in/bandpass.dat in/dir/a.dat
+cp in/short.dat in/dir/b-short.dat
+cp in/empty.dat in/dir/c-empty.dat
+cp in/lowpass1.dat in/dir/sub/skipped.dat
+check "a directory" 1 "bodeplot: in/dir/b-short.dat: Input past end of file
+bodeplot: in/dir/c-empty.dat: Input past end of file" "B.png a.png" -- -o out in/dir
+cmp -s out/B.png export1.png || fail "the directory's B.dat is not lowpass1.dat's picture"
+if [[ $(id -u) -ne 0 ]]; then
+  chmod 000 in/closed
+  check "a directory that cannot be read" 1 "bodeplot: in/closed: Path/File access error
+bodeplot: in/dir/b-short.dat: Input past end of file
+bodeplot: in/dir/c-empty.dat: Input past end of file" "B.png a.png" -- -o out/ in/closed in/dir/
+  chmod 755 in/closed
+fi
 
 # -- outputs that fail: status 1, the reason, nothing left -------------------------
 check "a missing output directory" 1 "bodeplot: out/no/x.png: No such file or directory" "" \
@@ -150,9 +176,11 @@ check "a scale of 0" 2 "usage: --scale takes a whole number from 1 to 8, not '0'
 check "--scale without -o" 2 "usage: --scale goes with -o" "" -- --scale=2 in/lowpass1.dat
 check "-o with a display" 2 "usage: -o shows no display: --display, --keys, --screenshot and --text-dump do not go with it" "" \
   -- -o out --display=terminal in/lowpass1.dat
-check "two files to show" 2 "usage: only one FILE can be shown; -o PATH exports several" "" \
-  -- in/lowpass1.dat in/bandpass.dat
+check "standard input among files to show" 2 \
+  "usage: standard input (-) is shown as the one FILE only; -o PATH exports it among others" "" -- in/lowpass1.dat -
 check "an unknown option" 2 "usage: unknown option '--colour'" "" -- -o out --colour in/lowpass1.dat
+check "an ambiguous option" 2 "usage: option '--s' is ambiguous: --scale --screenshot" "" -- -o out --s 2 in/lowpass1.dat
+check "a value given to --help" 2 "usage: option '--help' takes no value" "" -- --help=all
 # A picture never replaces a data file of the same export, by any of its names.
 cp in/lowpass1.dat in/data.png
 sum=$(cksum <in/lowpass1.dat)

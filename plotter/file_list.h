@@ -1,0 +1,33 @@
+#pragma once
+// The plotter over a list of data files on one display: the files named on
+// the command line, those dropped on the display joining them. Each file's
+// run is the run of one file, from the banner and the answered prompt to
+// the plot or the report; the list only decides which file's run comes
+// next.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plotter/response_data.h"
+#include "screen/display.h"
+
+namespace bodeplot {
+
+// The title of file `index` (from 0) of `count`: "bodeplot - NAME (K of N)",
+// NAME the last part of its path.
+std::string fileTitle(std::string_view path, std::size_t index, std::size_t count);
+
+// Runs the plotter on `display` over `files`. With none the prompt asks for
+// the name, with one that file's run answers it: the run of one file. With
+// several the first file's plot shows; n, Space and PgDn show the next
+// file's, p, Backspace and PgUp the previous one's, each staying put at its
+// end, and a report's key moves on to the next file, ending the program
+// after the last. Every run of several files begins with its title
+// (Display::showTitle). A file dropped on the display answers the prompt;
+// in a plot or at a report it joins the list after the file shown and is
+// shown. Never returns: throws RunEnded once the display is back in its
+// start mode.
+[[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files);
+
+}  // namespace bodeplot
