@@ -15,9 +15,9 @@
 #include "app/data_files.h"
 #include "app/export.h"
 #include "app/options.h"
-#include "platform/headless_display.h"
-#include "platform/key_script.h"
 #include "platform/display_module.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/key_script.h"
 #include "plotter/file_list.h"
 #include "screen/run_end.h"
 

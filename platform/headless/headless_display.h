@@ -1,0 +1,41 @@
+#pragma once
+// A display with no screen, for tests and batch runs: keys come from a
+// script as if typed ahead (those after each wait in the script only once
+// the run next discards the keys typed ahead), and at the end the screen can be written out as
+// a PNG picture and the text screen as a text file.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "screen/display.h"
+
+namespace bodeplot {
+
+class HeadlessDisplay final : public Display {
+public:
+    HeadlessDisplay(KeyScript keys, std::string screenshotPath, std::string textDumpPath);
+
+    void present(const TextScreen& text, const GraphicsScreen* graphics) override;
+    Key readKey(int timeoutMs) override;
+    void waitForInput(int timeoutMs) override;
+    void discardTypedKeys() override;
+    void bell() override;
+    void pause(int milliseconds) override;
+    bool redirected() const override;
+    void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+
+    // What went wrong writing the files at the end; empty when nothing did.
+    const std::string& outputError() const { return outputError_; }
+    int bellCount() const { return bells_; }
+
+private:
+    std::deque<Key> keys_;
+    std::deque<std::vector<Key>> held_;  // each typed at a discard, in turn
+    std::string screenshotPath_;
+    std::string textDumpPath_;
+    std::string outputError_;
+    int bells_ = 0;
+};
+
+}  // namespace bodeplot
