@@ -140,5 +140,24 @@ TEST(TerminalMouseTest, ReportsOnlyWhileThePlotShowsAndWritesOnlyWhatChanged) {
     EXPECT_EQ(plotGone(readout), "");
 }
 
+// Among several files the file's name heads the title, at once and before
+// every point; the plot before's table is gone with it.
+TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
+    TwoPoints points;
+    TerminalReadout readout;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
+    tableCame(readout, points.table);
+    plotDrawn(readout, place);
+    EXPECT_EQ(fileNamed(readout, "bodeplot - a.dat (2 of 5)"), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\");
+    EXPECT_EQ(pointerAt(readout, 13, 13), "") << "no table until the new plot's";
+    EXPECT_EQ(fileNamed(readout, "bodeplot - a.dat (2 of 5)"), "") << "unchanged";
+    tableCame(readout, points.table);
+    plotDrawn(readout, place);
+    EXPECT_EQ(pointerAt(readout, 13, 13),
+              "\x1b]2;bodeplot - a.dat (2 of 5) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
+              "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K");
+    EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
+}
+
 }  // namespace
 }  // namespace bodeplot

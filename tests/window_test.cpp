@@ -11,6 +11,8 @@
 
 #include "platform/window/window_keys.h"
 #include "platform/window/window_picture.h"
+#include "platform/headless/headless_display.h"
+#include "plotter/file_list.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
 #include "screen/run_end.h"
@@ -219,9 +221,17 @@ public:
         if (g != nullptr) lastGraphics = *g;
         int w = 0, h = 0;
         lastShown = window_.shownPixels(w, h);
+        lastTitle = SDL_GetWindowTitle(window_.window());
         window_.returnToStartMode(t, g);
     }
+    const char* droppedFile() const override { return window_.droppedFile(); }
+    void showTitle(const char* title) override {
+        titles.emplace_back(title);
+        window_.showTitle(title);
+    }
 
+    std::vector<std::string> titles;  // as the run named them
+    std::string lastTitle;            // the window's, at the end
     TextScreen lastText;
     std::optional<GraphicsScreen> lastGraphics;
     std::vector<std::uint32_t> lastShown;
@@ -264,6 +274,58 @@ TEST_F(WindowDisplayTest, AWholeRunShowsWhatTheRunLastHandedOver) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window is closed at the end";
 }
 
+void pushDrop(const std::string& path) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(path.c_str());
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// The plot of a file alone, as a headless run draws it.
+GraphicsScreen plotOf(const std::string& path) {
+    HeadlessDisplay headless({}, "", "");
+    PlotterRun run(headless);
+    EXPECT_EQ(drawPlotOfFile(run, NamedDataFile{path, 0}), "");
+    return run.console.graphics;
+}
+
+std::string textOf(const TextScreen& text) {
+    std::string screen;
+    for (const auto& row : text.cells) screen.append(row.data(), row.size());
+    return screen;
+}
+
+const std::string examples = BODEPLOT_SOURCE_DIR "/examples/";
+
+// With several files the title names the file shown and where it stands.
+TEST_F(WindowDisplayTest, TheTitleNamesTheFileShownAmongSeveral) {
+    pushText("nn p");
+    UntilKeysUsedUp run(window());
+    EXPECT_THROW(runPlotterOverFiles(run, {{examples + "lowpass1.dat", 0}, {examples + "bandpass.dat", 0},
+                                           {examples + "linear.dat", 0}}),
+                 RunEnded);
+    EXPECT_EQ(run.titles, (std::vector<std::string>{"bodeplot - lowpass1.dat (1 of 3)", "bodeplot - bandpass.dat (2 of 3)",
+                                                    "bodeplot - linear.dat (3 of 3)", "bodeplot - bandpass.dat (2 of 3)"}));
+    EXPECT_EQ(run.lastTitle, "bodeplot - bandpass.dat (2 of 3)");
+    ASSERT_TRUE(run.lastGraphics);
+    EXPECT_EQ(run.lastGraphics->bits, plotOf(examples + "bandpass.dat").bits);
+}
+
+// A file dropped at the prompt answers it; one dropped on the plot joins the
+// files after the one shown, and shows.
+TEST_F(WindowDisplayTest, AFileDroppedAnswersThePromptOrJoinsTheFilesAndShows) {
+    pushText("abc");
+    pushDrop(examples + "lowpass1.dat");
+    pushDrop(examples + "linear.dat");
+    UntilKeysUsedUp run(window());
+    EXPECT_THROW(runPlotterOverFiles(run, {}), RunEnded);
+    EXPECT_EQ(run.titles, std::vector<std::string>{"bodeplot - linear.dat (2 of 2)"});
+    ASSERT_TRUE(run.lastGraphics);
+    EXPECT_EQ(run.lastGraphics->bits, plotOf(examples + "linear.dat").bits);
+    EXPECT_NE(textOf(run.lastText).find("Name of input file (D:\\Path\\Name.ext) ? " + examples + "linear.dat"),
+              std::string::npos);
+}
+
 TEST_F(WindowDisplayTest, KeysComeInTheOrderTyped) {
     pushText("ab");
     pushKeyDown(SDLK_LEFT, KMOD_LCTRL);
@@ -304,10 +366,13 @@ TEST_F(WindowDisplayTest, FullScreenKeysBelongToTheWindow) {
     EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
 }
 
-TEST_F(WindowDisplayTest, DiscardedKeysAreGone) {
+TEST_F(WindowDisplayTest, DiscardedKeysAreGoneButNotTheFilesDropped) {
     pushText("abc");
+    pushDrop("/tmp/x.dat");
     pushKeyDown(SDLK_F1);
     display_->discardTypedKeys();
+    EXPECT_EQ(display_->readKey(0).kind, KeyKind::fileDropped);
+    EXPECT_STREQ(display_->droppedFile(), "/tmp/x.dat");
     EXPECT_EQ(display_->readKey(0).kind, KeyKind::none);
 }
 

@@ -110,6 +110,7 @@ public:
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     const char* failure() const override { return failure_.empty() ? nullptr : failure_.c_str(); }
     void showReadout(const ReadoutTable& table) override;
+    void showTitle(const char* title) override;
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
@@ -570,6 +571,11 @@ void TerminalDisplay::pause(int milliseconds) {
 
 void TerminalDisplay::showReadout(const ReadoutTable& table) {
     if (outputTty_ && inputTty_) writeOut(tableCame(readout_, table));
+}
+
+void TerminalDisplay::showTitle(const char* title) {
+    const std::string sequence = fileNamed(readout_, title);
+    if (outputTty_) writeOut(sequence);
 }
 
 void TerminalDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen*) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
@@ -110,6 +111,14 @@ std::string plotGone(TerminalReadout& readout) {
     return std::string(mouseReportingOff);
 }
 
+std::string fileNamed(TerminalReadout& readout, std::string name) {
+    readout.table.reset();
+    readout.name = std::move(name);
+    if (readout.title == readout.name) return {};
+    readout.title = readout.name;
+    return titleSequence(readout.title);
+}
+
 std::string pointerAt(TerminalReadout& readout, int row, int column) {
     if (!readout.reporting || !readout.table || !readout.picture) return {};
     std::optional<Readout> shown;
@@ -118,7 +127,7 @@ std::string pointerAt(TerminalReadout& readout, int row, int column) {
         shown = readoutAt(*readout.table, pixel.x, pixel.y);
     }
     std::string out;
-    std::string title = readoutTitle(shown);
+    std::string title = readoutTitle(shown, readout.name);
     if (title != readout.title) {
         readout.title = std::move(title);
         out += titleSequence(readout.title);

@@ -54,6 +54,7 @@ struct TerminalReadout {
     std::optional<ReadoutTable> table;
     std::optional<PicturePlace> picture;  // the plot as last drawn
     bool reporting = false;
+    std::string name = "bodeplot";  // what the title starts with
     std::string title;    // last written to the title, "" before any
     std::string rowText;  // on the readout row now
 };
@@ -67,8 +68,11 @@ std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);
 // The plot no longer shows: reporting off. The title and row stay as they
 // are; the end of the run puts the title back.
 std::string plotGone(TerminalReadout& readout);
+// Another file's run begins (one of several): `name` heads the title from
+// now on, and shows there at once; the table of the plot before is gone.
+std::string fileNamed(TerminalReadout& readout, std::string name);
 // A mouse report at a cell (row and column from 1): the title and row for
-// the point there, or "bodeplot" and an empty row off the plot.
+// the point there, or the name alone and an empty row off the plot.
 std::string pointerAt(TerminalReadout& readout, int row, int column);
 
 // Starts a libtermkey instance made with TERMKEY_FLAG_NOSTART; false when it

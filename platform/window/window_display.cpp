@@ -145,6 +145,9 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
         return nullptr;
     }
     if (!startVideo(drivers, whyNot)) return nullptr;
+    // Files dropped on the window are taken (before the window is made, so
+    // that it tells the desktop so).
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     // Hidden until it has its size, so that it shows once, where it belongs.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth,
@@ -351,6 +354,16 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             showFrame();
             return;
         case SDL_MOUSEMOTION: followPointer(readout_, window_, layout_, true); return;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            // Only a file is taken; the text of a drop (a link, a selection) is not.
+            if (event.drop.file == nullptr) return;
+            if (event.type == SDL_DROPFILE) {
+                drops_.emplace_back(event.drop.file);
+                keys_.push_back(Key{KeyKind::fileDropped, 0});
+            }
+            SDL_free(event.drop.file);
+            return;
         default: appendKeys(event, keys_); return;
     }
 }
@@ -393,14 +406,19 @@ Key WindowDisplay::readKey(int timeoutMs) {
     if (keys_.empty()) return Key{};
     const Key key = keys_.front();
     keys_.pop_front();
+    if (key.kind == KeyKind::fileDropped) {
+        droppedFile_ = std::move(drops_.front());
+        drops_.pop_front();
+    }
     return key;
 }
 
 void WindowDisplay::waitForInput(int timeoutMs) { waitForEvents(timeoutMs, Until::key); }
 
+// A file dropped is no key typed: it stays.
 void WindowDisplay::discardTypedKeys() {
     if (window_ != nullptr) pumpEvents();
-    keys_.clear();
+    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
 }
 
 void WindowDisplay::bell() {
@@ -415,6 +433,10 @@ void WindowDisplay::showReadout(const ReadoutTable& table) {
     if (window_ == nullptr) return;
     readout_.table = table;
     followPointer(readout_, window_, layout_, SDL_GetMouseFocus() == window_);
+}
+
+void WindowDisplay::showTitle(const char* title) {
+    if (window_ != nullptr) nameInTitle(readout_, window_, title);
 }
 
 void WindowDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) { closeWindow(); }

@@ -5,7 +5,8 @@
 // blurred. It first opens at a size that suits the display, and Alt+Enter or
 // F11 switch it to the desktop's full screen and back. Text mode is light
 // grey on black with a blinking cursor, graphics mode white on black.
-// Closing the window ends the run like a normal end.
+// Closing the window ends the run like a normal end. A file dropped on the
+// window comes as KeyKind::fileDropped, in its place among the keys.
 #include <SDL.h>
 
 #include <cstdint>
@@ -57,6 +58,8 @@ public:
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     void showReadout(const ReadoutTable& table) override;
+    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    void showTitle(const char* title) override;
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -95,6 +98,8 @@ private:
     SDL_Texture* texture_;
     WindowBell bell_;
     std::deque<Key> keys_;
+    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
+    std::string droppedFile_;        // of the fileDropped readKey gave last
     bool closedByUser_ = false;
     WindowLayout layout_;
     FirstSize firstSize_;

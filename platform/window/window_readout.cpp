@@ -12,9 +12,17 @@ void followPointer(WindowReadout& readout, SDL_Window* window, const WindowLayou
         int x = 0, y = 0;
         if (screenPixelAt(layout, windowX, windowY, x, y)) shown = readoutAt(*readout.table, x, y);
     }
-    std::string title = readoutTitle(shown);
+    std::string title = readoutTitle(shown, readout.name);
     if (title == readout.title) return;
     readout.title = std::move(title);
+    SDL_SetWindowTitle(window, readout.title.c_str());
+}
+
+void nameInTitle(WindowReadout& readout, SDL_Window* window, std::string name) {
+    readout.table.reset();
+    readout.name = std::move(name);
+    if (readout.title == readout.name) return;
+    readout.title = readout.name;
     SDL_SetWindowTitle(window, readout.title.c_str());
 }
 
