@@ -1,6 +1,7 @@
 #include "plotter/run.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "plotter/curves.h"
@@ -28,35 +29,12 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-[[noreturn]] void plotLoaded(PlotterRun& run);
-
-[[noreturn]] void plot(PlotterRun& run) {
-    Console& console = run.console;
-    run.data.logFrequency = false;
-    clearScreen(console);
-    writeBanner(console);
-    run.fileName = readLineWithPrompt(console, filePrompt);
-    presentScreen(console);
-    loadResponseData(run.data, *run.fileName);
-    plotLoaded(run);
-}
-
-// The same run with the prompt answered: the name is written after it as
-// if typed.
-[[noreturn]] void plotNamed(PlotterRun& run, const PromptAnswer& answer) {
-    Console& console = run.console;
-    run.data.logFrequency = false;
-    clearScreen(console);
-    writeBanner(console);
-    showAnsweredPrompt(console, filePrompt, answer.file.path);
-    presentScreen(console);
-    if (answer.typed) {
-        run.fileName = answer.file.path;
-        loadResponseData(run.data, *run.fileName);
-    } else {
-        loadNamedResponseData(run.data, answer.file);
-    }
-    plotLoaded(run);
+// The loaded data drawn on the graphics screen: scaled in place, then the
+// frame and the curves.
+void drawPlot(PlotterRun& run) {
+    scaleToPlot(run.console, run.data, run.limits, run.labels);
+    drawFrame(run.console, run.limits, run.labels);
+    drawCurves(run.console, run.data);
 }
 
 bool isNextFileKey(const Key& key) {
@@ -69,14 +47,30 @@ bool isPreviousFileKey(const Key& key) {
            (key.kind == KeyKind::extended && key.code == scan::pageUp);
 }
 
-// From the loaded data to the end: scaling, the plot, the key loop.
-[[noreturn]] void plotLoaded(PlotterRun& run) {
+// The run from the banner to the end: the prompt answered by the user, or
+// by `answer` as if typed; the plot; the key loop.
+[[noreturn]] void plot(PlotterRun& run, const PromptAnswer* answer) {
     Console& console = run.console;
-    // Scaling rewrites the values in place.
+    run.data.logFrequency = false;
+    clearScreen(console);
+    writeBanner(console);
+    if (answer == nullptr) {
+        run.fileName = readLineWithPrompt(console, filePrompt);
+        presentScreen(console);
+        loadResponseData(run.data, *run.fileName);
+    } else {
+        showAnsweredPrompt(console, filePrompt, answer->file.path);
+        presentScreen(console);
+        if (answer->typed) {
+            run.fileName = answer->file.path;
+            loadResponseData(run.data, *run.fileName);
+        } else {
+            loadNamedResponseData(run.data, answer->file);
+        }
+    }
+    // Drawing rewrites the values in place; the readout shows them as read.
     run.asRead = run.data;
-    scaleToPlot(console, run.data, run.limits, run.labels);
-    drawFrame(console, run.limits, run.labels);
-    drawCurves(console, run.data);
+    drawPlot(run);
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
@@ -94,31 +88,23 @@ bool isPreviousFileKey(const Key& key) {
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
     run.console.reportMovesOn = run.steps.reportMovesOn;
     try {
-        if (answer == nullptr) plot(run);
-        plotNamed(run, *answer);
+        plot(run, answer);
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
     }
 }
 
-void runPlotter(Display& display) {
+void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     PlotterRun run(display);
-    runPlotterWith(run, nullptr);
-}
-
-void runPlotterOnFile(Display& display, const NamedDataFile& file) {
-    PlotterRun run(display);
-    const PromptAnswer answer{file, false};
+    if (!file) runPlotterWith(run, nullptr);
+    const PromptAnswer answer{*file, false};
     runPlotterWith(run, &answer);
 }
 
 std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
-    Console& console = run.console;
     try {
         loadNamedResponseData(run.data, file);
-        scaleToPlot(console, run.data, run.limits, run.labels);
-        drawFrame(console, run.limits, run.labels);
-        drawCurves(console, run.data);
+        drawPlot(run);
     } catch (const FatalError& error) {
         return error.message;
     } catch (const RunEnded&) {
