@@ -1,6 +1,10 @@
 #include "app/data_files.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -46,6 +50,29 @@ std::vector<std::string> dataFilesOf(const std::vector<std::string>& arguments,
         for (const std::string& name : names) files.push_back(prefix + name);
     }
     return files;
+}
+
+int keepWhole(int descriptor) {
+    const int copy = memfd_create("bodeplot standard input", MFD_CLOEXEC);
+    if (copy < 0) return -1;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        if (got == 0) return copy;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(copy, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) {
+                ::close(copy);
+                return -1;
+            }
+            done += put;
+        }
+    }
+    ::close(copy);
+    return -1;
 }
 
 }  // namespace bodeplot

@@ -15,4 +15,10 @@ namespace bodeplot {
 std::vector<std::string> dataFilesOf(const std::vector<std::string>& arguments,
                                      std::vector<std::string>& emptyDirectories);
 
+// A copy of all that `descriptor` (standard input) gives, in an anonymous
+// file of its own, for a run of several files that may come back to it:
+// its descriptor, or -1 when it cannot be made (the descriptor is then
+// read as it is, once).
+int keepWhole(int descriptor);
+
 }  // namespace bodeplot

@@ -138,17 +138,22 @@ int main(int argc, char** argv) {
     if (options->outputGiven) return exportAll(*options);
     const std::optional<std::vector<std::string>> paths = dataFiles(options->files);
     if (!paths) return 1;
-    // Standard input is read once: a run of several files may come back to
-    // any of them.
-    if (paths->size() > 1 && std::count(paths->begin(), paths->end(), "-") > 0) {
-        return usageError("standard input (-) is shown as the one FILE only; -o PATH exports it among others");
-    }
     std::vector<NamedDataFile> files;
     for (const std::string& path : *paths) files.push_back(NamedDataFile{path, STDIN_FILENO});
-    if (options->display == DisplayChoice::headless) return runHeadless(*options, files);
-    if (files.size() == 1 && files.front().path == "-" && isatty(STDIN_FILENO) != 1) {
-        files.front().inputDescriptor = takeKeysFromTerminal();
+    const auto standardInput =
+        std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
+    if (standardInput != files.end()) {
+        if (options->display != DisplayChoice::headless && isatty(STDIN_FILENO) != 1) {
+            standardInput->inputDescriptor = takeKeysFromTerminal();
+        }
+        // Among several files a run may come back to it: it is read once,
+        // whole, and each time from the start of that copy.
+        if (files.size() > 1) {
+            const int copy = keepWhole(standardInput->inputDescriptor);
+            if (copy >= 0) *standardInput = NamedDataFile{"-", copy, true};
+        }
     }
+    if (options->display == DisplayChoice::headless) return runHeadless(*options, files);
     std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());

@@ -188,11 +188,12 @@ HostOpenResult openHostPath(const std::string& path) {
     return {std::move(file), {}};
 }
 
-HostOpenResult openHostDescriptor(int descriptor) {
+HostOpenResult openHostDescriptor(int descriptor, bool fromStart) {
     HostFile file(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
     if (file.descriptor < 0) return refusal(HostFailure::otherFailure);
     struct stat status {};
     if (::fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return refusal(HostFailure::otherRefusal);
+    if (fromStart && ::lseek(file.descriptor, 0, SEEK_SET) != 0) return refusal(HostFailure::otherFailure);
     return {std::move(file), {}};
 }
 

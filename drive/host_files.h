@@ -77,8 +77,9 @@ HostOpenResult openHostFile(const HostName& name);
 HostOpenResult openHostPath(const std::string& path);
 
 // Reads an open descriptor (standard input) as a data file, through a copy
-// of its own, so that closing the file leaves the descriptor open.
-HostOpenResult openHostDescriptor(int descriptor);
+// of its own, so that closing the file leaves the descriptor open; from the
+// descriptor's start with `fromStart`, else from where it stands.
+HostOpenResult openHostDescriptor(int descriptor, bool fromStart = false);
 
 // The condition an errno from opening or from reading a file stands for.
 HostFailure openFailureOf(int error);

@@ -84,7 +84,7 @@ void loadResponseData(ResponseData& data, std::string_view fileName) {
 
 void loadNamedResponseData(ResponseData& data, const NamedDataFile& file) {
     HostOpenResult opened =
-        file.path == "-" ? openHostDescriptor(file.inputDescriptor) : openHostPath(file.path);
+        file.path == "-" ? openHostDescriptor(file.inputDescriptor, file.fromStart) : openHostPath(file.path);
     if (opened.failure != HostFailure::none) fail(std::string(openFailureMessage(opened.failure)));
     readOpenedFile(data, opened.file);
 }

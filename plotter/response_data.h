@@ -36,6 +36,9 @@ void loadResponseData(ResponseData& data, std::string_view fileName);
 struct NamedDataFile {
     std::string path;
     int inputDescriptor = 0;
+    // "-" is a copy of standard input that `inputDescriptor` holds whole:
+    // read from its start every time, so that a run can come back to it.
+    bool fromStart = false;
 };
 
 // loadResponseData for a file named on the command line: the same reading

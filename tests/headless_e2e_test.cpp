@@ -34,10 +34,11 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // `environment`, when given, is a command (such as "env -u NAME") the program is run under.
-    Outcome run(const std::vector<std::string>& arguments, const std::string& environment = "") {
+    Outcome run(const std::vector<std::string>& arguments, const std::string& environment = "",
+                const std::string& input = "/dev/null") {
         std::string command = "cd " + quoted(dir.string()) + " && " + environment + " " + quoted(BODEPLOT_EXE);
         for (const auto& a : arguments) command += " " + quoted(a);
-        command += " </dev/null >" + quoted((dir / "stdout.txt").string()) + " 2>" + quoted((dir / "stderr.txt").string());
+        command += " <" + quoted(input) + " >" + quoted((dir / "stdout.txt").string()) + " 2>" + quoted((dir / "stderr.txt").string());
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir / "stderr.txt"), read(dir / "stdout.txt")};
     }
@@ -165,13 +166,13 @@ protected:
     }
 
     // Which of the three files the screenshot at the end shows (0 to 2), -1 for none.
-    int shownAfter(const std::string& keys, std::vector<std::string> files = {}) {
+    int shownAfter(const std::string& keys, std::vector<std::string> files = {}, const std::string& input = "/dev/null") {
         if (files.empty()) files = names;
         std::vector<std::string> arguments{"--display=headless", "--keys=" + keys,
                                            "--screenshot=" + (dir / "shot.png").string(),
                                            "--text-dump=" + (dir / "dump.txt").string()};
         arguments.insert(arguments.end(), files.begin(), files.end());
-        EXPECT_EQ(run(arguments).status, 0) << keys;
+        EXPECT_EQ(run(arguments, "", input).status, 0) << keys;
         const std::string shot = read(dir / "shot.png");
         for (std::size_t i = 0; i < alone.size(); ++i) {
             if (shot == alone[i]) return static_cast<int>(i);
@@ -203,6 +204,11 @@ TEST_F(SeveralFiles, KeysStepBetweenThePlotsAndStayPutAtTheEnds) {
     for (const auto& c : cases) EXPECT_EQ(shownAfter(c.keys), c.shown) << c.keys;
     // One FILE: the keys to step are ignored like any other.
     EXPECT_EQ(shownAfter("n p", {"bandpass.dat"}), 1);
+    // Standard input is read once, and shown again from that copy.
+    const std::string input = (dir / "linear.dat").string();
+    EXPECT_EQ(shownAfter("np", {"-", "bandpass.dat"}, input), 2);
+    EXPECT_EQ(shownAfter("npn", {"bandpass.dat", "-"}, input), 2);
+    EXPECT_EQ(shownAfter("npnp", {"bandpass.dat", "-", "lowpass1.dat"}, input), 1);
 }
 
 // A report discards the keys typed ahead; \{Wait} types its key, which

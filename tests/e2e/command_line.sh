@@ -176,8 +176,6 @@ check "a scale of 0" 2 "usage: --scale takes a whole number from 1 to 8, not '0'
 check "--scale without -o" 2 "usage: --scale goes with -o" "" -- --scale=2 in/lowpass1.dat
 check "-o with a display" 2 "usage: -o shows no display: --display, --keys, --screenshot and --text-dump do not go with it" "" \
   -- -o out --display=terminal in/lowpass1.dat
-check "standard input among files to show" 2 \
-  "usage: standard input (-) is shown as the one FILE only; -o PATH exports it among others" "" -- in/lowpass1.dat -
 check "an unknown option" 2 "usage: unknown option '--colour'" "" -- -o out --colour in/lowpass1.dat
 check "an ambiguous option" 2 "usage: option '--s' is ambiguous: --scale --screenshot" "" -- -o out --s 2 in/lowpass1.dat
 check "a value given to --help" 2 "usage: option '--help' takes no value" "" -- --help=all
