@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/export.h"
+#include "app/export_targets.h"
 #include "app/options.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"

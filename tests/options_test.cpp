@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/export.h"
+#include "app/export_targets.h"
 #include "test_files.h"
 
 namespace bodeplot {
