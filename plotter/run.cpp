@@ -6,6 +6,7 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "screen/line_editor.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
