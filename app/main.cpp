@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data_files.h"
 #include "app/export.h"
+#include "app/export_targets.h"
 #include "app/options.h"
+#include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/desktop.h"
+
 namespace bodeplot {
 
 const char* const usageLines =
@@ -132,8 +134,6 @@ std::optional<DisplayChoice> displayNamed(std::string_view name) {
     if (name == "headless") return DisplayChoice::headless;
     return std::nullopt;
 }
-
-bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 std::optional<int> scaleNamed(std::string_view text) {
     if (text.size() != 1 || text[0] < '1' || text[0] > '0' + maxPictureScale) return std::nullopt;
@@ -267,10 +267,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
     const std::optional<GivenOptions> given = readOptions(arguments, error);
     if (!given) return std::nullopt;
     return checkOptions(*given, displayFromEnvironment, error);
-}
-
-bool desktopPresent(const char* x11Display, const char* waylandDisplay) {
-    return isSet(x11Display) || isSet(waylandDisplay);
 }
 
 }  // namespace bodeplot

@@ -6,6 +6,7 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "screen/line_editor.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -28,6 +29,20 @@ void writeBanner(Console& console) {
     printLine(console, ruleLine);
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
+
+// The display of a plot drawn only for its picture: it shows nothing and
+// has no keys, so that a report asking for one ends the run at once.
+class HiddenDisplay final : public Display {
+public:
+    void present(const TextScreen&, const GraphicsScreen*) override {}
+    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
+    void waitForInput(int) override {}
+    void discardTypedKeys() override {}
+    void bell() override {}
+    void pause(int) override {}
+    bool redirected() const override { return false; }
+    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override {}
+};
 
 // The loaded data drawn on the graphics screen: scaled in place, then the
 // frame and the curves.
@@ -101,7 +116,9 @@ void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     runPlotterWith(run, &answer);
 }
 
-std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
+std::string drawPlotPicture(const NamedDataFile& file, PlotPicture& picture) {
+    HiddenDisplay display;
+    PlotterRun run(display);
     try {
         loadNamedResponseData(run.data, file);
         drawPlot(run);
@@ -111,6 +128,7 @@ std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
         // Scaling's stop is the one ending short of a fatal error.
         return std::string(frequencyStopMessage);
     }
+    picture.bits = run.console.graphics.bits;
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
+#include "screen/graphics_screen.h"
 
 namespace bodeplot {
 
@@ -55,9 +58,19 @@ struct PromptAnswer {
 // to another file or a file dropped on the display throws RunLeft.
 [[noreturn]] void runPlotterWith(PlotterRun& run, const PromptAnswer* answer);
 
-// The plot of a named file drawn on `run`'s graphics screen, nothing shown
-// and no key awaited: "" once drawn, otherwise the message of the report
-// that would have ended the run. For exporting pictures.
-std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file);
+// A finished picture: `width` x `height` pixels of one bit, row by row from
+// the top, `rowBytes` bytes a row, the leftmost pixel of a byte in its
+// highest bit; a set bit is lit.
+struct PlotPicture {
+    int width = rasterWidth;
+    int height = rasterHeight;
+    int rowBytes = rasterRowBytes;
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> bits{};
+};
+
+// The plot of a named file drawn with nothing shown and no key awaited, for
+// exporting pictures: "" with the plot in `picture` once drawn, otherwise
+// the message of the report that would have ended the run.
+std::string drawPlotPicture(const NamedDataFile& file, PlotPicture& picture);
 
 }  // namespace bodeplot

@@ -11,7 +11,6 @@
 
 #include "platform/window/window_keys.h"
 #include "platform/window/window_picture.h"
-#include "platform/headless/headless_display.h"
 #include "plotter/file_list.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
@@ -281,12 +280,11 @@ void pushDrop(const std::string& path) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-// The plot of a file alone, as a headless run draws it.
-GraphicsScreen plotOf(const std::string& path) {
-    HeadlessDisplay headless({}, "", "");
-    PlotterRun run(headless);
-    EXPECT_EQ(drawPlotOfFile(run, NamedDataFile{path, 0}), "");
-    return run.console.graphics;
+// The plot of a file alone, as an export draws it.
+PlotPicture plotOf(const std::string& path) {
+    PlotPicture picture;
+    EXPECT_EQ(drawPlotPicture(NamedDataFile{path, 0}, picture), "");
+    return picture;
 }
 
 std::string textOf(const TextScreen& text) {
