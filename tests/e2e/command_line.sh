@@ -251,6 +251,23 @@ for form in file stdin; do
   tm kill-session -t cli
 done
 
+# Two files on the terminal display: the title names the file shown, n shows
+# the next file's plot, q ends the program with status 0.
+rm -f status.txt
+tm new-session -d -s cli -x 80 -y 25 -c "$work" \
+  "env TERM=screen LANG=C.UTF-8 bash --norc --noprofile -c \"'$exe' --display=terminal in/lowpass1.dat in/bandpass.dat; echo \\\$? >status.txt; sleep 600\""
+titleIs() { [[ "$(tm display -p -t cli '#{pane_title}')" == "$1" ]]; }
+if waitFor pictureShows && waitFor titleIs 'bodeplot - lowpass1.dat (1 of 2)'; then
+  tm send-keys -t cli n
+  waitFor titleIs 'bodeplot - bandpass.dat (2 of 2)' || fail "terminal, two files: n did not step on"
+  tm send-keys -t cli q
+  waitFor test -s status.txt || fail "terminal, two files: q did not end the run"
+  [[ "$(cat status.txt 2>/dev/null)" == 0 ]] || fail "terminal, two files: status $(cat status.txt 2>/dev/null)"
+else
+  fail "terminal, two files: the title is '$(tm display -p -t cli '#{pane_title}')'"
+fi
+tm kill-session -t cli
+
 # A batch on a terminal that takes longer than a second shows its progress
 # on stderr and clears it at the end. The second file is a FIFO that gets
 # its data only once the line has shown.

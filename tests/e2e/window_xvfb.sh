@@ -4,7 +4,8 @@
 # twice, that the headless run of the same keys writes; the pointer on the
 # third point puts its values in the window's title, off the plot the title
 # is "bodeplot" again, and the pixels stay the same; then "q" ends the
-# program with status 0.
+# program with status 0. With two files the title names the file shown and
+# where it stands, the readout after it, and "n" steps to the next.
 #   window_xvfb.sh BODEPLOT_EXE SOURCE_DIR
 set -euo pipefail
 
@@ -123,4 +124,23 @@ titleIs 'bodeplot'
 
 xdotool key q
 expect_end "after the plot"
-echo "window_xvfb: the window showed the headless screen, the title the readout; q ended the program with status 0"
+
+"$exe" --display=window examples/example.dat examples/lowpass1.dat &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^bodeplot - ' 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program of two files ended before its window showed"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window of two files"
+titleIs 'bodeplot - example.dat (1 of 2)*'
+pointAt 408 97
+titleIs 'bodeplot - example.dat (1 of 2) - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+xdotool windowfocus --sync "$window"
+xdotool key n
+titleIs 'bodeplot - lowpass1.dat (2 of 2)*'
+xdotool key q
+expect_end "after the plot of the second file"
+echo "window_xvfb: the window showed the headless screen, the title the readout and the file among several; q ended the program with status 0"
