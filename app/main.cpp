@@ -1,7 +1,7 @@
 // The entry point: exports pictures with -o, or picks the display, runs the
-// plotter over the files, and restores the display on the way out. Every ending of a
-// run on a display exits with status 0, unless the display failed under it
-// (status 1).
+// plotter over the files, and restores the display on the way out. Every
+// ending of a run on a display exits with status 0, unless the display
+// failed under it (status 1).
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -45,8 +45,10 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
                     // back to as it was typed.
                     if (list.empty() && run->fileName) list.push_back(PromptAnswer{{*run->fileName, 0}, true});
                     const std::size_t at = list.empty() ? 0 : shown + 1;
+                    // A file of the name "-" is no standard input.
+                    const std::string path = left.droppedFile == "-" ? "./-" : left.droppedFile;
                     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
-                                PromptAnswer{NamedDataFile{left.droppedFile, 0}, false});
+                                PromptAnswer{NamedDataFile{path, 0}, false});
                     shown = at;
                     break;
                 }

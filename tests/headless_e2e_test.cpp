@@ -166,7 +166,8 @@ protected:
     }
 
     // Which of the three files the screenshot at the end shows (0 to 2), -1 for none.
-    int shownAfter(const std::string& keys, std::vector<std::string> files = {}, const std::string& input = "/dev/null") {
+    int shownAfter(const std::string& keys, std::vector<std::string> files = {},
+                   const std::string& input = "/dev/null") {
         if (files.empty()) files = names;
         std::vector<std::string> arguments{"--display=headless", "--keys=" + keys,
                                            "--screenshot=" + (dir / "shot.png").string(),

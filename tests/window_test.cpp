@@ -302,8 +302,9 @@ TEST_F(WindowDisplayTest, TheTitleNamesTheFileShownAmongSeveral) {
     EXPECT_THROW(runPlotterOverFiles(run, {{examples + "lowpass1.dat", 0}, {examples + "bandpass.dat", 0},
                                            {examples + "linear.dat", 0}}),
                  RunEnded);
-    EXPECT_EQ(run.titles, (std::vector<std::string>{"bodeplot - lowpass1.dat (1 of 3)", "bodeplot - bandpass.dat (2 of 3)",
-                                                    "bodeplot - linear.dat (3 of 3)", "bodeplot - bandpass.dat (2 of 3)"}));
+    const std::vector<std::string> titles{"bodeplot - lowpass1.dat (1 of 3)", "bodeplot - bandpass.dat (2 of 3)",
+                                          "bodeplot - linear.dat (3 of 3)", "bodeplot - bandpass.dat (2 of 3)"};
+    EXPECT_EQ(run.titles, titles);
     EXPECT_EQ(run.lastTitle, "bodeplot - bandpass.dat (2 of 3)");
     ASSERT_TRUE(run.lastGraphics);
     EXPECT_EQ(run.lastGraphics->bits, plotOf(examples + "bandpass.dat").bits);

@@ -1,8 +1,8 @@
 #pragma once
 // A display with no screen, for tests and batch runs: keys come from a
 // script as if typed ahead (those after each wait in the script only once
-// the run next discards the keys typed ahead), and at the end the screen can be written out as
-// a PNG picture and the text screen as a text file.
+// the run next discards the keys typed ahead), and at the end the screen
+// can be written out as a PNG picture and the text screen as a text file.
 #include <deque>
 #include <string>
 #include <vector>
