@@ -20,7 +20,7 @@ void terminalPicture(benchmark::State& state) {
     for (auto _ : state) {
         // As the terminal display lays it out: sixels keep off the last row.
         const ImageLayout layout = layoutImage(columns, sixels ? rows - 1 : rows, 10, 20, 0, 0, sixels ? 6 : 1);
-        const OneBitImage image = scaledImage(plot.bits.data(), layout);
+        const OneBitImage image = pictureImage(plot.bits.data(), layout);
         const std::string out = sixels ? sixelImage(image) : kittyImage(image);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
