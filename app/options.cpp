@@ -199,17 +199,20 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
     for (;;) {
         const int code = getopt_long(argc, argv.data(), shortOptions, table, nullptr);
         if (code == -1) break;
+        // A long option is a whole argument, and the one just read.
         const std::string_view last = argv[static_cast<std::size_t>(optind - 1)];
-        const bool longForm = last.substr(0, 2) == "--";
         if (code == ':') {
             const LongOption* o = optionWithCode(optopt);
-            const std::string name = longForm ? "--" + std::string(o->entry.name) : "-o";
+            const std::string name = last.substr(0, 2) == "--" ? "--" + std::string(o->entry.name) : "-o";
             error = "option '" + name + "' needs " + o->value;
             return std::nullopt;
         }
         if (code == '?') {
-            error = optopt == 0 || longForm ? longOptionError(last)
-                                            : "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+            // A short option that fails is one unknown (-h never fails), and
+            // optopt is its letter; a long one leaves 0 or its code there.
+            const bool shortOption = optopt > 0 && optopt < scaleCode && optopt != 'h';
+            error = shortOption ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
+                                : longOptionError(last);
             return std::nullopt;
         }
         if (!takeOption(code, optarg, given, error)) return std::nullopt;

@@ -153,6 +153,7 @@ TEST(Options, UsageErrorsOfTheCommandLine) {
         {{"--colour=red", "--help"}, "unknown option '--colour=red'"},
         {{"-x"}, "unknown option '-x'"},
         {{"-hx"}, "unknown option '-x'"},
+        {{"--help", "-xh"}, "unknown option '-x'"},
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--vers=1"}, "option '--version' takes no value"},
     };
