@@ -280,11 +280,27 @@ void pushDrop(const std::string& path) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-// The plot of a file alone, as an export draws it.
-PlotPicture plotOf(const std::string& path) {
-    PlotPicture picture;
-    EXPECT_EQ(drawPlotPicture(NamedDataFile{path, 0}, picture), "");
-    return picture;
+// The plot of a file alone: the graphics screen its run of one file ends on,
+// with no keys and no window.
+class NoKeys final : public Display {
+public:
+    void present(const TextScreen&, const GraphicsScreen*) override {}
+    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
+    void waitForInput(int) override {}
+    void discardTypedKeys() override {}
+    void bell() override {}
+    void pause(int) override {}
+    bool redirected() const override { return false; }
+    void returnToStartMode(const TextScreen&, const GraphicsScreen* g) override {
+        if (g != nullptr) graphics = *g;
+    }
+    GraphicsScreen graphics;
+};
+
+GraphicsScreen plotOf(const std::string& path) {
+    NoKeys display;
+    EXPECT_THROW(runPlotter(display, NamedDataFile{path, 0}), RunEnded);
+    return display.graphics;
 }
 
 std::string textOf(const TextScreen& text) {
