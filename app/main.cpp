@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
             standardInput->inputDescriptor = takeKeysFromTerminal();
         }
         // Among several files a run may come back to it: it is read once,
-        // whole, and each time from the start of that copy.
-        if (files.size() > 1) {
+        // whole, and each time from the start of that copy. A terminal is
+        // read as typed, each time anew.
+        if (files.size() > 1 && isatty(standardInput->inputDescriptor) != 1) {
             const int copy = keepWhole(standardInput->inputDescriptor);
             if (copy >= 0) *standardInput = NamedDataFile{"-", copy, true};
         }
