@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/data_files.h"
+#include "app/standard_input.h"
 #include "app/export.h"
 #include "app/export_targets.h"
 #include "app/options.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
+#include "drive/directory_files.h"
 #include "platform/headless/key_script.h"
 #include "plotter/file_list.h"
 #include "screen/run_end.h"

@@ -33,6 +33,7 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/plotter/run.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/scaling.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/byte_stream.cpp
+  ${BODEPLOT_ENGINE_ROOT}/drive/directory_files.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/file_name.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp)
 target_include_directories(bodeplot_engine PUBLIC ${BODEPLOT_ENGINE_ROOT})

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "drive/directory_files.h"
 #include "plotter/run.h"
 #include "screen/run_end.h"
 
@@ -15,6 +16,22 @@ std::string fileTitle(std::string_view path, std::size_t index, std::size_t coun
     return "bodeplot - " + std::string(name) + " (" + std::to_string(index + 1) + " of " + std::to_string(count) +
            ")";
 }
+
+namespace {
+
+// A file dropped, or the files of a directory dropped (the directory itself
+// where it holds none, to be reported in its turn).
+std::vector<PromptAnswer> filesDropped(const std::string& path) {
+    // A file of the name "-" is no standard input.
+    std::vector<std::string> empty;
+    std::vector<std::string> paths = dataFilesOf({path == "-" ? "./-" : path}, empty);
+    if (paths.empty()) paths.push_back(path);
+    std::vector<PromptAnswer> files;
+    for (const std::string& each : paths) files.push_back(PromptAnswer{NamedDataFile{each, 0}, false});
+    return files;
+}
+
+}  // namespace
 
 void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files) {
     std::vector<PromptAnswer> list;
@@ -33,6 +50,8 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
         try {
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {
+            const std::vector<PromptAnswer> dropped =
+                left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile) : std::vector<PromptAnswer>{};
             switch (left.way) {
                 case RunLeft::Way::next:
                     // Only a report's key moves on from the last file.
@@ -45,10 +64,7 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
                     // back to as it was typed.
                     if (list.empty() && run->fileName) list.push_back(PromptAnswer{{*run->fileName, 0}, true});
                     const std::size_t at = list.empty() ? 0 : shown + 1;
-                    // A file of the name "-" is no standard input.
-                    const std::string path = left.droppedFile == "-" ? "./-" : left.droppedFile;
-                    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
-                                PromptAnswer{NamedDataFile{path, 0}, false});
+                    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), dropped.begin(), dropped.end());
                     shown = at;
                     break;
                 }

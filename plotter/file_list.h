@@ -26,7 +26,8 @@ std::string fileTitle(std::string_view path, std::size_t index, std::size_t coun
 // after the last. Every run of several files begins with its title
 // (Display::showTitle). A file dropped on the display answers the prompt;
 // in a plot or at a report it joins the list after the file shown and is
-// shown. Never returns: throws RunEnded once the display is back in its
+// shown. A directory dropped stands for the files directly in it, as on
+// the command line. Never returns: throws RunEnded once the display is back in its
 // start mode.
 [[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files);
 

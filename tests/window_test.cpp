@@ -15,6 +15,7 @@
 #include "plotter/run.h"
 #include "screen/font8x8.h"
 #include "screen/run_end.h"
+#include "test_files.h"
 
 namespace bodeplot {
 namespace {
@@ -327,17 +328,22 @@ TEST_F(WindowDisplayTest, TheTitleNamesTheFileShownAmongSeveral) {
 }
 
 // A file dropped at the prompt answers it; one dropped on the plot joins the
-// files after the one shown, and shows.
+// files after the one shown, and shows; a directory dropped is its files.
 TEST_F(WindowDisplayTest, AFileDroppedAnswersThePromptOrJoinsTheFilesAndShows) {
+    testkit::TempDir folder;
+    testkit::writeFile(folder / "b.dat", testkit::readFile(examples + "lowpass1.dat"));
+    testkit::writeFile(folder / "a.dat", testkit::readFile(examples + "bandpass.dat"));
     pushText("abc");
     pushDrop(examples + "lowpass1.dat");
     pushDrop(examples + "linear.dat");
+    pushDrop(folder.path);
     UntilKeysUsedUp run(window());
     EXPECT_THROW(runPlotterOverFiles(run, {}), RunEnded);
-    EXPECT_EQ(run.titles, std::vector<std::string>{"bodeplot - linear.dat (2 of 2)"});
+    const std::vector<std::string> titles{"bodeplot - linear.dat (2 of 2)", "bodeplot - a.dat (3 of 4)"};
+    EXPECT_EQ(run.titles, titles);
     ASSERT_TRUE(run.lastGraphics);
-    EXPECT_EQ(run.lastGraphics->bits, plotOf(examples + "linear.dat").bits);
-    EXPECT_NE(textOf(run.lastText).find("Name of input file (D:\\Path\\Name.ext) ? " + examples + "linear.dat"),
+    EXPECT_EQ(run.lastGraphics->bits, plotOf(examples + "bandpass.dat").bits);
+    EXPECT_NE(textOf(run.lastText).find("Name of input file (D:\\Path\\Name.ext) ? " + folder / "a.dat"),
               std::string::npos);
 }
 

@@ -1,10 +1,6 @@
-#include "app/data_files.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "drive/directory_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -36,43 +32,20 @@ bool namesIn(const std::string& directory, std::vector<std::string>& names) {
 
 }  // namespace
 
-std::vector<std::string> dataFilesOf(const std::vector<std::string>& arguments,
+std::vector<std::string> dataFilesOf(const std::vector<std::string>& paths,
                                      std::vector<std::string>& emptyDirectories) {
     std::vector<std::string> files;
-    for (const std::string& argument : arguments) {
+    for (const std::string& path : paths) {
         std::vector<std::string> names;
-        if (!isDirectory(argument) || !namesIn(argument, names)) {
-            files.push_back(argument);
+        if (!isDirectory(path) || !namesIn(path, names)) {
+            files.push_back(path);
             continue;
         }
-        if (names.empty()) emptyDirectories.push_back(argument);
-        const std::string prefix = argument.back() == '/' ? argument : argument + "/";
+        if (names.empty()) emptyDirectories.push_back(path);
+        const std::string prefix = path.back() == '/' ? path : path + "/";
         for (const std::string& name : names) files.push_back(prefix + name);
     }
     return files;
-}
-
-int keepWhole(int descriptor) {
-    const int copy = memfd_create("bodeplot standard input", MFD_CLOEXEC);
-    if (copy < 0) return -1;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        if (got == 0) return copy;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(copy, buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) {
-                ::close(copy);
-                return -1;
-            }
-            done += put;
-        }
-    }
-    ::close(copy);
-    return -1;
 }
 
 }  // namespace bodeplot
