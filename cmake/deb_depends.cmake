@@ -8,6 +8,11 @@
 # are private and loaded by their path, so the linker cache has nothing to
 # do with them, and a package without maintainer scripts is simpler to
 # install and to remove.
+if(CPACK_BODEPLOT_STATIC_RUNTIME AND CPACK_GENERATOR STREQUAL "DEB")
+  message(FATAL_ERROR "This build links libpng and zlib into the program (BODEPLOT_STATIC_RUNTIME), "
+    "which the distribution's security updates would not reach: `make deb` makes the package from a build without it.")
+endif()
+
 file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 set(binaries)
 foreach(file IN LISTS staged)

@@ -11,7 +11,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib/program_checks.sh"
 source_dir=$(realpath "$2")
 build_dir=$(realpath "$3")
-requireTools cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf lintian
+requireTools cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog lintian
 [[ -x /usr/bin/python3 ]] && /usr/bin/python3 -c "import debian.copyright" 2>/dev/null ||
   fail "python3-debian is not installed (scripts/install-deps.sh --test)"
 
@@ -34,19 +34,12 @@ depends=$(field Depends)
 needs=(libc6)
 [[ -e $build_dir/bodeplot-terminal.so ]] && needs+=(libchafa0 libtermkey1)
 [[ -e $build_dir/bodeplot-window.so ]] && needs+=(libsdl2-2.0-0)
-# libpng only where the executable links it shared, or the terminal display
-# does (for kitty's and iTerm2's PNG pictures).
-pngShared=false
-for f in "$build_dir/bodeplot" "$build_dir/bodeplot-terminal.so"; do
-  [[ -e $f ]] && readelf -d "$f" | grep -q 'NEEDED.*libpng' && pngShared=true
-done
-$pngShared && needs+=(libpng16-16)
+# The C++ runtime and libpng (with zlib) are the system's, shared, so that
+# its security updates reach the program (lintian finds any copy linked in).
+needs+=(libstdc++6 libpng16-16)
 for p in "${needs[@]}"; do
-  grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+  [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
 done
-if ! $pngShared && grep -q libpng <<<"$depends"; then
-  fail "Depends names libpng, which the executable carries itself: $depends"
-fi
 
 # Nothing to run at installing or removing: the display modules are
 # private, loaded by their path, so the linker cache (ldconfig) has nothing
