@@ -8,7 +8,10 @@
 # are private and loaded by their path, so the linker cache has nothing to
 # do with them, and a package without maintainer scripts is simpler to
 # install and to remove.
-if(CPACK_BODEPLOT_STATIC_RUNTIME AND CPACK_GENERATOR STREQUAL "DEB")
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+if(CPACK_BODEPLOT_STATIC_RUNTIME)
   message(FATAL_ERROR "This build links libpng and zlib into the program (BODEPLOT_STATIC_RUNTIME), "
     "which the distribution's security updates would not reach: `make deb` makes the package from a build without it.")
 endif()
