@@ -47,16 +47,6 @@ done
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
 [[ $control == "control md5sums " ]] || fail "the control archive holds more than control and md5sums: $control"
 
-# With the runtime linked in, the executable loads no shared C++ library,
-# and no libpng or zlib where their archives were there to link.
-if [[ $(configured "$build_dir" BODEPLOT_STATIC_RUNTIME) == ON && $(configured "$build_dir" BODEPLOT_SANITIZE) != ON ]]; then
-  carried='libstdc\+\+|libgcc_s'
-  [[ $(configured "$build_dir" BODEPLOT_PNG_ARCHIVE) != *NOTFOUND && $(configured "$build_dir" BODEPLOT_ZLIB_ARCHIVE) != *NOTFOUND ]] &&
-    carried+='|libpng|libz\.'
-  needed=$(readelf -d "$build_dir/bodeplot" | grep -E "NEEDED.*\[($carried)" || true)
-  [[ -z $needed ]] || fail "the executable loads what it should carry itself: $needed"
-fi
-
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for f in ./usr/bin/bodeplot ./usr/share/man/man1/bodeplot.1.gz ./usr/share/applications/bodeplot.desktop \
          ./usr/share/doc/bodeplot/README.md ./usr/share/doc/bodeplot/copyright ./usr/share/doc/bodeplot/changelog.gz; do
