@@ -352,7 +352,7 @@ void TerminalDisplay::draw() {
                 return;
             }
         }
-    } else if (size.columns < screenColumns || size.rows < screenRows) {
+    } else if (size.columns < minimumTextColumns || size.rows < minimumTextRows) {
         if (showing_ != Showing::notice) out = smallTerminalNotice(size.columns, size.rows);
         showing_ = Showing::notice;
     } else {
@@ -362,7 +362,8 @@ void TerminalDisplay::draw() {
             drawnText_.valid = false;
             showing_ = Showing::text;
         }
-        out += textScreenUpdate(drawnText_, text_, utf8_);
+        const int rows = std::min(size.rows, screenRows);
+        out += textScreenUpdate(drawnText_, text_, utf8_, textViewTop(text_.cursor.row, rows), rows);
     }
     writeOut(out);
 }
