@@ -375,7 +375,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
     std::string converted;
     ImageLayout layout;
-    PictureArea area;
+    SymbolLayout symbols;
     if (images) {
         // A sixel or iTerm2 image reaching the last row would scroll the
         // screen as the cursor moves past it; kitty's stays where it is.
@@ -387,9 +387,9 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image);
     } else {
-        area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
+        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, raster_.data(), characters_.data());
         const HeldSignals held;
-        converted = picture_->convert(raster_.data(), area, characters_.data());
+        converted = picture_->convertLaidOut(raster_.data(), symbols, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
@@ -403,10 +403,10 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     } else {
         // Every row placed by itself: no line feed can scroll the screen.
         std::size_t at = 0;
-        for (int row = 1; at <= converted.size() && row <= size.rows; ++row) {
+        for (int row = symbols.row + 1; at <= converted.size() && row <= size.rows; ++row) {
             std::size_t end = converted.find('\n', at);
             if (end == std::string::npos) end = converted.size();
-            out += cursorTo(row, 1);
+            out += cursorTo(row, symbols.column + 1);
             out.append(converted, at, end - at);
             at = end + 1;
         }
@@ -415,7 +415,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     drawnText_.valid = false;
     showing_ = Showing::picture;
     out += plotDrawn(readout_, images ? imagePlace(layout, cellWidth, cellHeight, size.columns, size.rows)
-                                      : symbolsPlace(area, size.columns, size.rows));
+                                      : symbolsPlace(symbols, size.columns, size.rows));
 }
 
 void TerminalDisplay::takeDecodedKeys() {
