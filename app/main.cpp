@@ -13,9 +13,9 @@
 
 #include "app/export.h"
 #include "app/options.h"
-#include "platform/headless_display.h"
-#include "platform/key_script.h"
 #include "platform/display_module.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/key_script.h"
 #include "plotter/run.h"
 #include "screen/run_end.h"
 

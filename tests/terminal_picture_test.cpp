@@ -1,4 +1,4 @@
-#include "platform/terminal_picture.h"
+#include "platform/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal_image.h"
+#include "platform/terminal/terminal_image.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {
