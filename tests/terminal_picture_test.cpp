@@ -191,7 +191,9 @@ TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
         const std::vector<std::u32string> lines = symbolLines(picture.convertLaidOut(g.bits.data(), layout, g.characters.data()));
         const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(layout.area.rows)) << size;
-        if (rows == 24) EXPECT_EQ(layout.mergedRow, 21);
+        if (rows == 24) {
+            EXPECT_EQ(layout.mergedRow, 21);
+        }
         const auto lineWith = [&](std::u32string_view text) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (lines[i].find(text) != std::u32string::npos) return static_cast<int>(i);
