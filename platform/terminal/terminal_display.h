@@ -13,8 +13,10 @@
 // A terminal smaller than 80 x 25 shows a notice instead of the text
 // screen until it is made large enough; a resize redraws at once.
 //
-// Keys come through libtermkey, Ctrl+C as the break key. Waiting for a key
-// blocks in poll(): an idle program uses no processor time.
+// Keys come through libtermkey, Ctrl+C as the break key, read by
+// platform/terminal/terminal_input.h. Waiting for a key blocks in poll(): an
+// idle program uses no processor time. The wait tells of a resize and of
+// mouse reports, and the display draws again or moves the readout.
 //
 // The terminal is given back on every way out: returnToStartMode, the
 // destructor (an exception), and SIGTERM, SIGHUP, SIGINT, SIGQUIT or a crash
