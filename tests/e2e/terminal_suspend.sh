@@ -139,11 +139,15 @@ tm kill-session -t "$session"
 # program may still be giving it back. Every round the program must stop
 # with the terminal given back (modes and screen the shell's; the modes are
 # left alone where the shell has set its own already) and come back on `fg`
-# with its screen. The shell's "Stopped" line is not checked: when the shell
-# wins the race it writes it while the program's screen still shows, and it
-# goes with that screen.
+# with its screen. The shells and the program share one processor, so the
+# stopped shell runs first and the interactive shell always takes the
+# terminal before the program gives it back: the race every time. (So the
+# shell's "Stopped" line is not checked: it is written while the program's
+# screen still shows, and goes with that screen.)
 wrappedRounds=12
+shellRunner="taskset -c $(taskset -pc $$ | sed -E 's/.*: *//; s/[-,].*//')"
 startShell wrapped 80 25
+shellRunner=""
 rm -f "$work/pid"
 tm send-keys -t "$session" "sh -c 'echo \$\$ >$work/pid; $exe --display=terminal; :'" Enter
 waitFor "the wrapped program's prompt" lineIs "" 41
