@@ -291,6 +291,11 @@ bool setTerminalTakeOver(const termios* modes, std::string_view takeOverSequence
 bool stopProcessGroup() {
     RestoreRecord& r = restoreRecord;
     if (!r.armed || r.stopsIgnored || processGroupOrphaned()) return false;
+    // Given back before the stop reaches anyone: a shell in the job stops
+    // at once and takes the terminal. The stop handler then finds nothing
+    // left to give back, stops, and takes the terminal again when continued.
+    const HeldSignals held;
+    restoreFromAnywhere();
     return kill(0, SIGTSTP) == 0;
 }
 

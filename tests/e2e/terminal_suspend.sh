@@ -136,14 +136,15 @@ tm kill-session -t "$session"
 # --- a shell in the job that waits for the program ---------------------------
 # `sh -c '...; :'` stays to wait for the program, and a stop sent to the job
 # stops it at once: the interactive shell then takes the terminal while the
-# program may still be giving it back. Every round the program must stop
-# with the terminal given back (modes and screen the shell's; the modes are
-# left alone where the shell has set its own already) and come back on `fg`
-# with its screen. The shells and the program share one processor, so the
-# stopped shell runs first and the interactive shell always takes the
-# terminal before the program gives it back: the race every time. (So the
-# shell's "Stopped" line is not checked: it is written while the program's
-# screen still shows, and goes with that screen.)
+# program may still be giving it back. Every round (SIGTSTP to the job's
+# group, every third Ctrl+Z) the program must stop with the terminal given
+# back (modes and screen the shell's; the modes are left alone where the
+# shell has set its own already) and come back on `fg` with its screen. The
+# shells and the program share one processor, so the stopped shell runs
+# first and the interactive shell takes the terminal before the program
+# gives it back: the race every time there is one. (So the shell's
+# "Stopped" line is not checked: written while the program's screen still
+# shows, it goes with that screen.)
 wrappedRounds=12
 shellRunner="taskset -c $(taskset -pc $$ | sed -E 's/.*: *//; s/[-,].*//')"
 startShell wrapped 80 25
@@ -159,7 +160,8 @@ jobStopped() { processState T && [[ "$(awk '{print $3}' "/proc/$shellPid/stat")"
 for ((round = 1; round <= wrappedRounds; round++)); do
   tm send-keys -t "$session" -l x
   expectLine x 42
-  kill -TSTP -- "-$shellPid"
+  # SIGTSTP to the job's group, and every third round Ctrl+Z.
+  if ((round % 3 == 0)); then tm send-keys -t "$session" C-z; else kill -TSTP -- "-$shellPid"; fi
   waitFor "the wrapped job to stop (round $round)" jobStopped
   waitFor "the shell's modes (round $round)" test "$(modes)" == "$shellModes"
   waitFor "the shell's stty settings (round $round)" test "$(ttyModes)" == "$shellTty"
