@@ -328,7 +328,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
         const TerminalAnswers& answers = input_.answers();
         layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers.sixelMaxWidth : 0,
                              sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
-        const OneBitImage image = scaledImage(raster_.data(), layout);
+        const OneBitImage image = pictureImage(raster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image);
     } else {
