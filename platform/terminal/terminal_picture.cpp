@@ -108,7 +108,9 @@ constexpr int cellPixels = 8;  // a character cell of the screen, each way
 // character, or 0 where it shows none.
 using ShownText = std::array<char, screenRows * screenColumns>;
 
-char& textAt(ShownText& text, int row, int column) { return text[static_cast<std::size_t>(row * screenColumns + column)]; }
+char& textAt(ShownText& text, int row, int column) {
+    return text[static_cast<std::size_t>(row * screenColumns + column)];
+}
 char textAt(const ShownText& text, int row, int column) {
     return text[static_cast<std::size_t>(row * screenColumns + column)];
 }
@@ -255,7 +257,8 @@ std::vector<PlacedText> placedTexts(const ShownText& text, const SymbolLayout& l
             if (k == 1) {
                 // Scale 1 keeps every row, or shares one: one text each.
                 for (int r = row; r < end; ++r) {
-                    placed.push_back({terminalColumn, terminalRowOf(r, layout), true, std::string(1, textAt(single, r, column))});
+                    placed.push_back(
+                        {terminalColumn, terminalRowOf(r, layout), true, std::string(1, textAt(single, r, column))});
                 }
             } else {
                 placed.push_back({terminalColumn, row * k + (n * k - n) / 2, true, std::move(run)});
@@ -358,7 +361,8 @@ namespace {
 // chafa's symbols for `pixels` (8 x 8 pixels a cell, `area` cells), with
 // the texts put over them; the lines of the result joined by '\n'.
 template <typename PutTexts>
-std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, ChafaTermInfo* termInfo, PutTexts putTexts) {
+std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, ChafaTermInfo* termInfo,
+                      PutTexts putTexts) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, area.columns, area.rows);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
@@ -404,11 +408,14 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
     const OneBitImage pixels = thickened(scaledImage(bits, ImageLayout{0, 0, width, height, 0, 0, width, height}),
                                          width < 2 * rasterWidth, height < 2 * rasterHeight);
     return symbolsOf(pixels, area, utf8_, termInfo_, [&](ChafaCanvas* canvas) {
-        for (const PlacedCharacter& p : placed) chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
+        for (const PlacedCharacter& p : placed) {
+            chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
+        }
     });
 }
 
-std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout, const char* characters) const {
+std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout,
+                                            const char* characters) const {
     if (layout.scale < 1) return convert(bits, layout.area, characters);
     const ShownText text = shownText(bits, characters);
     // The glyphs out of the picture: their cells are printed as text, and
@@ -430,11 +437,10 @@ std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const Symb
     const int height = layout.area.rows * symbolCellPixels;
     OneBitImage pixels{width, height, (width + 7) / 8, {}};
     pixels.bits.assign(static_cast<std::size_t>(pixels.rowBytes * height), 0);
-    const auto lit = [&](int x, int y) { return ((raster[static_cast<std::size_t>(y * rasterRowBytes + x / 8)] >> (7 - x % 8)) & 1u) != 0; };
     for (int y = 0; y < height; ++y) {
         const auto [first, second] = rasterRowsOf(y, layout);
         for (int x = 0; x < width; ++x) {
-            if (lit(x / k, first) || lit(x / k, second)) pixels.set(x, y);
+            if (rasterPixel(raster.data(), x / k, first) || rasterPixel(raster.data(), x / k, second)) pixels.set(x, y);
         }
     }
     const std::vector<PlacedText> placed = placedTexts(text, layout);
