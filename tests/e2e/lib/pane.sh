@@ -14,6 +14,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A session that lives to the end, so that the server does not exit (and
+# start again under the next session) each time a test's session is killed.
+tm new-session -d -s keep -x 80 -y 25 "sleep 3600"
 
 pane() { tm capture-pane -p -t "$session"; }
 row() { pane | sed -n "${1}p"; }
