@@ -151,8 +151,10 @@ protected:
     const std::vector<std::string> names{"lowpass1.dat", "bandpass.dat", "linear.dat"};
     std::vector<std::string> alone;  // each file's screenshot, shown alone
 
-    void SetUp() override {
-        HeadlessRun::SetUp();
+    // The files are laid out before the run's own set-up, which finds the
+    // directory there already.
+    SeveralFiles() {
+        fs::create_directories(dir);
         for (const std::string& name : names) {
             fs::copy_file(fs::path(BODEPLOT_SOURCE_DIR) / "examples" / name, dir / name);
             run({"--display=headless", "--screenshot=" + (dir / "shot.png").string(), name});
