@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/run.h"
 
@@ -13,9 +12,8 @@ namespace bodeplot {
 namespace {
 
 void encodePlot(benchmark::State& state) {
-    HeadlessDisplay display({}, {}, {});
-    PlotterRun run(display);
-    const std::string failure = drawPlotOfFile(run, NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0});
+    PlotPicture picture;
+    const std::string failure = drawPlotPicture(NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0}, picture);
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
         return;
@@ -25,7 +23,7 @@ void encodePlot(benchmark::State& state) {
     std::vector<unsigned char> png;
     std::string error;
     for (auto _ : state) {
-        encodeOneBitPng(png, run.console.graphics.bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
+        encodeOneBitPng(png, picture.bits.data(), picture.width, picture.height, picture.rowBytes,
                         Rgb{255, 255, 255}, scale, height, error);
         benchmark::DoNotOptimize(png.data());
     }

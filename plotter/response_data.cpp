@@ -1,12 +1,13 @@
 #include "plotter/response_data.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "platform/byte_stream.h"
-#include "platform/host_files.h"
-#include "plotter/file_name.h"
+#include "drive/byte_stream.h"
+#include "drive/file_name.h"
+#include "drive/host_files.h"
 #include "plotter/item_reader.h"
 #include "screen/run_end.h"
 
@@ -72,6 +73,11 @@ void readOpenedFile(ResponseData& data, HostFile& file) {
 }
 
 }  // namespace
+
+int storedPoints(const ResponseData& data) {
+    const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
+    return std::min<int>(data.pointCount, static_cast<int>(stored) - 1);
+}
 
 void loadResponseData(ResponseData& data, std::string_view fileName) {
     const HostName name = completeFileName(fileName, hostCurrentDirectory());

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_files.h"
+#include "drive/host_files.h"
 
 namespace bodeplot {
 
@@ -20,6 +20,10 @@ struct ResponseData {
     std::vector<float> amplitude;
     std::vector<float> phase;
 };
+
+// The points that may be drawn: the count, but never more than every array
+// holds past index 0, whatever the count says.
+int storedPoints(const ResponseData& data);
 
 // The most points a file may hold: each array, index 0 included, fits in
 // 65,536 bytes.

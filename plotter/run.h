@@ -1,5 +1,8 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "screen/display.h"
@@ -7,6 +10,7 @@
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
+#include "screen/graphics_screen.h"
 
 namespace bodeplot {
 
@@ -21,18 +25,26 @@ struct PlotterRun {
     AxisLabels labels;
 };
 
-// Never returns: every ending throws RunEnded once the display is back in
-// its start mode.
-[[noreturn]] void runPlotter(Display& display);
+// The whole run: the banner, the prompt for the data file's name, the plot,
+// the key loop. With `file` the prompt is answered by a file named on the
+// command line: its name is shown after the prompt as if typed, and the file
+// is opened as the host names it. Never returns: every ending throws
+// RunEnded once the display is back in its start mode.
+[[noreturn]] void runPlotter(Display& display, const std::optional<NamedDataFile>& file = std::nullopt);
 
-// The same run with the prompt answered by a file named on the command line:
-// the name is shown after the prompt as if typed, and the file is opened as
-// the host names it.
-[[noreturn]] void runPlotterOnFile(Display& display, const NamedDataFile& file);
+// A finished picture: `width` x `height` pixels of one bit, row by row from
+// the top, `rowBytes` bytes a row, the leftmost pixel of a byte in its
+// highest bit; a set bit is lit.
+struct PlotPicture {
+    int width = rasterWidth;
+    int height = rasterHeight;
+    int rowBytes = rasterRowBytes;
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> bits{};
+};
 
-// The plot of a named file drawn on `run`'s graphics screen, nothing shown
-// and no key awaited: "" once drawn, otherwise the message of the report
-// that would have ended the run. For exporting pictures.
-std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file);
+// The plot of a named file drawn with nothing shown and no key awaited, for
+// exporting pictures: "" with the plot in `picture` once drawn, otherwise
+// the message of the report that would have ended the run.
+std::string drawPlotPicture(const NamedDataFile& file, PlotPicture& picture);
 
 }  // namespace bodeplot

@@ -19,10 +19,11 @@
 
 #include "picture_checks.h"
 #include "platform/c_file.h"
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "plotter/run.h"
 
 namespace bodeplot {
 namespace {
@@ -104,6 +105,20 @@ TEST(PictureTest, TheExampleDrawsTheReferencePicture) {
     }
     const std::optional<GraphicsScreen> reference = readPicture(referencePng);
     ASSERT_TRUE(reference.has_value()) << "cannot read " << referencePng;
+    EXPECT_EQ(differingPixels(drawn, *reference), 0);
+}
+
+// What an export encodes: the run's picture of the example, handed out.
+TEST(PictureTest, ThePlotsPictureOfTheExampleIsTheReferencePicture) {
+    PlotPicture picture;
+    ASSERT_EQ(drawPlotPicture(NamedDataFile{exampleFile.string(), STDIN_FILENO}, picture), "");
+    EXPECT_EQ(picture.width, rasterWidth);
+    EXPECT_EQ(picture.height, rasterHeight);
+    EXPECT_EQ(picture.rowBytes, rasterRowBytes);
+    const std::optional<GraphicsScreen> reference = readPicture(referencePng);
+    ASSERT_TRUE(reference.has_value()) << "cannot read " << referencePng;
+    GraphicsScreen drawn;
+    drawn.bits = picture.bits;
     EXPECT_EQ(differingPixels(drawn, *reference), 0);
 }
 
