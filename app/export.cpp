@@ -30,15 +30,13 @@ constexpr int exportHeapKept = 64 * 1024 * 1024;
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
 std::string exportOne(const std::string& file, const std::string& target, int scale, mode_t mode) {
-    PlotPicture picture;
-    const std::string message = drawPlotPicture(NamedDataFile{file, STDIN_FILENO}, picture);
+    PictureRun drawing;
+    const std::string message = drawPlotPicture(drawing, NamedDataFile{file, STDIN_FILENO});
     if (!message.empty()) return "bodeplot: " + file + ": " + message + "\n";
-    // The points' arrays went back to the heap once drawn, where the
-    // encoder's buffers of the same size find them already in memory
-    // instead of faulting in fresh pages.
+    const PlotPicture picture = finishedPicture(drawing);
     std::vector<unsigned char> png;
     std::string reason;
-    if (!encodeOneBitPng(png, picture.bits.data(), picture.width, picture.height, picture.rowBytes,
+    if (!encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
                          Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
         !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
         return "bodeplot: " + target + ": " + reason + "\n";

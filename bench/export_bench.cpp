@@ -12,18 +12,19 @@ namespace bodeplot {
 namespace {
 
 void encodePlot(benchmark::State& state) {
-    PlotPicture picture;
-    const std::string failure = drawPlotPicture(NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0}, picture);
+    PictureRun drawing;
+    const std::string failure = drawPlotPicture(drawing, NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0});
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
         return;
     }
+    const PlotPicture picture = finishedPicture(drawing);
     const int scale = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     std::vector<unsigned char> png;
     std::string error;
     for (auto _ : state) {
-        encodeOneBitPng(png, picture.bits.data(), picture.width, picture.height, picture.rowBytes,
+        encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
                         Rgb{255, 255, 255}, scale, height, error);
         benchmark::DoNotOptimize(png.data());
     }

@@ -31,20 +31,6 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-// The display of a plot drawn only for its picture: it shows nothing and
-// has no keys, so that a report asking for one ends the run at once.
-class HiddenDisplay final : public Display {
-public:
-    void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override {}
-    void bell() override {}
-    void pause(int) override {}
-    bool redirected() const override { return false; }
-    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override {}
-};
-
 // The loaded data drawn on the graphics screen: scaled in place, then the
 // frame and the curves.
 void drawPlot(PlotterRun& run) {
@@ -92,9 +78,8 @@ void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     }
 }
 
-std::string drawPlotPicture(const NamedDataFile& file, PlotPicture& picture) {
-    HiddenDisplay display;
-    PlotterRun run(display);
+std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
+    PlotterRun& run = drawing.run;
     try {
         loadNamedResponseData(run.data, file);
         drawPlot(run);
@@ -104,8 +89,12 @@ std::string drawPlotPicture(const NamedDataFile& file, PlotPicture& picture) {
         // Scaling's stop is the one ending short of a fatal error.
         return std::string(frequencyStopMessage);
     }
-    picture.bits = run.console.graphics.bits;
+    run.data = ResponseData{};
     return {};
+}
+
+PlotPicture finishedPicture(const PictureRun& drawing) {
+    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, drawing.run.console.graphics.bits.data()};
 }
 
 }  // namespace bodeplot

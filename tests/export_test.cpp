@@ -21,8 +21,8 @@ using testkit::TempDir;
 const std::string example = testkit::readFile(BODEPLOT_SOURCE_DIR "/examples/lowpass1.dat");
 
 std::string messageOf(const std::string& path) {
-    PlotPicture picture;
-    return drawPlotPicture(NamedDataFile{path, STDIN_FILENO}, picture);
+    PictureRun drawing;
+    return drawPlotPicture(drawing, NamedDataFile{path, STDIN_FILENO});
 }
 
 TEST(Export, ANamedFileFailsWithTheDataFilesMessages) {

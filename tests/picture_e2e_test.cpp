@@ -9,6 +9,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,15 +111,16 @@ TEST(PictureTest, TheExampleDrawsTheReferencePicture) {
 
 // What an export encodes: the run's picture of the example, handed out.
 TEST(PictureTest, ThePlotsPictureOfTheExampleIsTheReferencePicture) {
-    PlotPicture picture;
-    ASSERT_EQ(drawPlotPicture(NamedDataFile{exampleFile.string(), STDIN_FILENO}, picture), "");
+    PictureRun drawing;
+    ASSERT_EQ(drawPlotPicture(drawing, NamedDataFile{exampleFile.string(), STDIN_FILENO}), "");
+    const PlotPicture picture = finishedPicture(drawing);
     EXPECT_EQ(picture.width, rasterWidth);
     EXPECT_EQ(picture.height, rasterHeight);
     EXPECT_EQ(picture.rowBytes, rasterRowBytes);
     const std::optional<GraphicsScreen> reference = readPicture(referencePng);
     ASSERT_TRUE(reference.has_value()) << "cannot read " << referencePng;
     GraphicsScreen drawn;
-    drawn.bits = picture.bits;
+    std::copy_n(picture.bits, drawn.bits.size(), drawn.bits.begin());
     EXPECT_EQ(differingPixels(drawn, *reference), 0);
 }
 
