@@ -7,11 +7,12 @@
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
-package_tools=(dpkg-dev file)
+package_tools=(dpkg-dev)
 case "${1:-}" in
   --package) packages+=("${package_tools[@]}") ;;
   --test) packages+=("${package_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool imagemagick
-                     openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base) ;;
+                     openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base
+                     lintian python3-debian) ;;
   --bench) packages+=(hyperfine gnuplot-nox python3 time) ;;
   "") ;;
   *) echo "usage: install-deps.sh [--package|--test|--bench]" >&2; exit 2 ;;
