@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "platform/png_file.h"
 #include "platform/whole_file.h"
 #include "plotter/run.h"

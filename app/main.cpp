@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/export.h"
 #include "app/options.h"
-#include "platform/headless_display.h"
-#include "platform/key_script.h"
 #include "platform/display_module.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/key_script.h"
 #include "plotter/run.h"
 #include "screen/run_end.h"
 
@@ -33,9 +34,10 @@ int runHeadless(const Options& options) {
     std::optional<std::vector<Key>> keys = parseKeyScript(options.keys, error);
     if (!keys) return usageError("--keys: " + error);
     HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
+    std::optional<NamedDataFile> file;
+    if (!options.files.empty()) file = NamedDataFile{options.files.front(), STDIN_FILENO};
     try {
-        if (options.files.empty()) runPlotter(display);
-        runPlotterOnFile(display, NamedDataFile{options.files.front(), STDIN_FILENO});
+        runPlotter(display, file);  // never returns: every ending throws RunEnded
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -70,8 +72,7 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
 
 int runOn(Display& display, const std::optional<NamedDataFile>& file) {
     try {
-        if (!file) runPlotter(display);
-        runPlotterOnFile(display, *file);
+        runPlotter(display, file);  // never returns: every ending throws RunEnded
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/run.h"
 

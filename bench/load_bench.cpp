@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_stream.h"
+#include "drive/byte_stream.h"
 #include "plotter/response_data.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/terminal_image.h"
+#include "platform/terminal/terminal_image.h"
 #include "tests/picture_checks.h"
 
 namespace bodeplot {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 #include "plotter/readout.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "plotter/scaling.h"
 
 namespace {

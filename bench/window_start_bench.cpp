@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/window_probe.h"
+#include "platform/window/window_probe.h"
 
 namespace bodeplot {
 namespace {

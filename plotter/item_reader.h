@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/byte_stream.h"
+#include "drive/byte_stream.h"
 
 namespace bodeplot {
 

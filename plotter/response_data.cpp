@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/byte_stream.h"
-#include "platform/host_files.h"
-#include "plotter/file_name.h"
+#include "drive/byte_stream.h"
+#include "drive/file_name.h"
+#include "drive/host_files.h"
 #include "plotter/item_reader.h"
 #include "screen/run_end.h"
 

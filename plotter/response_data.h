@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_files.h"
+#include "drive/host_files.h"
 
 namespace bodeplot {
 

@@ -1,6 +1,7 @@
 #include "plotter/run.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "plotter/curves.h"
@@ -28,40 +29,33 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-[[noreturn]] void plotLoaded(PlotterRun& run);
+// The loaded data drawn on the graphics screen: scaled in place, then the
+// frame and the curves.
+void drawPlot(PlotterRun& run) {
+    scaleToPlot(run.console, run.data, run.limits, run.labels);
+    drawFrame(run.console, run.limits, run.labels);
+    drawCurves(run.console, run.data);
+}
 
-[[noreturn]] void plot(PlotterRun& run) {
+// The run from the banner to the end: the prompt answered by the user, or
+// by `file` as if typed; the plot; the key loop.
+[[noreturn]] void plot(PlotterRun& run, const std::optional<NamedDataFile>& file) {
     Console& console = run.console;
     run.data.logFrequency = false;
     clearScreen(console);
     writeBanner(console);
-    const std::string fileName = readLineWithPrompt(console, filePrompt);
-    presentScreen(console);
-    loadResponseData(run.data, fileName);
-    plotLoaded(run);
-}
-
-// The same run for a file named on the command line: its name is written
-// after the prompt as if typed.
-[[noreturn]] void plotNamed(PlotterRun& run, const NamedDataFile& file) {
-    Console& console = run.console;
-    run.data.logFrequency = false;
-    clearScreen(console);
-    writeBanner(console);
-    showAnsweredPrompt(console, filePrompt, file.path);
-    presentScreen(console);
-    loadNamedResponseData(run.data, file);
-    plotLoaded(run);
-}
-
-// From the loaded data to the end: scaling, the plot, the key loop.
-[[noreturn]] void plotLoaded(PlotterRun& run) {
-    Console& console = run.console;
-    // Scaling rewrites the values in place.
+    if (file) {
+        showAnsweredPrompt(console, filePrompt, file->path);
+        presentScreen(console);
+        loadNamedResponseData(run.data, *file);
+    } else {
+        const std::string typed = readLineWithPrompt(console, filePrompt);
+        presentScreen(console);
+        loadResponseData(run.data, typed);
+    }
+    // Drawing rewrites the values in place; the readout shows them as read.
     run.asRead = run.data;
-    scaleToPlot(console, run.data, run.limits, run.labels);
-    drawFrame(console, run.limits, run.labels);
-    drawCurves(console, run.data);
+    drawPlot(run);
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
@@ -73,31 +67,19 @@ void writeBanner(Console& console) {
 
 }  // namespace
 
-void runPlotter(Display& display) {
+void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     PlotterRun run(display);
     try {
-        plot(run);
-    } catch (const FatalError& error) {
-        reportFatalError(run.console, error.message);
-    }
-}
-
-void runPlotterOnFile(Display& display, const NamedDataFile& file) {
-    PlotterRun run(display);
-    try {
-        plotNamed(run, file);
+        plot(run, file);
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
     }
 }
 
 std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
-    Console& console = run.console;
     try {
         loadNamedResponseData(run.data, file);
-        scaleToPlot(console, run.data, run.limits, run.labels);
-        drawFrame(console, run.limits, run.labels);
-        drawCurves(console, run.data);
+        drawPlot(run);
     } catch (const FatalError& error) {
         return error.message;
     } catch (const RunEnded&) {

@@ -1,5 +1,6 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
+#include <optional>
 #include <string>
 
 #include "screen/display.h"
@@ -21,14 +22,12 @@ struct PlotterRun {
     AxisLabels labels;
 };
 
-// Never returns: every ending throws RunEnded once the display is back in
-// its start mode.
-[[noreturn]] void runPlotter(Display& display);
-
-// The same run with the prompt answered by a file named on the command line:
-// the name is shown after the prompt as if typed, and the file is opened as
-// the host names it.
-[[noreturn]] void runPlotterOnFile(Display& display, const NamedDataFile& file);
+// The whole run: the banner, the prompt for the data file's name, the plot,
+// the key loop. With `file` the prompt is answered by a file named on the
+// command line: its name is shown after the prompt as if typed, and the file
+// is opened as the host names it. Never returns: every ending throws
+// RunEnded once the display is back in its start mode.
+[[noreturn]] void runPlotter(Display& display, const std::optional<NamedDataFile>& file = std::nullopt);
 
 // The plot of a named file drawn on `run`'s graphics screen, nothing shown
 // and no key awaited: "" once drawn, otherwise the message of the report

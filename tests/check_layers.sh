@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The direction of dependencies between the source folders: screen/ is the
-# core and includes nothing of platform/ or plotter/; plotter/ takes only the
-# file system from platform/; nothing below app/ includes app/.
+# The direction of dependencies between the source folders. The engine is
+# screen/, plotter/ and drive/, and builds with the standard library alone:
+# screen/ is its core and includes no other folder; drive/ (the data file's
+# drive) takes only screen/; plotter/ takes screen/ and drive/. No engine
+# folder includes platform/ or app/, and nothing below app/ includes app/.
 #   check_layers.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 1
@@ -15,15 +17,9 @@ wrong() {  # FOLDER PATTERN WHY
     status=1
   fi
 }
-wrong screen 'platform/|plotter/|app/' "screen/ includes another layer"
-wrong plotter 'app/' "plotter/ includes app/"
-hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"platform/' plotter --include='*.h' --include='*.cpp' |
-       grep -vE '"platform/(host_files|byte_stream)\.h"')
-if [[ -n $hits ]]; then
-  echo "plotter/ uses platform/ beyond the file system:"
-  echo "$hits" | sed 's/^/    /'
-  status=1
-fi
+wrong screen 'platform/|plotter/|drive/|app/' "screen/ includes another folder"
+wrong drive 'platform/|plotter/|app/' "drive/ includes a folder above it"
+wrong plotter 'platform/|app/' "plotter/ includes a front end"
 wrong platform 'app/' "platform/ includes app/"
 [[ $status -eq 0 ]] && echo "layers: every include goes the right way"
 exit $status

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "screen/console.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture_checks.h"
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "plotter/frame.h"
 
 namespace bodeplot {

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "plotter/run.h"
 #include "test_files.h"
 

@@ -1,5 +1,5 @@
 // The typed file name, completed and checked before anything is opened.
-#include "plotter/file_name.h"
+#include "drive/file_name.h"
 
 #include <gtest/gtest.h>
 

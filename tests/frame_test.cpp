@@ -6,7 +6,7 @@
 #include <string>
 
 #include "picture_checks.h"
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "screen/number_form.h"
 
 namespace bodeplot {

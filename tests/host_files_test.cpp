@@ -1,6 +1,6 @@
 // The host file system behind drive C:: case-insensitive lookup, the
 // refusals and their messages, locks held by other processes, read errors.
-#include "platform/host_files.h"
+#include "drive/host_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/byte_stream.h"
-#include "plotter/file_name.h"
+#include "drive/byte_stream.h"
+#include "drive/file_name.h"
 #include "plotter/item_reader.h"
 #include "plotter/response_data.h"
 #include "tests/test_files.h"

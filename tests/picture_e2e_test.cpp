@@ -19,7 +19,7 @@
 
 #include "picture_checks.h"
 #include "platform/c_file.h"
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"

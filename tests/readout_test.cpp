@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console_checks.h"
-#include "platform/byte_stream.h"
+#include "drive/byte_stream.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 #include "plotter/scaling.h"

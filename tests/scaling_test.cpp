@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console_checks.h"
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "screen/run_end.h"
 #include "screen/text_screen.h"
 

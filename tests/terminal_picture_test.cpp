@@ -1,11 +1,11 @@
-#include "platform/terminal_picture.h"
+#include "platform/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/terminal_image.h"
+#include "platform/terminal/terminal_image.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {

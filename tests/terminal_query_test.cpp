@@ -1,14 +1,14 @@
 // Reading the terminal's answers out of the input, choosing the way of
 // drawing from them, and laying the picture out on the terminal.
-#include "platform/terminal_query.h"
+#include "platform/terminal/terminal_query.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/terminal_image.h"
-#include "platform/terminal_picture.h"
+#include "platform/terminal/terminal_image.h"
+#include "platform/terminal/terminal_picture.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {

@@ -1,14 +1,14 @@
 // The window's first size and layout, the icon, and the first try of a
 // start that may crash, in a child process.
-#include "platform/window_layout.h"
+#include "platform/window/window_layout.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/window_icon.h"
-#include "platform/window_picture.h"
-#include "platform/window_probe.h"
+#include "platform/window/window_icon.h"
+#include "platform/window/window_picture.h"
+#include "platform/window/window_probe.h"
 
 namespace bodeplot {
 namespace {

@@ -1,6 +1,6 @@
 // The window display under SDL's dummy video driver: what it draws, read
 // back from the renderer, and the keys it makes of SDL's events.
-#include "platform/window_display.h"
+#include "platform/window/window_display.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/window_keys.h"
-#include "platform/window_picture.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_picture.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
 #include "screen/run_end.h"

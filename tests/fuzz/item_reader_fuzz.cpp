@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_stream.h"
-#include "plotter/file_name.h"
+#include "drive/byte_stream.h"
+#include "drive/file_name.h"
 #include "plotter/item_reader.h"
 #include "plotter/response_data.h"
 #include "screen/run_end.h"

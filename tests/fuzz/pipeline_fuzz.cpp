@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 #include "plotter/readout.h"

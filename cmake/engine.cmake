@@ -1,0 +1,43 @@
+# The engine: the screens and the console (screen/), the run, the data file,
+# scaling, frame, curves and readout (plotter/), and the data file's drive
+# (drive/). It builds with the C++ standard library alone, so that every
+# front end can take it as it is: the displays and the export here, and a
+# build of its own for the page (include() this file from there).
+#
+# What it sets: the target bodeplot_engine (a static library), and
+# BODEPLOT_WARNINGS, the project's warnings, for the including project's
+# other targets.
+include_guard(GLOBAL)
+
+get_filename_component(BODEPLOT_ENGINE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(BODEPLOT_WARNINGS -Wall -Wextra -Wpedantic)
+
+add_library(bodeplot_engine STATIC
+  ${BODEPLOT_ENGINE_ROOT}/screen/console.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/font8x8.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/graphics_screen.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/line_clip.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/line_editor.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/number_form.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/pixel_line.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/readout_table.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/text_render.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/text_screen.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/fp_check.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/frame.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/item_reader.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/readout.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/response_data.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/run.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/scaling.cpp
+  ${BODEPLOT_ENGINE_ROOT}/drive/byte_stream.cpp
+  ${BODEPLOT_ENGINE_ROOT}/drive/file_name.cpp
+  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp)
+target_include_directories(bodeplot_engine PUBLIC ${BODEPLOT_ENGINE_ROOT})
+target_compile_features(bodeplot_engine PUBLIC cxx_std_20)
+target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})
+# Floating point is part of the program's behaviour: no contraction into
+# fused multiply-adds, no fast-math, in the engine and in all that uses it.
+target_compile_options(bodeplot_engine PUBLIC -ffp-contract=off -fno-fast-math)
+set_target_properties(bodeplot_engine PROPERTIES CXX_EXTENSIONS OFF)

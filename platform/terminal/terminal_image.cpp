@@ -1,0 +1,201 @@
+#include "platform/terminal/terminal_image.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/png_file.h"
+#include "screen/graphics_screen.h"
+
+namespace bodeplot {
+
+namespace {
+
+// The screen as a person sees it: 640 columns by 200 rows twice as tall.
+constexpr int shownWidth = rasterWidth;
+constexpr int shownHeight = 2 * rasterHeight;
+constexpr std::size_t kittyChunkBytes = 4096;
+
+int roundUpTo(int value, int step) { return (value + step - 1) / step * step; }
+
+// The first source pixel of target pixel t of `target` over `source`
+// pixels, and the one after its last: every source pixel the target pixel
+// covers, at least one.
+std::pair<int, int> coveredSpan(int t, int target, int source) {
+    const int first = static_cast<int>(static_cast<long long>(t) * source / target);
+    const int end = static_cast<int>((static_cast<long long>(t + 1) * source + target - 1) / target);
+    return {first, std::max(end, first + 1)};
+}
+
+std::string base64(const std::string& bytes) {
+    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    std::string text(encoded);
+    g_free(encoded);
+    return text;
+}
+
+// The image as PNG bytes; empty when the encoder fails.
+std::string pngOf(const OneBitImage& image) {
+    std::string error;
+    std::vector<unsigned char> png;
+    if (!encodeOneBitPng(png, image.bits.data(), image.width, image.height, image.rowBytes, Rgb{255, 255, 255}, 1, 1,
+                         error)) {
+        return {};
+    }
+    return std::string(png.begin(), png.end());
+}
+
+}  // namespace
+
+ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, int maxWidth, int maxHeight,
+                        int bandHeight) {
+    if (columns < 1 || rows < 1 || cellWidth < 1 || cellHeight < 1 || bandHeight < 1) return {};
+    const int areaWidth = columns * cellWidth;
+    const int areaHeight = rows * cellHeight;
+    int limitWidth = areaWidth;
+    int limitHeight = areaHeight;
+    if (maxWidth > 0) limitWidth = std::min(limitWidth, maxWidth);
+    // Padded to whole bands, the image must still be within the largest.
+    if (maxHeight > 0) limitHeight = std::min(limitHeight, maxHeight / bandHeight * bandHeight);
+    ImageLayout layout;
+    const int scale = std::min(limitWidth / shownWidth, limitHeight / shownHeight);
+    if (scale >= 1) {
+        layout.screenWidth = shownWidth * scale;
+        layout.screenHeight = shownHeight * scale;
+    } else {
+        // 16 : 10, the width or the height whichever limits, rounded.
+        const long long byHeight = (static_cast<long long>(limitHeight) * shownWidth * 2 + shownHeight) / (2 * shownHeight);
+        layout.screenWidth = static_cast<int>(std::min<long long>(limitWidth, byHeight));
+        layout.screenHeight = static_cast<int>(std::min<long long>(
+            limitHeight, (static_cast<long long>(layout.screenWidth) * shownHeight * 2 + shownWidth) / (2 * shownWidth)));
+        if (layout.screenWidth < 1 || layout.screenHeight < 1) return {};
+    }
+    const int offsetX = (areaWidth - layout.screenWidth) / 2;
+    const int offsetY = (areaHeight - layout.screenHeight) / 2;
+    layout.column = offsetX / cellWidth;
+    layout.row = offsetY / cellHeight;
+    layout.left = offsetX % cellWidth;
+    layout.top = offsetY % cellHeight;
+    if (maxWidth > 0 && layout.left + layout.screenWidth > maxWidth) layout.left = 0;
+    if (maxHeight > 0 && roundUpTo(layout.top + layout.screenHeight, bandHeight) > maxHeight) layout.top = 0;
+    layout.width = layout.left + layout.screenWidth;
+    layout.height = roundUpTo(layout.top + layout.screenHeight, bandHeight);
+    return layout;
+}
+
+OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
+    OneBitImage image;
+    image.width = layout.width;
+    image.height = layout.height;
+    image.rowBytes = (layout.width + 7) / 8;
+    image.bits.assign(static_cast<std::size_t>(image.rowBytes) * static_cast<std::size_t>(image.height), 0);
+    if (layout.screenWidth < 1 || layout.screenHeight < 1) return image;
+    std::vector<std::pair<int, int>> columnSpans(static_cast<std::size_t>(layout.screenWidth));
+    for (int x = 0; x < layout.screenWidth; ++x) {
+        columnSpans[static_cast<std::size_t>(x)] = coveredSpan(x, layout.screenWidth, rasterWidth);
+    }
+    std::pair<int, int> previousSpan{-1, -1};
+    const std::uint8_t* previousRow = nullptr;
+    for (int y = 0; y < layout.screenHeight; ++y) {
+        std::uint8_t* row = image.bits.data() + static_cast<std::ptrdiff_t>(layout.top + y) * image.rowBytes;
+        const std::pair<int, int> rowSpan = coveredSpan(y, layout.screenHeight, rasterHeight);
+        if (rowSpan == previousSpan) {
+            // Rows from the same raster rows are the same: every row at least twice.
+            std::copy_n(previousRow, image.rowBytes, row);
+            continue;
+        }
+        for (int x = 0; x < layout.screenWidth; ++x) {
+            const auto [columnFirst, columnEnd] = columnSpans[static_cast<std::size_t>(x)];
+            bool on = false;
+            for (int sy = rowSpan.first; sy < rowSpan.second && !on; ++sy) {
+                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(raster, sx, sy);
+            }
+            if (on) image.set(layout.left + x, layout.top + y);
+        }
+        previousSpan = rowSpan;
+        previousRow = row;
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t level = image.at(x, y) ? 255 : 0;
+            rgba[at++] = level;
+            rgba[at++] = level;
+            rgba[at++] = level;
+            rgba[at++] = 255;
+        }
+    }
+    return rgba;
+}
+
+std::string printedCanvas(ChafaCanvas* canvas, ChafaTermInfo* info) {
+    GString* printed = chafa_canvas_print(canvas, info);
+    std::string out(printed->str, printed->len);
+    g_string_free(printed, TRUE);
+    chafa_canvas_unref(canvas);
+    return out;
+}
+
+std::string sixelImage(const OneBitImage& image) {
+    if (image.width < 1 || image.height < 1) return {};
+    const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(image);
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    // One cell the size of the image: chafa's sixel canvas is then exactly
+    // the image, and it scales nothing.
+    chafa_canvas_config_set_geometry(config, 1, 1);
+    chafa_canvas_config_set_cell_geometry(config, image.width, image.height);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+    // Two colours, given: a palette chafa worked out would be near white
+    // at times, not white.
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+    chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
+    chafa_canvas_config_set_bg_color(config, 0x000000);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), image.width, image.height,
+                                 image.width * 4);
+    ChafaTermInfo* info = chafa_term_info_new();
+    chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q", nullptr);
+    chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\", nullptr);
+    std::string out = printedCanvas(canvas, info);
+    chafa_term_info_unref(info);
+    chafa_canvas_config_unref(config);
+    return out;
+}
+
+std::string kittyImage(const OneBitImage& image) {
+    if (image.width < 1 || image.height < 1) return {};
+    const std::string payload = base64(pngOf(image));
+    // a=T transmits and shows, f=100 PNG, q=2 no replies, C=1 the cursor stays.
+    std::string out;
+    for (std::size_t at = 0; at < payload.size() || at == 0; at += kittyChunkBytes) {
+        const bool more = at + kittyChunkBytes < payload.size();
+        out += "\x1b_G";
+        out += at == 0 ? "a=T,f=100,q=2,C=1," : "q=2,";
+        out += more ? "m=1;" : "m=0;";
+        out.append(payload, at, kittyChunkBytes);
+        out += "\x1b\\";
+        if (payload.empty()) break;
+    }
+    return out;
+}
+
+std::string itermImage(const OneBitImage& image) {
+    if (image.width < 1 || image.height < 1) return {};
+    const std::string png = pngOf(image);
+    std::string out = "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
+                      ";width=" + std::to_string(image.width) + "px;height=" + std::to_string(image.height) +
+                      "px;preserveAspectRatio=0:";
+    out += base64(png);
+    out += "\x1b\\";
+    return out;
+}
+
+}  // namespace bodeplot

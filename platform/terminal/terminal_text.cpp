@@ -1,0 +1,116 @@
+#include "platform/terminal/terminal_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+namespace bodeplot {
+
+namespace {
+
+void appendCell(std::string& out, char cell, bool utf8) {
+    const auto c = static_cast<unsigned char>(cell);
+    if (c < 32 || c == 127) {
+        out += ' ';
+    } else if (c < 128 || !utf8) {
+        out += static_cast<char>(c);
+    } else {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool containsUtf8(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+std::string cursorTo(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8) {
+    std::string cells;
+    for (int row = 1; row <= screenRows; ++row) {
+        const auto& now = text.cells[static_cast<std::size_t>(row - 1)];
+        const auto& before = drawn.shown.cells[static_cast<std::size_t>(row - 1)];
+        int first = 0;
+        int last = screenColumns - 1;
+        if (drawn.valid) {
+            while (first < screenColumns && now[static_cast<std::size_t>(first)] == before[static_cast<std::size_t>(first)]) ++first;
+            if (first == screenColumns) continue;
+            while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) --last;
+        }
+        cells += cursorTo(row, first + 1);
+        for (int column = first; column <= last; ++column) appendCell(cells, now[static_cast<std::size_t>(column)], utf8);
+    }
+    const bool cursorMoved = !drawn.valid || drawn.shown.cursor.row != text.cursor.row ||
+                             drawn.shown.cursor.column != text.cursor.column;
+    drawn.shown = text;
+    drawn.valid = true;
+    if (cells.empty() && !cursorMoved) return {};
+    std::string out;
+    if (!cells.empty()) out = "\x1b[?25l" + cells;
+    out += cursorTo(text.cursor.row, std::min(text.cursor.column, screenColumns));
+    out += "\x1b[?25h";
+    return out;
+}
+
+std::string smallTerminalNotice(int columns, int rows) {
+    const std::string message = "bodeplot needs a terminal of at least 80 x 25 characters (this one is " +
+                                std::to_string(columns) + " x " + std::to_string(rows) + ")";
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    // Words that fit go on a line together; a word wider than the terminal
+    // is cut at its width.
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < message.size()) {
+        std::size_t end = message.find(' ', at);
+        if (end == std::string::npos) end = message.size();
+        std::string_view word = std::string_view(message).substr(at, end - at);
+        at = end + 1;
+        while (!word.empty()) {
+            std::string& line = lines.back();
+            if (line.empty() || line.size() + 1 + word.size() <= width) {
+                if (!line.empty()) line += ' ';
+                const std::size_t taken = std::min(word.size(), width - line.size());
+                line += word.substr(0, taken);
+                word.remove_prefix(taken);
+            }
+            if (!word.empty()) lines.emplace_back();
+        }
+    }
+    std::string out = "\x1b[?25l\x1b[0;37;40m\x1b[2J";
+    const std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(std::max(rows, 1)));
+    for (std::size_t i = 0; i < shown; ++i) out += cursorTo(static_cast<int>(i) + 1, 1) + lines[i];
+    return out;
+}
+
+std::string plainTextRows(const TextScreen& text) {
+    std::string out;
+    std::size_t keep = 0;  // length of out up to the last row with text
+    for (const auto& cells : text.cells) {
+        std::string row;
+        for (char c : cells) appendCell(row, c, false);
+        row.erase(row.find_last_not_of(' ') + 1);
+        out += row;
+        out += '\n';
+        if (!row.empty()) keep = out.size();
+    }
+    out.resize(keep);
+    return out;
+}
+
+bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+    for (const char* name : {lcAll, lcCtype, lang}) {
+        if (name != nullptr && *name != '\0') return containsUtf8(name);
+    }
+    return false;
+}
+
+}  // namespace bodeplot
