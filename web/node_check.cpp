@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "plotter/run.h"
 #include "screen/graphics_screen.h"
+#include "screen/readout_table.h"
 #include "screen/run_end.h"
 #include "screen/text_render.h"
 
@@ -30,6 +31,10 @@ public:
     void waitForInput(int) override {}
     void discardTypedKeys() override { next_ = keys_.size(); }
     void bell() override { ++bells; }
+    // The readout at the probed pixels, read while the table lasts.
+    void showReadout(const ReadoutTable& table) override {
+        for (const ScreenPixel& pixel : probes) readouts += readoutTitle(readoutAt(table, pixel.x, pixel.y)) + "\n";
+    }
     void pause(int) override {}
     bool redirected() const override { return false; }
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override {
@@ -46,6 +51,8 @@ public:
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> bits{};
     std::string dump;
     int bells = 0;
+    std::vector<ScreenPixel> probes;
+    std::string readouts;
 
 private:
     std::vector<Key> keys_;
@@ -55,6 +62,8 @@ private:
 // What the last call left: the message (export) or text dump (run), and
 // the screen's bits.
 struct Result {
+    std::vector<ScreenPixel> probes;  // for the next run
+    std::string readouts;
     std::string text;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> bits{};
     int graphics = 0;
@@ -91,15 +100,23 @@ EMSCRIPTEN_KEEPALIVE int checkRun(const char* keys) {
         return 0;
     }
     ScriptDisplay display(std::move(*parsed));
+    display.probes = std::move(last.probes);
+    last.probes.clear();
     try {
         runPlotter(display);
     } catch (const RunEnded&) {
     }
     last.text = display.dump;
+    last.readouts = display.readouts;
     last.bits = display.bits;
     last.graphics = display.graphicsShown ? 1 : 0;
     return 1;
 }
+
+// A pixel whose readout the next run's plot reads: its title, one a line,
+// in checkReadouts.
+EMSCRIPTEN_KEEPALIVE void checkProbe(int x, int y) { result().probes.push_back(ScreenPixel{x, y}); }
+EMSCRIPTEN_KEEPALIVE const char* checkReadouts() { return result().readouts.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* checkText() { return result().text.c_str(); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* checkBits() { return result().bits.data(); }

@@ -99,12 +99,29 @@
     if (page.wake) page.wake();
   }
 
+  // Calls one of the program's functions with strings for arguments. Not
+  // through ccall, which under Asyncify answers a call made while the run
+  // is suspended with a promise.
+  function callWithStrings(name, strings, ...rest) {
+    const pointers = strings.map((text) => {
+      const size = program.lengthBytesUTF8(text) + 1;
+      const pointer = program._malloc(size);
+      program.stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    try {
+      return program["_" + name](...pointers, ...rest);
+    } finally {
+      pointers.forEach((pointer) => program._free(pointer));
+    }
+  }
+
   window.addEventListener(
     "keydown",
     (event) => {
       if (!ready || event.isComposing) return;
       const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0);
-      const taken = program.ccall("pageKeyDown", "number", ["string", "string", "number"], [event.key, event.code, modifiers]);
+      const taken = callWithStrings("pageKeyDown", [event.key, event.code], modifiers);
       if (taken === 2) {
         if (event.key === "Enter") {
           event.preventDefault();
@@ -154,7 +171,7 @@
       }
     });
     if (first === null) return;
-    program.ccall("pagePick", null, ["string"], [first]);
+    callWithStrings("pagePick", [first]);
     wake();
   }
   fileInput.addEventListener("change", () => {

@@ -4,6 +4,7 @@
 // does. The page calls in through the functions below while the run waits.
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "plotter/run.h"
@@ -65,10 +66,9 @@ int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            if (std::optional<std::string> file = display.takePick()) {
-                runPlotterOnFile(display, NamedDataFile{*file, -1});
-            }
-            runPlotter(display);
+            std::optional<NamedDataFile> file;
+            if (std::optional<std::string> picked = display.takePick()) file = NamedDataFile{*picked, -1};
+            runPlotter(display, file);
         } catch (const RunEnded&) {
         }
     }

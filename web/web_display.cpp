@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/window_picture.h"
+#include "platform/window/window_picture.h"
 #include "web/saved_name.h"
 
 namespace bodeplot {
