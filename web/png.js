@@ -1,8 +1,10 @@
 // A one-bit picture as PNG bytes, made as the native program's PNG writer
 // makes them (libpng's defaults): a 1-bit palette image of black and the
-// foreground colour, no filter, zlib level 6 with a 32 KB window, the data
-// in IDAT chunks of 8192 bytes. pako is zlib's own deflate in JavaScript, so
-// the bytes are the same as the native program's.
+// foreground colour, no filter, zlib level 6 with the window libpng picks
+// for the image's size and the window size in the stream's header shrunk as
+// libpng shrinks it, the data in IDAT chunks of 8192 bytes. pako is zlib's
+// own deflate in JavaScript, so the bytes are the same as the native
+// program's.
 (function (root, factory) {
   if (typeof module === "object" && module.exports) module.exports = factory();
   else root.bodeplotPng = factory();
@@ -24,6 +26,22 @@
 
   const idatSize = 8192;
 
+  // The window size that the zlib header names, made as small as the data
+  // allows (the stream is the same); the header's check bits follow.
+  function optimizeHeader(data, size) {
+    if (size > 16384 || (data[0] & 0x0f) !== 8 || (data[0] & 0xf0) > 0x70) return;
+    let info = data[0] >> 4;
+    let half = 1 << (info + 7);
+    if (size > half) return;
+    do {
+      half >>= 1;
+      info--;
+    } while (info > 0 && size <= half);
+    data[0] = (data[0] & 0x0f) | (info << 4);
+    const flags = data[1] & 0xe0;
+    data[1] = flags + 0x1f - (((data[0] << 8) + flags) % 0x1f);
+  }
+
   // bits: `height` rows of `rowBytes` bytes, 8 pixels a byte, bit 7 leftmost,
   // 1 the foreground [r, g, b]. Every row is written `scaleY` times.
   function encodeOneBitPng(pako, bits, width, height, rowBytes, foreground, scaleY) {
@@ -39,7 +57,13 @@
         at += usedBytes;
       }
     }
-    const data = pako.deflate(raw, { level: 6, windowBits: 15, memLevel: 8, strategy: 0 });
+    // The smallest window that still holds the whole image, down from 32 KB.
+    let windowBits = 15;
+    if (raw.length <= 16384) {
+      for (let half = 1 << 14; raw.length + 262 <= half; half >>= 1) windowBits--;
+    }
+    const data = pako.deflate(raw, { level: 6, windowBits, memLevel: 8, strategy: 0 });
+    optimizeHeader(data, raw.length);
     const chunks = [];
     const header = new Uint8Array(13);
     const view = new DataView(header.buffer);
