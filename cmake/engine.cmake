@@ -14,6 +14,7 @@ set(BODEPLOT_WARNINGS -Wall -Wextra -Wpedantic)
 
 add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/screen/console.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/extended_float.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/font8x8.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/graphics_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/line_clip.cpp
@@ -21,6 +22,7 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/screen/number_form.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/pixel_line.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/readout_table.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/soft_extended.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_render.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
@@ -41,3 +43,9 @@ target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})
 # fused multiply-adds, no fast-math, in the engine and in all that uses it.
 target_compile_options(bodeplot_engine PUBLIC -ffp-contract=off -fno-fast-math)
 set_target_properties(bodeplot_engine PROPERTIES CXX_EXTENSIONS OFF)
+# Extended precision in software even where long double is the x86 extended
+# format (BODEPLOT_SOFT_EXTENDED, an option of the including project): to
+# compare the two on one machine. Elsewhere it is in software anyway.
+if(BODEPLOT_SOFT_EXTENDED)
+  target_compile_definitions(bodeplot_engine PUBLIC BODEPLOT_SOFT_EXTENDED=1)
+endif()
