@@ -70,6 +70,15 @@ function promptScreen() {
   return { grey: doubledRows(decodePng(fs.readFileSync(shot))), row, column };
 }
 
+// The screen of a run on a file named on the command line that ends in a
+// report, as the headless display leaves it.
+function reportScreen(file) {
+  const shot = path.join(work, "report.png"), dump = path.join(work, "report.txt");
+  execFileSync(exe, ["--display=headless", "--screenshot=" + shot, "--text-dump=" + dump, file], { cwd: work });
+  const [, row, column] = /cursor (\d+) (\d+)/.exec(fs.readFileSync(dump, "latin1")).map(Number);
+  return { grey: doubledRows(decodePng(fs.readFileSync(shot))), row, column };
+}
+
 // The readouts the engine reads at `pixels` on the plot of `file`.
 async function engineReadouts(file, pixels) {
   const check = await require(checkJs)({ wasmBinary: fs.readFileSync(checkJs.replace(/\.js$/, ".wasm")) });
@@ -241,6 +250,31 @@ async function check(name, body) {
     await check("a file picked during a run ends it and plots the file", async () => {
       await (await page.$("#file")).uploadFile(lowpass2);
       await until("the second plot", () => showsPicture(page, doubledRows(decodePng(plot2))));
+    });
+
+    await check("a file dropped on the page answers the prompt", async () => {
+      await page.keyboard.press("q");
+      await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
+      const bytes = Array.from(fs.readFileSync(lowpass1));
+      await page.evaluate((content) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(content)], "dropped.dat"));
+        document.getElementById("screen").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+      }, bytes);
+      await until("the dropped file's plot", () => showsPicture(page, doubledRows(decodePng(plot1))));
+      assert.ok(Buffer.from(await saved(page, downloads, "dropped.png")).equals(plot1));
+    });
+
+    await check("a refused file's report is the command line's, and a key starts afresh", async () => {
+      const short = path.join(work, "short.dat");
+      fs.writeFileSync(short, "3\r\n1,2,3\r\n");
+      const report = reportScreen("short.dat");
+      await (await page.$("#file")).uploadFile(short);
+      await until("the report", () => showsPicture(page, report.grey, report));
+      // Keys typed in the report's first half second are dropped.
+      await new Promise((resolve) => setTimeout(resolve, 1200));
+      await page.keyboard.press("x");
+      await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
     });
 
     await check("no errors on the page", async () => assert.deepStrictEqual(errors, []));
