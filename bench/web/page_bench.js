@@ -71,7 +71,7 @@ const waitFor = (page, what) => page.waitForFunction(what, { polling: 5, timeout
   const browser = await puppeteer.launch({ executablePath: "/usr/lib/chromium/chromium", headless: true, args,
     userDataDir: fs.mkdtempSync(path.join(work, "profile-")) });
   const url = "http://127.0.0.1:" + server.address().port + "/index.html";
-  const banner = [], plot = [];
+  const banner = [], plot = [], singleBanner = [];
   for (let i = 0; i < tries; i++) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
@@ -82,9 +82,16 @@ const waitFor = (page, what) => page.waitForFunction(what, { polling: 5, timeout
     await waitFor(page, "window.bodeplotTiming.pickToPlot !== null");
     plot.push(await page.evaluate(() => window.bodeplotTiming.pickToPlot));
     await page.close();
+    const single = await browser.newPage();
+    await single.goto("file://" + path.join(pageDir, "bodeplot.html"));
+    await waitFor(single, "window.bodeplotTiming.banner !== null");
+    singleBanner.push(await single.evaluate(() => window.bodeplotTiming.banner));
+    await single.close();
   }
   console.log(`page to banner (no cache): median ${median(banner).toFixed(1)} ms, ` +
     `range ${Math.min(...banner).toFixed(1)}-${Math.max(...banner).toFixed(1)} ms, ${tries} tries`);
+  console.log(`bodeplot.html from disk to banner: median ${median(singleBanner).toFixed(1)} ms, ` +
+    `range ${Math.min(...singleBanner).toFixed(1)}-${Math.max(...singleBanner).toFixed(1)} ms, ${tries} tries`);
   console.log(`16383-point file, pick to plot: median ${median(plot).toFixed(1)} ms, ` +
     `range ${Math.min(...plot).toFixed(1)}-${Math.max(...plot).toFixed(1)} ms, ${tries} tries`);
   await browser.close();
