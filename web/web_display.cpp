@@ -110,7 +110,11 @@ void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
     keys_.clear();
 }
 
-void WebDisplay::showReadout(const ReadoutTable& table) { table_ = table; }
+// The pointer may be over the plot already.
+void WebDisplay::showReadout(const ReadoutTable& table) {
+    table_ = table;
+    pointAt(pointer_.x, pointer_.y, pointerOnScreen_);
+}
 
 void WebDisplay::type(Key key) { keys_.push_back(key); }
 
@@ -123,6 +127,8 @@ std::optional<std::string> WebDisplay::takePick() {
 }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
+    pointer_ = ScreenPixel{x, y};
+    pointerOnScreen_ = onScreen;
     if (!table_) return;
     std::optional<Readout> shown;
     if (onScreen) shown = readoutAt(*table_, x, y);

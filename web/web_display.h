@@ -61,6 +61,8 @@ private:
     std::string plotSource_;
     std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row
     std::optional<ReadoutTable> table_;
+    ScreenPixel pointer_{0, 0};
+    bool pointerOnScreen_ = false;
     std::string title_ = "bodeplot";
 };
 
