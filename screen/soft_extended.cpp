@@ -50,7 +50,7 @@ constexpr Wide ln2High = (static_cast<Wide>(0xB17217F7D1CF79ABull) << 64) | 0xC9
 Approximate multipleOfLn2(int u) {
     const auto n = static_cast<std::uint64_t>(u < 0 ? -u : u);
     const Wide high = (ln2High >> 64) * n;
-    const Wide low = static_cast<std::uint64_t>(ln2High) * n;
+    const Wide low = static_cast<Wide>(static_cast<std::uint64_t>(ln2High)) * n;
     // (high x 2^64 + low) / 2^15 stays below 2^128.
     return normalized((high << 49) + (low >> 15), -128 + 15);
 }
