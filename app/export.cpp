@@ -2,7 +2,7 @@
 
 #include <malloc.h>
 #include <sched.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,11 +10,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <thread>
 
-#include "platform/headless/headless_display.h"
 #include "platform/png_file.h"
 #include "platform/whole_file.h"
 #include "plotter/run.h"
@@ -29,59 +27,16 @@ constexpr auto progressInterval = std::chrono::milliseconds(100);
 // Freed memory an export keeps for later stages and files, at most.
 constexpr int exportHeapKept = 64 * 1024 * 1024;
 
-bool isDirectory(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-std::string lastPart(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The files of an export as the system knows them, by device and inode, so
-// that a picture about to replace one of them is found by any of its names.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    auto operator<=>(const FileIdentity&) const = default;
-};
-
-std::map<FileIdentity, const std::string*> identitiesOf(const std::vector<std::string>& files) {
-    std::map<FileIdentity, const std::string*> identities;
-    for (const std::string& file : files) {
-        struct stat data {};
-        if (file == "-" || ::stat(file.c_str(), &data) != 0) continue;
-        identities.emplace(FileIdentity{data.st_dev, data.st_ino}, &file);
-    }
-    return identities;
-}
-
-// The data file that the picture `target` would replace, if any: the data
-// would be lost.
-const std::string* overwrittenInput(const std::string& target,
-                                    const std::map<FileIdentity, const std::string*>& inputs) {
-    struct stat picture {};
-    if (target == "-" || ::stat(target.c_str(), &picture) != 0 || !S_ISREG(picture.st_mode)) return nullptr;
-    const auto found = inputs.find(FileIdentity{picture.st_dev, picture.st_ino});
-    return found == inputs.end() ? nullptr : found->second;
-}
-
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
 std::string exportOne(const std::string& file, const std::string& target, int scale, mode_t mode) {
-    HeadlessDisplay display({}, {}, {});
-    PlotterRun run(display);
-    const std::string message = drawPlotOfFile(run, NamedDataFile{file, STDIN_FILENO});
+    PictureRun drawing;
+    const std::string message = drawPlotPicture(drawing, NamedDataFile{file, STDIN_FILENO});
     if (!message.empty()) return "bodeplot: " + file + ": " + message + "\n";
-    // The points are drawn. Their arrays go back to the heap now, where the
-    // encoder's buffers of the same size find them already in memory instead
-    // of faulting in fresh pages.
-    run.data = ResponseData{};
+    const PlotPicture picture = finishedPicture(drawing);
     std::vector<unsigned char> png;
     std::string reason;
-    if (!encodeOneBitPng(png, run.console.graphics.bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
+    if (!encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
                          Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
         !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
         return "bodeplot: " + target + ": " + reason + "\n";
@@ -160,48 +115,6 @@ void work(Batch& batch) {
 
 }  // namespace
 
-std::string pictureName(const std::string& file) {
-    std::string name = lastPart(file);
-    const std::size_t period = name.find_last_of('.');
-    // A leading period starts a hidden name, not an extension.
-    if (period != std::string::npos && period > 0) name.erase(period);
-    return name + ".png";
-}
-
-std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
-                                                       const std::vector<std::string>& files, std::string& error) {
-    std::vector<std::string> targets;
-    if (output == "-" || !isDirectory(output)) {
-        if (files.size() != 1) {
-            error = "-o " + output + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
-            return std::nullopt;
-        }
-        targets.push_back(output);
-    } else {
-        const std::string directory = output.back() == '/' ? output : output + "/";
-        std::map<std::string, std::size_t> taken;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (files[i] == "-") {
-                error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
-                return std::nullopt;
-            }
-            targets.push_back(directory + pictureName(files[i]));
-            const auto [at, fresh] = taken.emplace(targets.back(), i);
-            if (!fresh) {
-                error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
-                return std::nullopt;
-            }
-        }
-    }
-    const auto inputs = identitiesOf(files);
-    for (const std::string& target : targets) {
-        if (const std::string* input = overwrittenInput(target, inputs)) {
-            error = "the picture " + target + " would replace the data file " + *input;
-            return std::nullopt;
-        }
-    }
-    return targets;
-}
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
     const mode_t mode = newFileModeOfUmask();
     // Each file's arrays, read buffer and encoder come and go; by default

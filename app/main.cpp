@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/export.h"
+#include "app/export_targets.h"
 #include "app/options.h"
+#include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_script.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/desktop.h"
+
 namespace bodeplot {
 
 const char* const usageLines =
@@ -72,8 +74,6 @@ std::optional<DisplayChoice> displayNamed(std::string_view name) {
     if (name == "headless") return DisplayChoice::headless;
     return std::nullopt;
 }
-
-bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 std::optional<int> scaleNamed(std::string_view text) {
     if (text.size() != 1 || text[0] < '1' || text[0] > '0' + maxPictureScale) return std::nullopt;
@@ -175,10 +175,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, c
         return std::nullopt;
     }
     return options;
-}
-
-bool desktopPresent(const char* x11Display, const char* waylandDisplay) {
-    return isSet(x11Display) || isSet(waylandDisplay);
 }
 
 }  // namespace bodeplot

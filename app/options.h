@@ -33,10 +33,6 @@ constexpr int maxPictureScale = 8;
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, const char* displayFromEnvironment,
                                     std::string& error);
 
-// The automatic choice tries a window first when a desktop is there: DISPLAY
-// (X11) or WAYLAND_DISPLAY set to something (either may be null).
-bool desktopPresent(const char* x11Display, const char* waylandDisplay);
-
 // The usage lines, then (for --help) the rest of the help.
 extern const char* const usageLines;
 extern const char* const helpText;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_display.h"
 #include "platform/png_file.h"
 #include "plotter/run.h"
 
@@ -13,19 +12,19 @@ namespace bodeplot {
 namespace {
 
 void encodePlot(benchmark::State& state) {
-    HeadlessDisplay display({}, {}, {});
-    PlotterRun run(display);
-    const std::string failure = drawPlotOfFile(run, NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0});
+    PictureRun drawing;
+    const std::string failure = drawPlotPicture(drawing, NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0});
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
         return;
     }
+    const PlotPicture picture = finishedPicture(drawing);
     const int scale = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     std::vector<unsigned char> png;
     std::string error;
     for (auto _ : state) {
-        encodeOneBitPng(png, run.console.graphics.bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
+        encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
                         Rgb{255, 255, 255}, scale, height, error);
         benchmark::DoNotOptimize(png.data());
     }

@@ -4,9 +4,9 @@
 // points nearly all share a single column.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
+#include <cstddef>
 
+#include "low_pass.h"
 #include "platform/headless/headless_display.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
@@ -20,20 +20,11 @@ using namespace bodeplot;
 // A low-pass response over three decades on a logarithmic axis; crowded:
 // on a linear axis from 0 to 1000 with every point but the ends at 1.
 ResponseData responseOf(bool crowded) {
-    ResponseData data;
-    data.pointCount = maxPointCount;
-    data.logFrequency = !crowded;
-    const auto size = static_cast<std::size_t>(maxPointCount) + 1;
-    data.frequency.assign(size, 0.0f);
-    data.amplitude.assign(size, 0.0f);
-    data.phase.assign(size, 0.0f);
-    for (std::size_t k = 1; k < size; ++k) {
-        const double t = static_cast<double>(k - 1) / (maxPointCount - 1);
-        const double frequency = 10.0 * std::pow(10.0, 3.0 * t);
-        const double ratio = frequency / 1000.0;
-        data.frequency[k] = crowded ? (k == 1 ? 0.0f : k + 1 == size ? 1000.0f : 1.0f) : static_cast<float>(frequency);
-        data.amplitude[k] = static_cast<float>(-10.0 * std::log10(1.0 + ratio * ratio));
-        data.phase[k] = static_cast<float>(-std::atan(ratio) * 180.0 / std::numbers::pi);
+    ResponseData data = lowPassResponse(!crowded);
+    if (crowded) {
+        for (std::size_t k = 1; k < data.frequency.size(); ++k) {
+            data.frequency[k] = k == 1 ? 0.0f : k + 1 == data.frequency.size() ? 1000.0f : 1.0f;
+        }
     }
     return data;
 }

@@ -2,9 +2,7 @@
 // plot coordinates: extremes, logarithms and the mapping of every point.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
-
+#include "low_pass.h"
 #include "platform/headless/headless_display.h"
 #include "plotter/scaling.h"
 
@@ -12,27 +10,8 @@ namespace {
 
 using namespace bodeplot;
 
-// A low-pass response over three decades, as read from its file.
-ResponseData readResponseOf(bool logFrequency) {
-    ResponseData data;
-    data.pointCount = maxPointCount;
-    data.logFrequency = logFrequency;
-    const auto size = static_cast<std::size_t>(maxPointCount) + 1;
-    data.frequency.assign(size, 0.0f);
-    data.amplitude.assign(size, 0.0f);
-    data.phase.assign(size, 0.0f);
-    for (std::size_t k = 1; k < size; ++k) {
-        const double frequency = 10.0 * std::pow(10.0, 3.0 * static_cast<double>(k - 1) / (maxPointCount - 1));
-        const double ratio = frequency / 1000.0;
-        data.frequency[k] = static_cast<float>(frequency);
-        data.amplitude[k] = static_cast<float>(-10.0 * std::log10(1.0 + ratio * ratio));
-        data.phase[k] = static_cast<float>(-std::atan(ratio) * 180.0 / std::numbers::pi);
-    }
-    return data;
-}
-
 void scaleResponse(benchmark::State& state) {
-    const ResponseData read = readResponseOf(state.range(0) != 0);
+    const ResponseData read = lowPassResponse(state.range(0) != 0);
     HeadlessDisplay display({}, "", "");
     Console console(display);
     ResponseData data = read;

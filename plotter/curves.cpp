@@ -1,6 +1,5 @@
 #include "plotter/curves.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "screen/graphics_screen.h"
@@ -9,10 +8,7 @@ namespace bodeplot {
 
 void drawCurves(Console& console, const ResponseData& data) {
     GraphicsScreen& g = console.graphics;
-    // Every point has its element in all three arrays; never read past the
-    // shortest of them, whatever the count says.
-    const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
-    const int points = std::min<int>(data.pointCount, static_cast<int>(stored) - 1);
+    const int points = storedPoints(data);
     if (points < 2) return;
     // Each segment is a line of its own, so every phase segment starts the
     // dash pattern afresh at its left end. Both curves only ever light

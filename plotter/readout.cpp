@@ -27,11 +27,6 @@ bool pixelOf(float world, const AxisMapping& mapping, std::int64_t& pixel) {
     return true;
 }
 
-int storedPoints(const ResponseData& data) {
-    const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
-    return std::min<int>(data.pointCount, static_cast<int>(stored) - 1);
-}
-
 bool markBefore(const ReadoutMark& a, const ReadoutMark& b) {
     return std::tie(a.x, a.y, a.point) < std::tie(b.x, b.y, b.point);
 }

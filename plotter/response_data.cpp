@@ -1,5 +1,6 @@
 #include "plotter/response_data.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -72,6 +73,11 @@ void readOpenedFile(ResponseData& data, HostFile& file) {
 }
 
 }  // namespace
+
+int storedPoints(const ResponseData& data) {
+    const auto stored = std::min({data.frequency.size(), data.amplitude.size(), data.phase.size()});
+    return std::min<int>(data.pointCount, static_cast<int>(stored) - 1);
+}
 
 void loadResponseData(ResponseData& data, std::string_view fileName) {
     const HostName name = completeFileName(fileName, hostCurrentDirectory());

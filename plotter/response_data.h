@@ -21,6 +21,10 @@ struct ResponseData {
     std::vector<float> phase;
 };
 
+// The points that may be drawn: the count, but never more than every array
+// holds past index 0, whatever the count says.
+int storedPoints(const ResponseData& data);
+
 // The most points a file may hold: each array, index 0 included, fits in
 // 65,536 bytes.
 constexpr std::int16_t maxPointCount = 16383;

@@ -7,6 +7,7 @@
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 #include "screen/extended_float.h"
+#include "screen/line_editor.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -77,7 +78,8 @@ void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     }
 }
 
-std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
+std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
+    PlotterRun& run = drawing.run;
     try {
         loadNamedResponseData(run.data, file);
         drawPlot(run);
@@ -87,7 +89,12 @@ std::string drawPlotOfFile(PlotterRun& run, const NamedDataFile& file) {
         // Scaling's stop is the one ending short of a fatal error.
         return std::string(frequencyStopMessage);
     }
+    run.data = ResponseData{};
     return {};
+}
+
+PlotPicture finishedPicture(const PictureRun& drawing) {
+    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, drawing.run.console.graphics.bits.data()};
 }
 
 }  // namespace bodeplot

@@ -33,15 +33,6 @@ void printText(Console& console, std::string_view text);
 void printLine(Console& console, std::string_view text);
 void tabTo(Console& console, std::int16_t column);
 
-// Writes the prompt and "? ", reads one edited line and returns its item;
-// an entry that holds more than one item is answered with "Redo from start"
-// and asked for again.
-std::string readLineWithPrompt(Console& console, std::string_view prompt);
-
-// Writes the prompt and "? " as readLineWithPrompt does, then `answer` as if
-// it had been typed and entered: for a name given on the command line.
-void showAnsweredPrompt(Console& console, std::string_view prompt, std::string_view answer);
-
 // The next waiting key without waiting: KeyKind::none when there is none.
 // The keyboard's end ends the run.
 Key pollKey(Console& console);

@@ -1,4 +1,6 @@
 #pragma once
+// The character font of both screens: an 8 x 8 glyph for every character
+// code, which fills one character cell.
 #include <array>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one-line editor behind readLineWithPrompt, and the rule that takes the
-// item out of an entered line.
+// The prompt for one line, the one-line editor behind it, and the rule that
+// takes the item out of an entered line.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +8,15 @@
 #include "screen/console.h"
 
 namespace bodeplot {
+
+// Writes the prompt and "? ", reads one edited line and returns its item;
+// an entry that holds more than one item is answered with "Redo from start"
+// and asked for again.
+std::string readLineWithPrompt(Console& console, std::string_view prompt);
+
+// Writes the prompt and "? " as readLineWithPrompt does, then `answer` as if
+// it had been typed and entered: for a name given on the command line.
+void showAnsweredPrompt(Console& console, std::string_view prompt, std::string_view answer);
 
 // Reads one line typed at the text cursor, with every editing key, until
 // Enter; the line end follows it. Ctrl+C or Ctrl+Break ends the run, and so

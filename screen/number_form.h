@@ -1,8 +1,12 @@
 #pragma once
+// Numbers as the screens show them: the text of a single-precision value,
+// and that text written at a screen's cursor.
 #include <string>
 
 #include "screen/text_flow.h"
+
 namespace bodeplot {
+
 // The on-screen text of a single-precision value: a sign place ("-" or a blank) and the body, no trailing blank.
 std::string formatNumber(float value);
 

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_display.h"
 #include "plotter/run.h"
 #include "test_files.h"
 
@@ -22,9 +21,8 @@ using testkit::TempDir;
 const std::string example = testkit::readFile(BODEPLOT_SOURCE_DIR "/examples/lowpass1.dat");
 
 std::string messageOf(const std::string& path) {
-    HeadlessDisplay display({}, {}, {});
-    PlotterRun run(display);
-    return drawPlotOfFile(run, NamedDataFile{path, STDIN_FILENO});
+    PictureRun drawing;
+    return drawPlotPicture(drawing, NamedDataFile{path, STDIN_FILENO});
 }
 
 TEST(Export, ANamedFileFailsWithTheDataFilesMessages) {

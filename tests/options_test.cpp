@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/export.h"
+#include "app/export_targets.h"
+#include "platform/desktop.h"
 #include "test_files.h"
 
 namespace bodeplot {

@@ -9,6 +9,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/png_file.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "plotter/run.h"
 
 namespace bodeplot {
 namespace {
@@ -104,6 +106,21 @@ TEST(PictureTest, TheExampleDrawsTheReferencePicture) {
     }
     const std::optional<GraphicsScreen> reference = readPicture(referencePng);
     ASSERT_TRUE(reference.has_value()) << "cannot read " << referencePng;
+    EXPECT_EQ(differingPixels(drawn, *reference), 0);
+}
+
+// What an export encodes: the run's picture of the example, handed out.
+TEST(PictureTest, ThePlotsPictureOfTheExampleIsTheReferencePicture) {
+    PictureRun drawing;
+    ASSERT_EQ(drawPlotPicture(drawing, NamedDataFile{exampleFile.string(), STDIN_FILENO}), "");
+    const PlotPicture picture = finishedPicture(drawing);
+    EXPECT_EQ(picture.width, rasterWidth);
+    EXPECT_EQ(picture.height, rasterHeight);
+    EXPECT_EQ(picture.rowBytes, rasterRowBytes);
+    const std::optional<GraphicsScreen> reference = readPicture(referencePng);
+    ASSERT_TRUE(reference.has_value()) << "cannot read " << referencePng;
+    GraphicsScreen drawn;
+    std::copy_n(picture.bits, drawn.bits.size(), drawn.bits.begin());
     EXPECT_EQ(differingPixels(drawn, *reference), 0);
 }
 

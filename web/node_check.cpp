@@ -3,6 +3,7 @@
 // script as the headless display runs it, each leaving its screen behind.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -80,11 +81,11 @@ extern "C" {
 
 // The plot of a file as `-o` draws it: 1 when drawn, 0 with the message.
 EMSCRIPTEN_KEEPALIVE int checkExport(const char* path) {
-    ScriptDisplay display({});
-    PlotterRun run(display);
+    PictureRun drawing;
     Result& last = result();
-    last.text = drawPlotOfFile(run, NamedDataFile{path, -1});
-    last.bits = run.console.graphics.bits;
+    last.text = drawPlotPicture(drawing, NamedDataFile{path, -1});
+    const PlotPicture picture = finishedPicture(drawing);
+    if (picture.bits != nullptr) std::copy(picture.bits, picture.bits + last.bits.size(), last.bits.begin());
     last.graphics = 1;
     return last.text.empty() ? 1 : 0;
 }

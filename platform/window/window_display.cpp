@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/desktop.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_picture.h"
@@ -18,15 +19,14 @@ constexpr int blinkHalfPeriodMs = 500;
 // never answers would otherwise keep the program from starting).
 constexpr int driverTryTimeoutMs = 3000;
 
-bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
-
 // The desktops' video drivers, X11 first (it works under Wayland as well,
 // through XWayland), for the desktops the environment names. Left to itself
 // SDL would fall back on drivers that show nothing on a desktop.
 std::vector<std::string> desktopDrivers() {
+    const Desktops desktops = desktopsNamed(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     std::vector<std::string> drivers;
-    if (isSet(std::getenv("DISPLAY"))) drivers.emplace_back("x11");
-    if (isSet(std::getenv("WAYLAND_DISPLAY"))) drivers.emplace_back("wayland");
+    if (desktops.x11) drivers.emplace_back("x11");
+    if (desktops.wayland) drivers.emplace_back("wayland");
     return drivers;
 }
 

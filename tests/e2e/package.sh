@@ -44,6 +44,16 @@ if ! $pngShared && grep -q libpng <<<"$depends"; then
   fail "Depends names libpng, which the executable carries itself: $depends"
 fi
 
+# With the runtime linked in, the executable loads no shared C++ library,
+# and no libpng or zlib where their archives were there to link.
+if [[ $(configured "$build_dir" BODEPLOT_STATIC_RUNTIME) == ON && $(configured "$build_dir" BODEPLOT_SANITIZE) != ON ]]; then
+  carried='libstdc\+\+|libgcc_s'
+  [[ $(configured "$build_dir" BODEPLOT_PNG_ARCHIVE) != *NOTFOUND && $(configured "$build_dir" BODEPLOT_ZLIB_ARCHIVE) != *NOTFOUND ]] &&
+    carried+='|libpng|libz\.'
+  needed=$(readelf -d "$build_dir/bodeplot" | grep -E "NEEDED.*\[($carried)" || true)
+  [[ -z $needed ]] || fail "the executable loads what it should carry itself: $needed"
+fi
+
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for f in ./usr/bin/bodeplot ./usr/share/man/man1/bodeplot.1 ./usr/share/applications/bodeplot.desktop \
          ./usr/share/doc/bodeplot/README.md; do

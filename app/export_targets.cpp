@@ -1,0 +1,95 @@
+#include "app/export_targets.h"
+
+#include <sys/stat.h>
+
+#include <map>
+
+namespace bodeplot {
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string lastPart(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The files of an export as the system knows them, by device and inode, so
+// that a picture about to replace one of them is found by any of its names.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+std::map<FileIdentity, const std::string*> identitiesOf(const std::vector<std::string>& files) {
+    std::map<FileIdentity, const std::string*> identities;
+    for (const std::string& file : files) {
+        struct stat data {};
+        if (file == "-" || ::stat(file.c_str(), &data) != 0) continue;
+        identities.emplace(FileIdentity{data.st_dev, data.st_ino}, &file);
+    }
+    return identities;
+}
+
+// The data file that the picture `target` would replace, if any: the data
+// would be lost.
+const std::string* overwrittenInput(const std::string& target,
+                                    const std::map<FileIdentity, const std::string*>& inputs) {
+    struct stat picture {};
+    if (target == "-" || ::stat(target.c_str(), &picture) != 0 || !S_ISREG(picture.st_mode)) return nullptr;
+    const auto found = inputs.find(FileIdentity{picture.st_dev, picture.st_ino});
+    return found == inputs.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+std::string pictureName(const std::string& file) {
+    std::string name = lastPart(file);
+    const std::size_t period = name.find_last_of('.');
+    // A leading period starts a hidden name, not an extension.
+    if (period != std::string::npos && period > 0) name.erase(period);
+    return name + ".png";
+}
+
+std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
+                                                       const std::vector<std::string>& files, std::string& error) {
+    std::vector<std::string> targets;
+    if (output == "-" || !isDirectory(output)) {
+        if (files.size() != 1) {
+            error = "-o " + output + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
+            return std::nullopt;
+        }
+        targets.push_back(output);
+    } else {
+        const std::string directory = output.back() == '/' ? output : output + "/";
+        std::map<std::string, std::size_t> taken;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i] == "-") {
+                error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
+                return std::nullopt;
+            }
+            targets.push_back(directory + pictureName(files[i]));
+            const auto [at, fresh] = taken.emplace(targets.back(), i);
+            if (!fresh) {
+                error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
+                return std::nullopt;
+            }
+        }
+    }
+    const auto inputs = identitiesOf(files);
+    for (const std::string& target : targets) {
+        if (const std::string* input = overwrittenInput(target, inputs)) {
+            error = "the picture " + target + " would replace the data file " + *input;
+            return std::nullopt;
+        }
+    }
+    return targets;
+}
+
+}  // namespace bodeplot
