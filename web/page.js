@@ -207,12 +207,18 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   });
 
+  function fromBase64(text) {
+    const bytes = atob(text);
+    const binary = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; i++) binary[i] = bytes.charCodeAt(i);
+    return binary;
+  }
+
   const settings = {
     page,
     printErr: (text) => console.error(text),
     // The one-file page carries its program inside.
-    wasmBinary:
-      typeof bodeplotWasm === "string" ? Uint8Array.from(atob(bodeplotWasm), (c) => c.charCodeAt(0)) : undefined,
+    wasmBinary: typeof bodeplotWasm === "string" ? fromBase64(bodeplotWasm) : undefined,
   };
   // The module is the settings object itself, from the first paint on
   // (which comes while it starts).
