@@ -2,8 +2,10 @@
 // from opening the page to the banner, and from picking a 16383-point file
 // (the input's change event) to its plot painted on the canvas, in headless
 // chromium. Medians of several tries.
-//   make web && (cd build/web/node || npm ci in tests/web) and then
-//   NODE_PATH=.../node_modules node bench/web/page_bench.js build-web [TRIES]
+//   make web
+//   NODE_PATH=build/web/node/node_modules node bench/web/page_bench.js build-web [TRIES]
+// puppeteer-core comes from the tests' npm install (build/web/node once the
+// web tests have run, or `npm ci` in tests/web).
 "use strict";
 const fs = require("fs");
 const http = require("http");
