@@ -61,11 +61,11 @@ function exported(file) {
   return fs.readFileSync(path.join(out, name));
 }
 
-// The text screen at the prompt, from the headless display, and where its
-// cursor stands.
-function promptScreen() {
+// The text screen after typing `keys` (the headless display's key script),
+// from the headless display, and where its cursor stands.
+function promptScreen(keys = "") {
   const shot = path.join(work, "prompt.png"), dump = path.join(work, "prompt.txt");
-  execFileSync(exe, ["--display=headless", "--keys=", "--screenshot=" + shot, "--text-dump=" + dump], { cwd: work });
+  execFileSync(exe, ["--display=headless", "--keys=" + keys, "--screenshot=" + shot, "--text-dump=" + dump], { cwd: work });
   const [, row, column] = /cursor (\d+) (\d+)/.exec(fs.readFileSync(dump, "latin1")).map(Number);
   return { grey: doubledRows(decodePng(fs.readFileSync(shot))), row, column };
 }
@@ -189,6 +189,7 @@ async function check(name, body) {
 (async () => {
   const lowpass1 = path.join(examples, "lowpass1.dat"), lowpass2 = path.join(examples, "lowpass2.dat");
   const prompt = promptScreen();
+  const broken = promptScreen("abc\\{Break}");
   const plot1 = exported(lowpass1), plot2 = exported(lowpass2);
   const probes = [[320, 100], [100, 60], [500, 150], [5, 5]];
   const readouts = await engineReadouts(lowpass1, probes);
@@ -272,6 +273,17 @@ async function check(name, body) {
       await (await page.$("#file")).uploadFile(short);
       await until("the report", () => showsPicture(page, report.grey, report));
       // Keys typed in the report's first half second are dropped.
+      await new Promise((resolve) => setTimeout(resolve, 1200));
+      await page.keyboard.press("x");
+      await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
+    });
+
+    await check("Ctrl+C is Break", async () => {
+      await page.keyboard.type("abc");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("c");
+      await page.keyboard.up("Control");
+      await until("the break's report", () => showsPicture(page, broken.grey, broken));
       await new Promise((resolve) => setTimeout(resolve, 1200));
       await page.keyboard.press("x");
       await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
