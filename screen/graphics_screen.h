@@ -50,13 +50,15 @@ struct GraphicsScreen {
 };
 
 // Where pixel (x, y) of a one-bit raster laid out as GraphicsScreen::bits
-// lies: its byte, and the bit of it.
+// (or as any one-bit image of rowBytes bytes a row, bit 7 leftmost) lies:
+// its byte, and the bit of it.
 struct RasterBit {
     std::size_t byte;
     std::uint8_t mask;
 };
-constexpr RasterBit rasterBit(int x, int y) {
-    return {static_cast<std::size_t>(y * rasterRowBytes + x / 8), static_cast<std::uint8_t>(0x80u >> (x % 8))};
+constexpr RasterBit rasterBit(int x, int y, int rowBytes = rasterRowBytes) {
+    return {static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes) + static_cast<std::size_t>(x / 8),
+            static_cast<std::uint8_t>(0x80u >> (x % 8))};
 }
 inline bool rasterPixel(const std::uint8_t* bits, int x, int y) {
     const RasterBit at = rasterBit(x, y);

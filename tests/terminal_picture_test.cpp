@@ -144,7 +144,7 @@ TEST(TerminalPictureTest, ImagesAreTheTerminalsImageSequences) {
     };
     for (const Case c : {Case{"TERM=mlterm", "\x1bP"}, Case{"TERM=xterm-kitty", "\x1b_G"}}) {
         Environment env({c.term});
-        const OneBitImage image = scaledImage(g.bits.data(), layoutImage(40, 12, 16, 34, 0, 0, 6));
+        const OneBitImage image = pictureImage(g.bits.data(), layoutImage(40, 12, 16, 34, 0, 0, 6));
         const std::string out = TerminalPicture(env.get(), true).image(image);
         EXPECT_EQ(out.substr(0, 3).find(c.begins), 0u) << c.term;
         EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\") << c.term;

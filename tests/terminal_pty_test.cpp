@@ -10,15 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "picture_decoders.h"
+#include "screen/font8x8.h"
 #include "test_files.h"
 
 namespace bodeplot {
@@ -81,8 +85,8 @@ void writeAll(int fd, std::string_view bytes) {
 }
 
 // Runs the program on the example in the fake terminal: answers its
-// queries, types the name with late answers in between, waits for the
-// picture, types q.
+// queries, types the name with late answers in between (or names the file
+// on the command line), waits for the picture, types q.
 Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
     Session session;
     winsize size{};
@@ -92,6 +96,9 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
         size.ws_xpixel = static_cast<unsigned short>(t.columns * t.cellWidth);
         size.ws_ypixel = static_cast<unsigned short>(t.rows * t.cellHeight);
     }
+    // Typed at the prompt where the text screen's 25 rows fit; on the
+    // command line where they do not.
+    const bool named = t.rows < 25;
     int master = -1;
     const Clock::time_point start = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
@@ -102,14 +109,15 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(BODEPLOT_EXE), nullptr};
+        std::string name = "example.dat";
+        char* argv[] = {const_cast<char*>(BODEPLOT_EXE), named ? name.data() : nullptr, nullptr};
         execve(BODEPLOT_EXE, argv, envp.data());
         _exit(127);
     }
     if (pid < 0) return session;
     std::size_t answeredUpTo = 0;
-    bool typed = false;
-    Clock::time_point enterTime{}, lastByte{};
+    bool typed = named;
+    Clock::time_point enterTime = start, lastByte = start;
     const std::string prompt = "Name of input file";
     for (;;) {
         pollfd in{master, POLLIN, 0};
@@ -195,44 +203,164 @@ std::pair<int, int> cursorBefore(std::string_view text, std::size_t at) {
     return {0, 0};
 }
 
-// Compares a decoded picture placed at cell (row, column) with the screen
-// at whole scale: in the terminal's pixels the screen is 640 s x 400 s,
-// centred on the area (all rows, or all but the last where `lastRowFree`),
-// every raster row twice.
-void expectScaledScreen(const DecodedPicture& picture, std::pair<int, int> cell, const FakeTerminal& t,
-                        const std::vector<bool>& screen, int expectedScale, bool lastRowFree) {
-    int areaWidth = t.columns * t.cellWidth;
-    int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
+// Where the screen lies in the terminal's pixels, by the rules for a
+// picture: the largest whole scale s that fits (640 s x 400 s); below scale
+// 1, 640 wide (or as wide as there is) and as high as there is, up to the
+// proportions' height but at least 200; padded to whole bands of `band`
+// rows, within the area (all rows, or all but the last where `lastRowFree`)
+// and the terminal's largest sixel; centred.
+struct ScreenPlace {
+    int x = 0, y = 0;           // from the area's top left corner
+    int width = 0, height = 0;  // in the terminal's pixels
+};
+
+ScreenPlace expectedPlace(const FakeTerminal& t, bool lastRowFree, int band) {
+    const int areaWidth = t.columns * t.cellWidth;
+    const int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
     int limitWidth = areaWidth, limitHeight = areaHeight;
     if (t.sixelMaxWidth > 0) {
         limitWidth = std::min(limitWidth, t.sixelMaxWidth);
         limitHeight = std::min(limitHeight, t.sixelMaxHeight);
     }
+    limitHeight = limitHeight / band * band;
+    ScreenPlace place;
     const int s = std::min(limitWidth / 640, limitHeight / 400);
-    ASSERT_EQ(s, expectedScale) << "the case is not the one meant";
-    const int offsetX = (areaWidth - 640 * s) / 2, offsetY = (areaHeight - 400 * s) / 2;
+    if (s >= 1) {
+        place.width = 640 * s;
+        place.height = 400 * s;
+    } else {
+        place.width = std::min(limitWidth, 640);
+        place.height = std::min(limitHeight, std::max(200, (place.width * 5 + 4) / 8));
+    }
+    place.x = (areaWidth - place.width) / 2;
+    place.y = (areaHeight - place.height) / 2;
+    return place;
+}
+
+// The characters printed on the headless screen: (row, column) from 0 of
+// each cell that holds exactly a printable character's glyph.
+struct PrintedCell {
+    int row, column;
+    char c;
+};
+
+std::vector<PrintedCell> printedCells(const std::vector<bool>& screen) {
+    std::vector<PrintedCell> cells;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            for (int c = '!'; c <= '~'; ++c) {
+                const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
+                bool same = true;
+                for (int dy = 0; dy < 8 && same; ++dy) {
+                    for (int dx = 0; dx < 8 && same; ++dx) {
+                        same = screen[static_cast<std::size_t>((row * 8 + dy) * 640 + column * 8 + dx)] ==
+                               (((glyph[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1u) != 0);
+                    }
+                }
+                if (same) {
+                    cells.push_back({row, column, static_cast<char>(c)});
+                    break;
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+// Checks a decoded picture placed at cell (row, column) against the
+// headless screen. Wherever the picture has the screen's 640 x 200 pixels
+// or more, exactly: picture row r of H shows screen row r x 200 / H, column
+// c of W screen column c x 640 / W. Narrower, text stays text: the screen's
+// character cells keep their places (cell i from picture column i W / 80),
+// every occurrence of a character looks the same at the same cell width
+// (each of its rows taken once),
+// and "0" and "8", "c" and "o" stay apart. And the picture, padding
+// included, never reaches past the area.
+void expectShownScreen(const DecodedPicture& picture, std::pair<int, int> cell, const FakeTerminal& t,
+                       const std::vector<bool>& screen, bool lastRowFree, int band) {
+    const ScreenPlace place = expectedPlace(t, lastRowFree, band);
+    const int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
     const int originX = (cell.second - 1) * t.cellWidth, originY = (cell.first - 1) * t.cellHeight;
-    ASSERT_LE(originX, offsetX);
-    ASSERT_LE(originY, offsetY);
-    ASSERT_GE(originX + picture.width, offsetX + 640 * s) << "the picture is cut off on the right";
-    ASSERT_GE(originY + picture.height, offsetY + 400 * s) << "the picture is cut off at the bottom";
+    ASSERT_LE(originY + picture.height, areaHeight) << "the picture reaches past the area: the terminal scrolls";
     if (t.sixelMaxWidth > 0) {
         EXPECT_LE(picture.width, t.sixelMaxWidth);
         EXPECT_LE(picture.height, t.sixelMaxHeight);
     }
+    const int left = place.x - originX;
+    ASSERT_GE(left, 0);
+    ASSERT_EQ(picture.width, left + place.width) << "the picture is " << picture.width << " wide";
+    // Centred, or at the top of its first cell where the padding would
+    // not fit below.
+    const int centredTop = place.y - originY;
+    ASSERT_GE(centredTop, 0);
+    const int top = picture.height >= centredTop + place.height &&
+                            (picture.height - (centredTop + place.height)) < band
+                        ? centredTop
+                        : 0;
+    ASSERT_GE(picture.height, top + place.height) << "the picture is " << picture.height << " high";
+    EXPECT_LT(picture.height - (top + place.height), band) << "more padding than one band";
+    const auto lit = [&](int x, int y) { return picture.at(left + x, top + y) == 0xFFFFFFu; };
+    // Outside the screen's place, black.
     int wrong = 0;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            const int sx = originX + x - offsetX, sy = originY + y - offsetY;
-            const bool inside = sx >= 0 && sy >= 0 && sx < 640 * s && sy < 400 * s;
-            const bool lit = inside && screen[static_cast<std::size_t>((sy / (2 * s)) * 640 + sx / s)];
-            const std::uint32_t want = lit ? 0xFFFFFFu : 0u;
-            if (picture.at(x, y) != want && ++wrong <= 5) {
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << picture.at(x, y) << ", not " << want;
+            const bool inside = x >= left && y >= top && x < left + place.width && y < top + place.height;
+            if (!inside && picture.at(x, y) != 0u && ++wrong <= 3) ADD_FAILURE() << "padding " << x << "," << y << " lit";
+        }
+    }
+    if (place.width >= 640 && place.height >= 200) {
+        for (int y = 0; y < place.height; ++y) {
+            for (int x = 0; x < place.width; ++x) {
+                const bool want = screen[static_cast<std::size_t>((y * 200 / place.height) * 640 + x * 640 / place.width)];
+                if (lit(x, y) != want && ++wrong <= 5) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " of the screen's place is " << lit(x, y);
+                }
             }
         }
     }
     EXPECT_EQ(wrong, 0);
+    // Text as text, at every size.
+    ASSERT_GE(place.height, 200) << "no case here is lower than the screen";
+    std::map<std::pair<char, int>, std::vector<bool>> looks;  // (character, cell width): its pixels
+    int textLit = 0, textCells = 0, glyphLit = 0, glyphCells = 0;
+    for (const PrintedCell& p : printedCells(screen)) {
+        const int first = p.column * place.width / 80, end = (p.column + 1) * place.width / 80;
+        // Each of the cell's 8 screen rows once, where it first shows.
+        std::vector<bool> pixels;
+        for (int y = 0, shown = -1; y < place.height; ++y) {
+            const int row = y * 200 / place.height;
+            if (row / 8 != p.row || row == shown) continue;
+            shown = row;
+            for (int x = first; x < end; ++x) pixels.push_back(lit(x, y));
+        }
+        ASSERT_NE(std::find(pixels.begin(), pixels.end(), true), pixels.end()) << p.c << " lost";
+        // No stroke grows into the blank column that keeps characters apart.
+        for (std::size_t at = static_cast<std::size_t>(end - first - 1); at < pixels.size();
+             at += static_cast<std::size_t>(end - first)) {
+            if (p.c != '_') {
+                EXPECT_FALSE(pixels[at]) << "'" << p.c << "' at column " << p.column + 1 << " touches the next";
+            }
+        }
+        const Glyph& glyph = glyphFor(static_cast<unsigned char>(p.c));
+        for (const std::uint8_t bits : glyph) glyphLit += std::popcount(bits);
+        glyphCells += 64;
+        textLit += static_cast<int>(std::count(pixels.begin(), pixels.end(), true));
+        textCells += static_cast<int>(pixels.size());
+        const auto [at, added] = looks.emplace(std::pair{p.c, end - first}, pixels);
+        EXPECT_TRUE(added || at->second == pixels)
+            << "'" << p.c << "' at row " << p.row + 1 << ", column " << p.column + 1 << " looks unlike the others";
+    }
+    // Text as light as on the screen: no blots.
+    const double litShare = static_cast<double>(textLit) / textCells, glyphShare = static_cast<double>(glyphLit) / glyphCells;
+    EXPECT_LT(litShare, glyphShare * 1.2);
+    for (const auto& [a, b] : {std::pair{'0', '8'}, std::pair{'c', 'o'}}) {
+        for (int width = 1; width <= 8 * place.width / 640 + 1; ++width) {
+            const auto one = looks.find({a, width}), other = looks.find({b, width});
+            if (one != looks.end() && other != looks.end()) {
+                EXPECT_NE(one->second, other->second) << a << " looks like " << b;
+            }
+        }
+    }
 }
 
 // Each test runs in a folder of its own that holds the example.
@@ -247,12 +375,6 @@ protected:
     TempDir dir;
 };
 
-// A terminal and the whole scale its picture should have.
-struct ScaleCase {
-    FakeTerminal terminal;
-    int scale;
-};
-
 std::string describe(const FakeTerminal& t) {
     return std::to_string(t.columns) + "x" + std::to_string(t.rows) + " cells of " + std::to_string(t.cellWidth) +
            "x" + std::to_string(t.cellHeight);
@@ -264,68 +386,74 @@ void expectTheExampleRan(const Session& session) {
     EXPECT_EQ(session.output.find("File not found"), std::string::npos);
 }
 
-TEST_F(TerminalPtyTest, SixelTerminalsGetOneExactSixelPicturePerPlot) {
+// One picture per plot, in the terminal's protocol, showing the screen by
+// the rules at every size, never scrolling the terminal: sixel terminals
+// and kitty, at whole scales, between them, and below the screen's width.
+TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
     const std::vector<bool> screen = headlessScreen(dir);
     ASSERT_EQ(screen.size(), 640u * 200u);
-    const ScaleCase cases[] = {
-        {{Answers::sixelTerminal, 80, 25, 10, 20, true, 0, 0, ""}, 1},      // 400 rows: not whole bands
-        {{Answers::sixelTerminal, 100, 30, 9, 17, true, 0, 0, ""}, 1},      // centred off the cells
-        {{Answers::sixelTerminal, 200, 60, 10, 20, false, 0, 0, ""}, 2},    // cell size only from CSI 16 t
-        {{Answers::sixelTerminal, 240, 70, 8, 18, true, 0, 0, ""}, 3},
-        {{Answers::sixelTerminal, 200, 60, 12, 24, true, 1000, 1000, ""}, 1},  // the terminal's largest sixel
+    constexpr Answers sixel = Answers::sixelTerminal, kitty = Answers::kitty;
+    const FakeTerminal cases[] = {
+        // Whole scales.
+        {sixel, 80, 25, 10, 20, true, 0, 0, ""},         // 400 rows: not whole bands
+        {sixel, 100, 30, 9, 17, true, 0, 0, ""},         // centred off the cells
+        {sixel, 200, 60, 10, 20, false, 0, 0, ""},       // scale 2; cell size only from CSI 16 t
+        {sixel, 240, 70, 8, 18, true, 0, 0, ""},         // scale 3
+        {sixel, 200, 60, 12, 24, true, 1000, 1000, ""},  // the terminal's largest sixel leaves scale 1
+        {kitty, 80, 25, 10, 20, true, 0, 0, ""},
+        {kitty, 100, 30, 9, 18, true, 0, 0, ""},
+        {kitty, 180, 55, 10, 20, true, 0, 0, ""},   // scale 2
+        {kitty, 200, 60, 10, 20, true, 0, 0, ""},   // the last row too: 1200 rows, scale 3
+        {kitty, 200, 60, 12, 24, false, 0, 0, ""},  // cell size only from CSI 16 t
+        // Between scale 1 and the screen's 640 x 200: every pixel.
+        {sixel, 80, 24, 8, 16, true, 0, 0, ""},  // 640 x 368, in 61 bands
+        {kitty, 80, 24, 8, 16, true, 0, 0, ""},  // 640 x 384
+        {sixel, 80, 21, 10, 20, true, 0, 0, ""},  // 800 x 400: 402 rows of bands would scroll
+        {kitty, 90, 23, 8, 16, true, 0, 0, ""},   // wider than 640, lower than 400
+        {sixel, 60, 14, 11, 19, true, 0, 0, ""},  // 660 x 247
+        // Narrower than the screen.
+        {sixel, 80, 24, 6, 13, true, 0, 0, ""},   // xterm's default window: 480 x 299 left
+        {kitty, 71, 22, 9, 18, true, 0, 0, ""},   // kitty's default window: 639 x 396
+        {sixel, 100, 40, 6, 13, true, 0, 0, ""},  // 600 x 507: as high as its proportions
     };
-    for (const ScaleCase& c : cases) {
-        SCOPED_TRACE(describe(c.terminal));
-        const Session session = runInFakeTerminal(c.terminal, dir);
+    for (const FakeTerminal& t : cases) {
+        SCOPED_TRACE((t.answers == sixel ? "sixel " : "kitty ") + describe(t));
+        const Session session = runInFakeTerminal(t, dir);
         expectTheExampleRan(session);
         const std::string_view after = std::string_view(session.output).substr(session.enterAt);
-        EXPECT_NE(session.queries.find("\x1b[?2;1;0S"), std::string::npos) << "the largest sixel asked";
-        EXPECT_EQ(session.queries.find("\x1b[16t") != std::string::npos, !c.terminal.pixelsInWindowSize);
-        ASSERT_EQ(count(after, "\x1bP"), 1) << "one picture for the plot";
-        const std::size_t begin = after.find("\x1bP");
-        const std::size_t end = after.find("\x1b\\", begin);
-        ASSERT_NE(end, std::string_view::npos);
-        const DecodedPicture picture = testkit::decodeSixel(after.substr(begin, end + 2 - begin));
-        ASSERT_TRUE(picture.ok());
-        EXPECT_EQ(picture.height % 6, 0);
-        // The cursor moves past a sixel image: it keeps off the last row.
-        expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale, true);
-        std::printf("sixel %dx%d cells of %dx%d: %zu bytes a picture, Enter to the last byte %.1f ms\n",
-                    c.terminal.columns, c.terminal.rows, c.terminal.cellWidth, c.terminal.cellHeight, end + 2 - begin,
-                    session.pictureSeconds * 1000);
-    }
-}
-
-TEST_F(TerminalPtyTest, KittyGetsOneExactPngPerPlotInSmallChunks) {
-    const std::vector<bool> screen = headlessScreen(dir);
-    ASSERT_EQ(screen.size(), 640u * 200u);
-    const ScaleCase cases[] = {
-        {{Answers::kitty, 80, 25, 10, 20, true, 0, 0, ""}, 1},
-        {{Answers::kitty, 100, 30, 9, 18, true, 0, 0, ""}, 1},
-        {{Answers::kitty, 180, 55, 10, 20, true, 0, 0, ""}, 2},
-        {{Answers::kitty, 200, 60, 10, 20, true, 0, 0, ""}, 3},   // the last row too: 1200 rows
-        {{Answers::kitty, 200, 60, 12, 24, false, 0, 0, ""}, 3},  // cell size only from CSI 16 t
-    };
-    for (const ScaleCase& c : cases) {
-        SCOPED_TRACE(describe(c.terminal));
-        const Session session = runInFakeTerminal(c.terminal, dir);
-        expectTheExampleRan(session);
-        const std::string_view after = std::string_view(session.output).substr(session.enterAt);
-        EXPECT_EQ(session.queries.find("\x1b[?2;"), std::string::npos) << "kitty logs the sixel query as an error";
-        const std::vector<testkit::KittyImage> images = testkit::kittyImages(after);
-        ASSERT_EQ(images.size(), 1u) << "one picture for the plot";
-        const testkit::KittyImage& image = images[0];
-        EXPECT_NE(image.keys.find("f=100"), std::string::npos) << image.keys;
-        EXPECT_LE(image.largestChunk, 4096u);
-        const std::size_t begin = after.find("\x1b_Ga=T");
-        EXPECT_LT(after.rfind("\x1b_Ga=d\x1b\\", begin), begin) << "the previous picture deleted first";
-        const DecodedPicture picture = testkit::decodePng(image.payload);
-        ASSERT_TRUE(picture.ok());
-        expectScaledScreen(picture, cursorBefore(after, begin), c.terminal, screen, c.scale, false);
-        std::printf("kitty %dx%d cells of %dx%d: %zu bytes a picture in %zu chunks, Enter to the last byte %.1f ms\n",
-                    c.terminal.columns, c.terminal.rows, c.terminal.cellWidth, c.terminal.cellHeight,
-                    after.rfind("\x1b\\", after.find("\x1b[?1l", begin)) + 2 - begin, image.chunks,
-                    session.pictureSeconds * 1000);
+        DecodedPicture picture;
+        std::size_t begin = 0, bytes = 0, chunks = 1;
+        if (t.answers == sixel) {
+            EXPECT_NE(session.queries.find("\x1b[?2;1;0S"), std::string::npos) << "the largest sixel asked";
+            EXPECT_EQ(session.queries.find("\x1b[16t") != std::string::npos, !t.pixelsInWindowSize);
+            ASSERT_EQ(count(after, "\x1bP"), 1) << "one picture for the plot";
+            begin = after.find("\x1bP");
+            const std::size_t end = after.find("\x1b\\", begin);
+            ASSERT_NE(end, std::string_view::npos);
+            bytes = end + 2 - begin;
+            picture = testkit::decodeSixel(after.substr(begin, bytes));
+            ASSERT_TRUE(picture.ok());
+            EXPECT_EQ(picture.height % 6, 0);
+        } else {
+            EXPECT_EQ(session.queries.find("\x1b[?2;"), std::string::npos) << "kitty logs the sixel query as an error";
+            const std::vector<testkit::KittyImage> images = testkit::kittyImages(after);
+            ASSERT_EQ(images.size(), 1u) << "one picture for the plot";
+            const testkit::KittyImage& image = images[0];
+            EXPECT_NE(image.keys.find("f=100"), std::string::npos) << image.keys;
+            EXPECT_LE(image.largestChunk, 4096u);
+            begin = after.find("\x1b_Ga=T");
+            EXPECT_LT(after.rfind("\x1b_Ga=d\x1b\\", begin), begin) << "the previous picture deleted first";
+            bytes = after.rfind("\x1b\\", after.find("\x1b[?1l", begin)) + 2 - begin;
+            chunks = image.chunks;
+            picture = testkit::decodePng(image.payload);
+            ASSERT_TRUE(picture.ok());
+        }
+        // The cursor moves past a sixel image: it keeps off the last row,
+        // padding included. Kitty's stays.
+        expectShownScreen(picture, cursorBefore(after, begin), t, screen, t.answers == sixel, t.answers == sixel ? 6 : 1);
+        std::printf("%s %dx%d cells of %dx%d: %dx%d, %zu bytes in %zu chunks, Enter to the last byte %.1f ms\n",
+                    t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
+                    picture.height, bytes, chunks, session.pictureSeconds * 1000);
     }
 }
 
@@ -394,7 +522,7 @@ TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
     ASSERT_TRUE(picture.ok());
     const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
     EXPECT_NE(after.substr(begin, data - begin).find(size), std::string_view::npos) << "shown at its own size";
-    expectScaledScreen(picture, cursorBefore(after, begin), t, screen, 1, true);
+    expectShownScreen(picture, cursorBefore(after, begin), t, screen, true, 1);
 }
 
 // Every ESC backslash in `output` ends a string (DCS, APC or OSC) begun

@@ -382,7 +382,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
         const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
         layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers_.sixelMaxWidth : 0,
                              sixels ? answers_.sixelMaxHeight : 0, sixels ? sixelBand : 1);
-        const OneBitImage image = scaledImage(raster_.data(), layout);
+        const OneBitImage image = pictureImage(raster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image);
     } else {

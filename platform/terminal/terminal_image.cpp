@@ -3,6 +3,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/png_file.h"
@@ -28,6 +29,64 @@ std::pair<int, int> coveredSpan(int t, int target, int source) {
     return {first, std::max(end, first + 1)};
 }
 
+// A character cell is 8 raster pixels each way. Shrunk to k of them (7 down
+// to 4), the cell's pixels are merged in groups that begin at these
+// offsets: first within the font's two pixel wide strokes (5 and 6, then 2
+// and 3, 0 and 1, 4 to 6), never the last, which keeps the characters
+// apart. Each shrinking merges one group more than the one before, so that
+// cells of k and k + 1 side by side look alike.
+constexpr int cellPixels = 8;
+constexpr int fewestCellPixels = 4;
+constexpr std::array<std::array<int, cellPixels + 1>, cellPixels + 1> cellGroupStarts = {{
+    {}, {}, {}, {},
+    {0, 2, 4, 7, 8},
+    {0, 2, 4, 5, 7, 8},
+    {0, 1, 2, 4, 5, 7, 8},
+    {0, 1, 2, 3, 4, 5, 7, 8},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8},
+}};
+
+std::vector<std::pair<int, int>> shownSpans(int target, int source) {
+    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(std::max(target, 0)));
+    for (int t = 0; t < target; ++t) spans[static_cast<std::size_t>(t)] = shownSpan(t, target, source);
+    return spans;
+}
+
+// The image with each of its rows and columns inside the screen's place
+// showing the raster rows and columns of `rowSpans` and `columnSpans`.
+OneBitImage imageFromSpans(const std::uint8_t* raster, const ImageLayout& layout,
+                           const std::vector<std::pair<int, int>>& columnSpans,
+                           const std::vector<std::pair<int, int>>& rowSpans) {
+    OneBitImage image;
+    image.width = layout.width;
+    image.height = layout.height;
+    image.rowBytes = (layout.width + 7) / 8;
+    image.bits.assign(static_cast<std::size_t>(image.rowBytes) * static_cast<std::size_t>(image.height), 0);
+    if (layout.screenWidth < 1 || layout.screenHeight < 1) return image;
+    std::pair<int, int> previousSpan{-1, -1};
+    const std::uint8_t* previousRow = nullptr;
+    for (int y = 0; y < layout.screenHeight; ++y) {
+        std::uint8_t* row = image.bits.data() + static_cast<std::ptrdiff_t>(layout.top + y) * image.rowBytes;
+        const std::pair<int, int> rowSpan = rowSpans[static_cast<std::size_t>(y)];
+        if (rowSpan == previousSpan) {
+            // Rows from the same raster rows are the same: every row at least twice.
+            std::copy_n(previousRow, image.rowBytes, row);
+            continue;
+        }
+        for (int x = 0; x < layout.screenWidth; ++x) {
+            const auto [columnFirst, columnEnd] = columnSpans[static_cast<std::size_t>(x)];
+            bool on = false;
+            for (int sy = rowSpan.first; sy < rowSpan.second && !on; ++sy) {
+                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(raster, sx, sy);
+            }
+            if (on) image.set(layout.left + x, layout.top + y);
+        }
+        previousSpan = rowSpan;
+        previousRow = row;
+    }
+    return image;
+}
+
 std::string base64(const std::string& bytes) {
     gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
     std::string text(encoded);
@@ -48,6 +107,23 @@ std::string pngOf(const OneBitImage& image) {
 
 }  // namespace
 
+std::pair<int, int> shownSpan(int t, int target, int source) {
+    if (target >= source) {
+        const int shown = static_cast<int>(static_cast<long long>(t) * source / target);
+        return {shown, shown + 1};
+    }
+    const int cells = source / cellPixels;
+    if (target < cells * fewestCellPixels) return coveredSpan(t, target, source);
+    // Cell i takes picture pixels i x target / cells up to the next cell's
+    // first: k or k + 1 of them, spread evenly.
+    const auto cellStart = [&](int i) { return static_cast<int>(static_cast<long long>(i) * target / cells); };
+    const int cell = static_cast<int>((static_cast<long long>(t + 1) * cells + target - 1) / target) - 1;
+    const int first = cellStart(cell);
+    const auto& starts = cellGroupStarts[static_cast<std::size_t>(cellStart(cell + 1) - first)];
+    const std::size_t group = static_cast<std::size_t>(t - first);
+    return {cell * cellPixels + starts[group], cell * cellPixels + starts[group + 1]};
+}
+
 ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, int maxWidth, int maxHeight,
                         int bandHeight) {
     if (columns < 1 || rows < 1 || cellWidth < 1 || cellHeight < 1 || bandHeight < 1) return {};
@@ -56,19 +132,21 @@ ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, in
     int limitWidth = areaWidth;
     int limitHeight = areaHeight;
     if (maxWidth > 0) limitWidth = std::min(limitWidth, maxWidth);
-    // Padded to whole bands, the image must still be within the largest.
-    if (maxHeight > 0) limitHeight = std::min(limitHeight, maxHeight / bandHeight * bandHeight);
+    if (maxHeight > 0) limitHeight = std::min(limitHeight, maxHeight);
+    // Padded to whole bands, the image must still be within the limits.
+    limitHeight = limitHeight / bandHeight * bandHeight;
     ImageLayout layout;
     const int scale = std::min(limitWidth / shownWidth, limitHeight / shownHeight);
     if (scale >= 1) {
         layout.screenWidth = shownWidth * scale;
         layout.screenHeight = shownHeight * scale;
     } else {
-        // 16 : 10, the width or the height whichever limits, rounded.
-        const long long byHeight = (static_cast<long long>(limitHeight) * shownWidth * 2 + shownHeight) / (2 * shownHeight);
-        layout.screenWidth = static_cast<int>(std::min<long long>(limitWidth, byHeight));
-        layout.screenHeight = static_cast<int>(std::min<long long>(
-            limitHeight, (static_cast<long long>(layout.screenWidth) * shownHeight * 2 + shownWidth) / (2 * shownWidth)));
+        // Every raster column once, or fewer where there is less; as many
+        // rows as the proportions ask, but every raster row where there is
+        // room: from 200 to 399 rows, a raster row is shown once or twice.
+        layout.screenWidth = std::min(limitWidth, rasterWidth);
+        const int proportional = (layout.screenWidth * shownHeight * 2 + shownWidth) / (2 * shownWidth);
+        layout.screenHeight = std::min(limitHeight, std::max(proportional, rasterHeight));
         if (layout.screenWidth < 1 || layout.screenHeight < 1) return {};
     }
     const int offsetX = (areaWidth - layout.screenWidth) / 2;
@@ -77,46 +155,34 @@ ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, in
     layout.row = offsetY / cellHeight;
     layout.left = offsetX % cellWidth;
     layout.top = offsetY % cellHeight;
-    if (maxWidth > 0 && layout.left + layout.screenWidth > maxWidth) layout.left = 0;
-    if (maxHeight > 0 && roundUpTo(layout.top + layout.screenHeight, bandHeight) > maxHeight) layout.top = 0;
+    if (layout.left + layout.screenWidth > limitWidth) layout.left = 0;
+    // The padded image ends inside the area, and within the largest height.
+    const auto fits = [&] {
+        const int padded = roundUpTo(layout.top + layout.screenHeight, bandHeight);
+        return padded <= limitHeight && layout.row * cellHeight + padded <= areaHeight;
+    };
+    if (!fits()) layout.top = 0;
+    while (!fits() && layout.row > 0) --layout.row;
     layout.width = layout.left + layout.screenWidth;
     layout.height = roundUpTo(layout.top + layout.screenHeight, bandHeight);
     return layout;
 }
 
+OneBitImage pictureImage(const std::uint8_t* raster, const ImageLayout& layout) {
+    return imageFromSpans(raster, layout, shownSpans(layout.screenWidth, rasterWidth),
+                          shownSpans(layout.screenHeight, rasterHeight));
+}
+
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
-    OneBitImage image;
-    image.width = layout.width;
-    image.height = layout.height;
-    image.rowBytes = (layout.width + 7) / 8;
-    image.bits.assign(static_cast<std::size_t>(image.rowBytes) * static_cast<std::size_t>(image.height), 0);
-    if (layout.screenWidth < 1 || layout.screenHeight < 1) return image;
-    std::vector<std::pair<int, int>> columnSpans(static_cast<std::size_t>(layout.screenWidth));
+    std::vector<std::pair<int, int>> columnSpans(static_cast<std::size_t>(std::max(layout.screenWidth, 0)));
     for (int x = 0; x < layout.screenWidth; ++x) {
         columnSpans[static_cast<std::size_t>(x)] = coveredSpan(x, layout.screenWidth, rasterWidth);
     }
-    std::pair<int, int> previousSpan{-1, -1};
-    const std::uint8_t* previousRow = nullptr;
+    std::vector<std::pair<int, int>> rowSpans(static_cast<std::size_t>(std::max(layout.screenHeight, 0)));
     for (int y = 0; y < layout.screenHeight; ++y) {
-        std::uint8_t* row = image.bits.data() + static_cast<std::ptrdiff_t>(layout.top + y) * image.rowBytes;
-        const std::pair<int, int> rowSpan = coveredSpan(y, layout.screenHeight, rasterHeight);
-        if (rowSpan == previousSpan) {
-            // Rows from the same raster rows are the same: every row at least twice.
-            std::copy_n(previousRow, image.rowBytes, row);
-            continue;
-        }
-        for (int x = 0; x < layout.screenWidth; ++x) {
-            const auto [columnFirst, columnEnd] = columnSpans[static_cast<std::size_t>(x)];
-            bool on = false;
-            for (int sy = rowSpan.first; sy < rowSpan.second && !on; ++sy) {
-                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(raster, sx, sy);
-            }
-            if (on) image.set(layout.left + x, layout.top + y);
-        }
-        previousSpan = rowSpan;
-        previousRow = row;
+        rowSpans[static_cast<std::size_t>(y)] = coveredSpan(y, layout.screenHeight, rasterHeight);
     }
-    return image;
+    return imageFromSpans(raster, layout, columnSpans, rowSpans);
 }
 
 std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image) {

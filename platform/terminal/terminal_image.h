@@ -4,9 +4,20 @@
 // in pure black and white; and the image in the terminal's protocol: sixel
 // (through libchafa's encoder), kitty's graphics protocol or iTerm2's inline
 // images (both as PNG).
+//
+// Where scale 1 (640 x 400) does not fit, the image fills what there is
+// without losing a pixel as long as it can: 640 wide, and from 200 to 399
+// high with every raster row once or twice. Narrower than 640 (or lower
+// than 200), whole character cells shrink alike, so that text stays text:
+// each cell of 8 raster columns keeps from 4 to 7 picture columns, merged
+// where the font's strokes are two pixels wide, never across the gap
+// between two characters.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "screen/graphics_screen.h"
 
 struct ChafaCanvas;
 struct ChafaTermInfo;
@@ -28,11 +39,13 @@ struct ImageLayout {
 
 // The layout in an area of `columns` x `rows` cells of cellWidth x
 // cellHeight pixels: the screen at the largest whole scale s that fits
-// (640 s x 400 s), or, where even scale 1 does not fit, the largest size of
-// its proportions; no larger than maxWidth x maxHeight where they are not
-// 0; centred on the area to the pixel. The image starts at a cell and is
-// padded with black on its left and top to the centred place, and at the
-// bottom to a whole number of `bandHeight` rows. All zero when nothing fits.
+// (640 s x 400 s); where even scale 1 does not fit, min(width, 640) wide and
+// as high as there is, up to the height of those proportions but at least
+// 200; no larger than maxWidth x maxHeight where they are not 0; centred on
+// the area to the pixel. The image starts at a cell and is padded with
+// black on its left and top to the centred place, and at the bottom to a
+// whole number of `bandHeight` rows: padding included, it stays inside the
+// area. All zero when nothing fits.
 ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, int maxWidth, int maxHeight,
                         int bandHeight);
 
@@ -43,18 +56,30 @@ struct OneBitImage {
     int rowBytes = 0;
     std::vector<std::uint8_t> bits;
     bool at(int x, int y) const {
-        return ((bits[static_cast<std::size_t>(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1u) != 0;
+        const RasterBit bit = rasterBit(x, y, rowBytes);
+        return (bits[bit.byte] & bit.mask) != 0;
     }
     void set(int x, int y) {
-        std::uint8_t& byte = bits[static_cast<std::size_t>(y * rowBytes + x / 8)];
-        byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
+        const RasterBit bit = rasterBit(x, y, rowBytes);
+        bits[bit.byte] = static_cast<std::uint8_t>(bits[bit.byte] | bit.mask);
     }
 };
+
+// The raster (640 x 200, 80 bytes a row, bit 7 leftmost) as the picture
+// of `layout`: each picture column and row shows the raster columns and
+// rows the rules above give it, lit where any of them is lit.
+OneBitImage pictureImage(const std::uint8_t* raster, const ImageLayout& layout);
 
 // The raster (640 x 200, 80 bytes a row, bit 7 leftmost) laid out: each
 // image pixel lit where any raster pixel it covers is lit (at a whole scale
 // that is one pixel; shrunk, a one-pixel line stays).
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout);
+
+// The raster columns (of `source`, 640 or 200) that picture column or row
+// t of `target` shows, from the first to the one after the last: one where
+// target >= source (t x source / target), a part of a character cell
+// below.
+std::pair<int, int> shownSpan(int t, int target, int source);
 
 // The image's pixels for chafa: RGBA, white on opaque black.
 std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image);
