@@ -238,15 +238,15 @@ constexpr SoftExtended divide(SoftExtended a, SoftExtended b) {
     int ea = 0, eb = 0;
     normalize(a, ma, ea);
     normalize(b, mb, eb);
-    // ma x 2^63 / mb lies between 2^62 and 2^64; its remainder, shifted up
-    // by 64, gives the next 64 bits of the quotient.
-    const Wide dividend = static_cast<Wide>(ma) << 63;
-    const Wide first = dividend / mb;
-    const Wide rest = (dividend % mb) << 64;
-    const Wide second = rest / mb;
-    const bool inexact = rest % mb != 0;
-    const Wide quotient = (first << 64) | second | (inexact ? 1 : 0);
-    return pack(negative, ea - eb - 127, quotient);
+    // ma x 2^64 / mb lies between 2^63 and 2^65: 64 or 65 bits. Two more
+    // come from the remainder without a second division: whether it is at
+    // least half the divisor, and whether anything is left beyond that.
+    const Wide dividend = static_cast<Wide>(ma) << 64;
+    const Wide quotient = dividend / mb;
+    const Wide twiceRest = (dividend - quotient * mb) << 1;
+    const bool half = twiceRest >= mb;
+    const bool more = (half ? twiceRest - mb : twiceRest) != 0;
+    return pack(negative, ea - eb - 66, (quotient << 2) | (half ? 2 : 0) | (more ? 1 : 0));
 }
 
 // Sign-magnitude order of two values that are not NaNs.
