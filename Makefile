@@ -62,7 +62,10 @@ bench: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-deb: package-deps build
+# The package links the system's C++ runtime, libpng and zlib shared, as a
+# distribution's packages do, whatever the build was configured with before.
+deb: package-deps
+	$(MAKE) --no-print-directory build CMAKE_ARGS="$(CMAKE_ARGS) -DBODEPLOT_STATIC_RUNTIME=OFF"
 	cd $(BUILD) && cpack -G DEB
 
 clean:

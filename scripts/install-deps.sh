@@ -8,14 +8,14 @@
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
-package_tools=(dpkg-dev file)
+package_tools=(dpkg-dev)
 web_tools=(emscripten node-pako)
 case "${1:-}" in
   --package) packages+=("${package_tools[@]}") ;;
   --web) packages+=("${web_tools[@]}") ;;
   --test) packages+=("${package_tools[@]}" "${web_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb
                      xdotool imagemagick openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base
-                     chromium) ;;
+                     lintian python3-debian chromium) ;;
   --bench) packages+=(hyperfine gnuplot-nox python3 time) ;;
   "") ;;
   *) echo "usage: install-deps.sh [--package|--web|--test|--bench]" >&2; exit 2 ;;
