@@ -126,6 +126,49 @@ struct Tally {
     std::string first;
 };
 
+// What the operands of the arithmetic came to: how often the hard cases
+// were met.
+struct Cases {
+    std::uint64_t ties = 0;            // an exact sum or product half way between two values
+    std::uint64_t subnormal = 0;       // a nonzero result below the normal range
+    std::uint64_t overflow = 0;        // finite operands, an infinite result
+    std::uint64_t cancellation = 0;    // a difference of nonzero values, zero or many bits lost
+    std::uint64_t special = 0;         // an infinity or a NaN among the operands
+};
+
+// Whether the exact value m x 2^k (m nonzero) lies half way between two
+// values of 64 significant bits (the normal case).
+bool isTie(soft::Wide m) {
+    m <<= soft::leadingZeros(m);
+    return static_cast<std::uint64_t>(m) == std::uint64_t{1} << 63;
+}
+
+void classify(Cases& cases, SoftExtended a, SoftExtended b) {
+    using soft::Wide;
+    if (soft::isSpecial(a) || soft::isSpecial(b)) {
+        ++cases.special;
+        return;
+    }
+    for (const SoftExtended r : {a + b, a - b, a * b, a / b}) {
+        if (soft::biasedExponent(r) == 0 && !soft::isZero(r)) ++cases.subnormal;
+        if (soft::isInfinity(r)) ++cases.overflow;
+    }
+    if (soft::isZero(a) || soft::isZero(b)) return;
+    const Wide product = static_cast<Wide>(a.significand) * b.significand;
+    if (isTie(product)) ++cases.ties;
+    const int ea = soft::effectiveExponent(a), eb = soft::effectiveExponent(b);
+    const int shift = ea > eb ? ea - eb : eb - ea;
+    const Wide larger = static_cast<Wide>(ea >= eb ? a.significand : b.significand) << 63;
+    const Wide smaller = static_cast<Wide>(ea >= eb ? b.significand : a.significand) << 63;
+    if (shift < 128 && (shift == 0 || (smaller << (128 - shift)) == 0)) {  // aligned without loss
+        const Wide sum = larger + (smaller >> shift);
+        const Wide difference = larger > (smaller >> shift) ? larger - (smaller >> shift) : (smaller >> shift) - larger;
+        if (isTie(sum)) ++cases.ties;
+        if (difference != 0 && isTie(difference)) ++cases.ties;
+        if (difference == 0 || soft::leadingZeros(difference) > 8) ++cases.cancellation;
+    }
+}
+
 std::string show(SoftExtended x) {
     char text[64];
     std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.signExponent, x.significand);
@@ -177,7 +220,7 @@ SoftExtended nearBinaryRange(Random& r, int fractionBits, int bias) {
     return make(negative, e, m);
 }
 
-void runChecks(std::uint64_t perCheck, std::uint64_t seed, std::vector<Tally>& tallies) {
+void runChecks(std::uint64_t perCheck, std::uint64_t seed, std::vector<Tally>& tallies, Cases& cases) {
     Random r{seed};
     char what[256];
     for (std::uint64_t i = 0; i < perCheck; ++i) {
@@ -185,6 +228,7 @@ void runChecks(std::uint64_t perCheck, std::uint64_t seed, std::vector<Tally>& t
         const SoftExtended b = (r.below(3) == 0) ? randomExtended(r) : relatedExtended(r, a);
         const long double ha = opaque(toLongDouble(a)), hb = opaque(toLongDouble(b));
         std::snprintf(what, sizeof what, "%s %s", show(a).c_str(), show(b).c_str());
+        classify(cases, a, b);
         note(tallies[add], sameBits(a + b, opaque(ha + hb)), what);
         note(tallies[subtract], sameBits(a - b, opaque(ha - hb)), what);
         note(tallies[multiply], sameBits(a * b, opaque(ha * hb)), what);
@@ -283,9 +327,10 @@ int main(int argc, char** argv) {
     const auto total = static_cast<std::uint64_t>(millions * 1e6);
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::vector<Tally>> perThread(threads, std::vector<Tally>(checkCount));
+    std::vector<Cases> cases(threads);
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] { runChecks(total / threads, 0x5EED0000u + t, perThread[t]); });
+        workers.emplace_back([&, t] { runChecks(total / threads, 0x5EED0000u + t, perThread[t], cases[t]); });
     }
     for (std::thread& worker : workers) worker.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -302,6 +347,18 @@ int main(int argc, char** argv) {
         allCompared += sum.compared;
         allDifferent += sum.different;
     }
+    Cases met;
+    for (const Cases& c : cases) {
+        met.ties += c.ties;
+        met.subnormal += c.subnormal;
+        met.overflow += c.overflow;
+        met.cancellation += c.cancellation;
+        met.special += c.special;
+    }
+    std::printf("operand pairs met: %" PRIu64 " exact ties of a sum, difference or product, %" PRIu64
+                " subnormal results, %" PRIu64 " infinite results, %" PRIu64 " cancellations, %" PRIu64
+                " with an infinity or a NaN\n",
+                met.ties, met.subnormal, met.overflow, met.cancellation, met.special);
     std::printf("all: %" PRIu64 " compared, %" PRIu64 " different, %.1f s on %u threads\n", allCompared, allDifferent,
                 seconds, threads);
     return allDifferent == 0 ? 0 : 1;

@@ -63,8 +63,10 @@ struct SoftExtended {
     explicit operator float() const;
     explicit operator double() const;
     // Truncated towards zero; a NaN, an infinity or a value out of 64-bit
-    // range gives the integer indefinite, -2^63, before any narrowing.
+    // range gives the integer indefinite, -2^63, before any narrowing. Not to
+    // bool, which would truncate where a long double tests for nonzero.
     template <std::integral I>
+        requires(!std::same_as<I, bool>)
     explicit operator I() const;
 
     static constexpr SoftExtended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
@@ -422,6 +424,7 @@ inline SoftExtended::operator float() const {
 }
 inline SoftExtended::operator double() const { return bitCopy<double>(soft::toBinary(*this, 52, 11)); }
 template <std::integral I>
+    requires(!std::same_as<I, bool>)
 SoftExtended::operator I() const {
     return static_cast<I>(soft::truncatedInteger(*this));
 }
