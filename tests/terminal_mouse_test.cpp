@@ -91,6 +91,27 @@ TEST(TerminalMouseTest, SymbolCellsPointAtTheirMiddleOrTheNearestPixelOfThePlot)
     EXPECT_EQ(narrow.readoutRow, 13);
 }
 
+TEST(TerminalMouseTest, LaidOutSymbolsMapByTheirPlaceScaleAndSharedRow) {
+    // 100 x 30: the screen at scale 1 from cell column 11, row 3 (from 1).
+    const PicturePlace centred = symbolsPlace(layoutSymbols(100, 30, 10, 20, nullptr, nullptr), 100, 30);
+    EXPECT_EQ(bounds(pixelsOfCell(centred, 15, 62)), (std::vector{408, 96, 415, 103}));
+    EXPECT_FALSE(pixelsOfCell(centred, 2, 50));
+    EXPECT_FALSE(pixelsOfCell(centred, 15, 10));
+    EXPECT_EQ(centred.readoutRow, 28);
+    // 200 x 50: scale 2, a cell is 4 x 4 pixels.
+    const PicturePlace twice = symbolsPlace(layoutSymbols(200, 50, 10, 20, nullptr, nullptr), 200, 50);
+    EXPECT_EQ(bounds(pixelsOfCell(twice, 1, 21)), (std::vector{0, 0, 3, 3}));
+    EXPECT_EQ(twice.readoutRow, 0);
+    // 80 x 24 with rows 21 and 22 in terminal row 21.
+    SymbolLayout shared = layoutSymbols(80, 24, 10, 20, nullptr, nullptr);
+    shared.mergedRow = 21;
+    const PicturePlace place = symbolsPlace(shared, 80, 24);
+    EXPECT_EQ(bounds(pixelsOfCell(place, 20, 1)), (std::vector{0, 152, 7, 159}));
+    EXPECT_EQ(bounds(pixelsOfCell(place, 21, 1)), (std::vector{0, 160, 7, 175}));
+    EXPECT_EQ(bounds(pixelsOfCell(place, 24, 80)), (std::vector{632, 192, 639, 199}));
+    EXPECT_FALSE(pixelsOfCell(place, 25, 1));
+}
+
 TEST(TerminalMouseTest, ImageCellsMapByTheImagesPlaceAndScale) {
     // Cells of 10 x 20 pixels; the image from cell column 2, row 1 (from 0),
     // the screen 5 pixels into it at scale 2 (1280 x 800).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/terminal_image.h"
@@ -133,6 +135,94 @@ TEST(TerminalPictureTest, AsciiSymbolsWithoutUtf8) {
     const std::string out = TerminalPicture(env.get(), false).convert(g.bits.data(), {80, 25});
     for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 128u);
     EXPECT_NE(out.find_first_not_of(" \n"), std::string::npos);
+}
+
+TEST(TerminalPictureTest, SymbolsAtAWholeScaleCentred) {
+    struct Case {
+        int columns, rows;
+        int scale, column, row, areaColumns, areaRows;
+    };
+    const Case cases[] = {
+        {80, 24, 1, 0, 0, 80, 24},     // one row short: two rows share one
+        {80, 25, 1, 0, 0, 80, 25},
+        {100, 30, 1, 10, 2, 80, 25},
+        {120, 40, 1, 20, 7, 80, 25},
+        {160, 24, 1, 40, 0, 80, 24},
+        {200, 50, 2, 20, 0, 160, 50},
+        {250, 80, 3, 5, 2, 240, 75},
+        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 24: fitted, at the top left
+        {100, 23, 0, 0, 0, 74, 23},
+    };
+    for (const Case& c : cases) {
+        const SymbolLayout layout = layoutSymbols(c.columns, c.rows, 10, 20, nullptr, nullptr);
+        EXPECT_EQ(layout.scale, c.scale) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.column, c.column) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.row, c.row) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.area.columns, c.areaColumns) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.area.rows, c.areaRows) << c.columns << "x" << c.rows;
+        EXPECT_EQ(layout.mergedRow != 0, c.rows == 24) << c.columns << "x" << c.rows;
+    }
+}
+
+// Texts as the frame prints them: every caption reads as text at every
+// scale, side by side in its row or one above the other in its column, a
+// letter with a curve over it too; on 24 rows two rows without text share
+// one terminal row.
+TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
+    GraphicsScreen g;
+    setGraphicsMode(g);
+    const auto print = [&](int row, int column, std::string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) putCell(g, row, column + static_cast<int>(i), text[i]);
+    };
+    print(1, 15, "Amplitude (Solid) & Phase (Dashed) vs Frequency");
+    print(23, 30, "Press Q/ q to exit");
+    print(24, 76, "-180");
+    print(25, 30, "Frequency");
+    print(25, 70, " 10000 ");
+    for (int row = 7; row <= 9; ++row) putCell(g, row, 3, "MAG"[row - 7]);
+    for (int row = 18; row <= 20; ++row) putCell(g, row, 3, "dB."[row - 18]);
+    for (int row = 2; row <= 20; ++row) putCell(g, row, 40, 'x');  // text on every row but 21 and 22
+    for (int x = 232; x < 288; ++x) setPixel(g, x, 176 + (x - 232) / 7, true);  // a curve over "Press Q"
+    for (int x = 0; x < rasterWidth; ++x) setPixel(g, x, 170, true);            // and one in row 22
+    Environment env({"TERM=screen"});
+    const TerminalPicture picture(env.get(), true);
+    for (const auto& [columns, rows] : {std::pair{80, 24}, std::pair{100, 30}, std::pair{200, 50}, std::pair{250, 80}}) {
+        const SymbolLayout layout = layoutSymbols(columns, rows, 10, 20, g.bits.data(), g.characters.data());
+        const std::vector<std::u32string> lines = symbolLines(picture.convertLaidOut(g.bits.data(), layout, g.characters.data()));
+        const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(layout.area.rows)) << size;
+        if (rows == 24) {
+            EXPECT_EQ(layout.mergedRow, 21);
+        }
+        const auto lineWith = [&](std::u32string_view text) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].find(text) != std::u32string::npos) return static_cast<int>(i);
+            }
+            return -1;
+        };
+        for (std::u32string_view text : {std::u32string_view(U"Amplitude (Solid) & Phase (Dashed) vs Frequency"),
+                                         std::u32string_view(U"Press Q/ q to exit"), std::u32string_view(U"-180"),
+                                         std::u32string_view(U"Frequency "), std::u32string_view(U"10000")}) {
+            EXPECT_GE(lineWith(text), 0) << size << ": " << std::string(text.begin(), text.end());
+        }
+        EXPECT_LT(lineWith(U"Press Q/ q to exit"), lineWith(U"-180")) << size;
+        // Down the captions' column, left of every other text.
+        for (std::u32string_view down : {std::u32string_view(U"MAG"), std::u32string_view(U"dB.")}) {
+            int first = -1;
+            std::size_t column = 0;
+            for (std::size_t i = 0; i < lines.size() && first < 0; ++i) {
+                column = lines[i].find(down[0]);
+                if (column < static_cast<std::size_t>(10 * layout.scale + layout.column)) first = static_cast<int>(i);
+            }
+            ASSERT_GE(first, 0) << size;
+            for (std::size_t i = 1; i < down.size(); ++i) {
+                EXPECT_EQ(lines[static_cast<std::size_t>(first) + i][column], down[i]) << size << " row " << first + i;
+            }
+        }
+        // The curve in row 22 still shows: there, and on 24 rows in the row it shares.
+        const int curveRow = layout.row == 0 && rows == 24 ? 20 : 21 * layout.scale;
+        EXPECT_FALSE(blank(lines[static_cast<std::size_t>(curveRow)])) << size;
+    }
 }
 
 TEST(TerminalPictureTest, ImagesAreTheTerminalsImageSequences) {

@@ -43,6 +43,34 @@ TEST(TerminalTextTest, LaterDrawsWriteOnlyWhatChanged) {
     EXPECT_EQ(textScreenUpdate(drawn, s, true), "\x1b[6;1H\x1b[?25h");
 }
 
+TEST(TerminalTextTest, TwentyFourRowsShowTheRowsThatHoldTheCursor) {
+    struct Case {
+        int cursorRow, terminalRows, top;
+    };
+    const Case cases[] = {
+        {18, 25, 1}, {25, 40, 1},  // all of it fits
+        {1, 24, 1},  {18, 24, 1}, {24, 24, 1}, {25, 24, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textViewTop(c.cursorRow, c.terminalRows), c.top) << c.cursorRow << " in " << c.terminalRows;
+    }
+
+    // Rows 2 to 25 on a terminal's rows 1 to 24, the cursor with them; a
+    // view of other rows is drawn in full, not as a change.
+    TextScreen s = blankScreen();
+    putCell(s, 2, 1, 'A');
+    putCell(s, 25, 80, 'Z');
+    s.cursor = {25, 3};
+    DrawnText drawn;
+    textScreenUpdate(drawn, s, true);
+    const std::string out = textScreenUpdate(drawn, s, true, 2, 24);
+    EXPECT_NE(out.find("\x1b[1;1HA"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[24;1H"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[25;"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 13), "\x1b[24;3H\x1b[?25h");
+    EXPECT_EQ(textScreenUpdate(drawn, s, true, 2, 24), "");
+}
+
 TEST(TerminalTextTest, AFilledRowShowsTheCursorOnColumn80) {
     TextScreen s = blankScreen();
     DrawnText drawn;
@@ -88,7 +116,7 @@ std::pair<std::string, std::size_t> noticeText(const std::string& notice) {
 }
 
 TEST(TerminalTextTest, SmallTerminalNoticeFitsTheTerminal) {
-    const std::string full = "bodeplot needs a terminal of at least 80 x 25 characters (this one is 60 x 20)";
+    const std::string full = "bodeplot needs a terminal of at least 80 x 24 characters (this one is 60 x 20)";
     const auto [joined, longest] = noticeText(smallTerminalNotice(60, 20));
     EXPECT_EQ(joined, full);
     EXPECT_LE(longest, 60u);

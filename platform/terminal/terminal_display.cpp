@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <termkey.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,13 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "platform/terminal/terminal_image.h"
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_query.h"
@@ -34,8 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a lone Esc waits for the rest of a key's escape sequence.
-constexpr int escapeWaitMs = 50;
 // How long the start waits for the terminal's answers to its queries: a
 // terminal that answers does so within a few milliseconds, even over a
 // network; one that does not costs no more than this.
@@ -87,15 +83,10 @@ struct TerminalSize {
 
 enum class Showing { nothing, text, notice, picture };
 
-// Whole milliseconds from `now` to `then`, rounded up, never negative.
-int millisecondsUntil(Clock::time_point then, Clock::time_point now) {
-    if (then <= now) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(then - now).count());
-}
-
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(bool inputIsTerminal, bool outputIsTerminal) : inputTty_(inputIsTerminal), outputTty_(outputIsTerminal) {}
+    TerminalDisplay(bool inputIsTerminal, bool outputIsTerminal)
+        : inputTty_(inputIsTerminal), outputTty_(outputIsTerminal), input_(inputFd, inputIsTerminal, failure_) {}
     ~TerminalDisplay() override { giveBack(); }
 
     bool open(std::string& whyNot);
@@ -126,11 +117,7 @@ private:
     void drawPending();
     void drawPicture(const TerminalSize& size, std::string& out);
     void askTerminal(bool askCellSize);
-    void takeAnswer(const TermKeyKey& key);
-    bool fillQueue(int timeoutMs);
-    void takeDecodedKeys();
-    void readInput();
-    void followMouse(const TermKeyKey& key);
+    bool awaitInput(int timeoutMs);
 
     bool inputTty_;
     bool outputTty_;
@@ -138,16 +125,7 @@ private:
     bool armed_ = false;
     bool outputBroken_ = false;
     std::string failure_;
-    int suspendKey_ = 0;  // the terminal's suspend character, 0 when it has none
-
-    TermKey* termkey_ = nullptr;
-    StreamKeys stream_;
-    bool inputEnded_ = false;
-    bool partialKey_ = false;          // termkey holds the start of a key sequence
-    Clock::time_point partialSince_;   // when its last byte came
-    std::deque<Key> typed_;
-    AnswerScanner answerScanner_;
-    TerminalAnswers answers_;
+    TerminalInput input_;
 
     // The screens as last presented, kept to draw again after a resize.
     bool havePresented_ = false;
@@ -182,20 +160,9 @@ bool TerminalDisplay::open(std::string& whyNot) {
         return false;
     }
     armed_ = true;
-    if (inputTty_) {
-        // Ctrl+C comes as a key: at the prompt it is the break key.
-        // That turns the terminal's own signal keys off: its suspend key
-        // comes as a key too, and stops the program here.
-        termkey_ = openTermKey(inputFd, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR);
-        if (termkey_ == nullptr) {
-            whyNot = std::string("cannot read keys from the terminal: ") + std::strerror(errno);
-            giveBack();
-            return false;
-        }
-        termkey_set_waittime(termkey_, escapeWaitMs);
-        if (haveModes && (saved.c_lflag & ISIG) != 0 && saved.c_cc[VSUSP] != _POSIX_VDISABLE) {
-            suspendKey_ = saved.c_cc[VSUSP];
-        }
+    if (!input_.open(haveModes ? &saved : nullptr, whyNot)) {
+        giveBack();
+        return false;
     }
     termios taken{};
     const bool haveTaken = haveModes && tcgetattr(inputFd, &taken) == 0;
@@ -214,7 +181,7 @@ bool TerminalDisplay::open(std::string& whyNot) {
             winsize ws{};
             const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
             askTerminal(!pixelSize);
-            picture_->setMode(pictureModeFromAnswers(answers_, mode));
+            picture_->setMode(pictureModeFromAnswers(input_.answers(), mode));
         }
         if (picture_->mode() != mode) setTerminalResetSequence(resetSequenceFor(picture_->mode()));
     }
@@ -225,44 +192,20 @@ bool TerminalDisplay::open(std::string& whyNot) {
 // answerWaitMs at most. Keys typed meanwhile stay typed.
 void TerminalDisplay::askTerminal(bool askCellSize) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerWaitMs);
-    const auto awaitAttributes = [&] {
-        answers_.attributesSeen = false;
-        while (!answers_.attributesSeen && !inputEnded_ && !outputBroken_) {
-            const int waitMs = millisecondsUntil(deadline, Clock::now());
-            if (waitMs <= 0) return false;
-            pollfd in{inputFd, POLLIN, 0};
-            const int ready = poll(&in, 1, waitMs);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return false;
-            readInput();
-        }
-        return answers_.attributesSeen;
-    };
     writeOut(terminalQueries(askCellSize));
-    if (!awaitAttributes()) return;
-    if (answers_.sixels && !answers_.kitty) {
+    if (!input_.awaitAttributes(deadline)) return;
+    TerminalAnswers& answers = input_.answers();
+    if (answers.sixels && !answers.kitty) {
         writeOut(sixelGeometryQuery());
-        awaitAttributes();
-        answers_.attributesSeen = true;
-    }
-}
-
-void TerminalDisplay::takeAnswer(const TermKeyKey& key) {
-    long args[16];
-    std::size_t count = 16;
-    unsigned long command = 0;
-    if (termkey_interpret_csi(termkey_, &key, args, &count, &command) == TERMKEY_RES_KEY) {
-        takeCsiAnswer(command, args, count, answers_);
+        input_.awaitAttributes(deadline);
+        answers.attributesSeen = true;
     }
 }
 
 void TerminalDisplay::giveBack() {
     // The reset sequence ends the mouse reports; the table is gone with the run.
     readout_ = TerminalReadout{};
-    if (termkey_ != nullptr) {
-        termkey_destroy(termkey_);
-        termkey_ = nullptr;
-    }
+    input_.close();
     if (armed_) {
         restoreTerminalAndDisarm();
         armed_ = false;
@@ -283,7 +226,7 @@ void TerminalDisplay::writeOut(std::string_view bytes) {
             // The terminal is gone (a hang-up, an I/O error) or the file
             // is full: nothing more can be shown, and the run ends.
             outputBroken_ = true;
-            inputEnded_ = true;
+            input_.end();
             noteFailure(std::string(outputTty_ ? "cannot write to the terminal: " : "cannot write the screen: ") +
                         (n < 0 ? std::strerror(errno) : "nothing written"));
         }
@@ -301,9 +244,10 @@ TerminalSize TerminalDisplay::querySize() const {
             size.cellHeight = ws.ws_ypixel / ws.ws_row;
         }
     }
-    if (size.cellWidth == 0 && answers_.cellWidth > 0) {
-        size.cellWidth = answers_.cellWidth;
-        size.cellHeight = answers_.cellHeight;
+    const TerminalAnswers& answers = input_.answers();
+    if (size.cellWidth == 0 && answers.cellWidth > 0) {
+        size.cellWidth = answers.cellWidth;
+        size.cellHeight = answers.cellHeight;
     }
     return size;
 }
@@ -352,7 +296,7 @@ void TerminalDisplay::draw() {
                 return;
             }
         }
-    } else if (size.columns < screenColumns || size.rows < screenRows) {
+    } else if (size.columns < minimumTextColumns || size.rows < minimumTextRows) {
         if (showing_ != Showing::notice) out = smallTerminalNotice(size.columns, size.rows);
         showing_ = Showing::notice;
     } else {
@@ -362,7 +306,8 @@ void TerminalDisplay::draw() {
             drawnText_.valid = false;
             showing_ = Showing::text;
         }
-        out += textScreenUpdate(drawnText_, text_, utf8_);
+        const int rows = std::min(size.rows, screenRows);
+        out += textScreenUpdate(drawnText_, text_, utf8_, textViewTop(text_.cursor.row, rows), rows);
     }
     writeOut(out);
 }
@@ -374,21 +319,22 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
     std::string converted;
     ImageLayout layout;
-    PictureArea area;
+    SymbolLayout symbols;
     if (images) {
         // A sixel or iTerm2 image reaching the last row would scroll the
         // screen as the cursor moves past it; kitty's stays where it is.
         const bool sixels = mode == PictureMode::sixels;
         const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
-        layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers_.sixelMaxWidth : 0,
-                             sixels ? answers_.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+        const TerminalAnswers& answers = input_.answers();
+        layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers.sixelMaxWidth : 0,
+                             sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
         const OneBitImage image = pictureImage(raster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image);
     } else {
-        area = fitPicture(size.columns, size.rows, cellWidth, cellHeight);
+        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, raster_.data(), characters_.data());
         const HeldSignals held;
-        converted = picture_->convert(raster_.data(), area, characters_.data());
+        converted = picture_->convertLaidOut(raster_.data(), symbols, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
@@ -402,10 +348,10 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     } else {
         // Every row placed by itself: no line feed can scroll the screen.
         std::size_t at = 0;
-        for (int row = 1; at <= converted.size() && row <= size.rows; ++row) {
+        for (int row = symbols.row + 1; at <= converted.size() && row <= size.rows; ++row) {
             std::size_t end = converted.find('\n', at);
             if (end == std::string::npos) end = converted.size();
-            out += cursorTo(row, 1);
+            out += cursorTo(row, symbols.column + 1);
             out.append(converted, at, end - at);
             at = end + 1;
         }
@@ -414,150 +360,50 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     drawnText_.valid = false;
     showing_ = Showing::picture;
     out += plotDrawn(readout_, images ? imagePlace(layout, cellWidth, cellHeight, size.columns, size.rows)
-                                      : symbolsPlace(area, size.columns, size.rows));
-}
-
-void TerminalDisplay::takeDecodedKeys() {
-    if (termkey_ == nullptr) return;
-    for (;;) {
-        TermKeyKey key;
-        const TermKeyResult result = termkey_getkey(termkey_, &key);
-        partialKey_ = result == TERMKEY_RES_AGAIN;
-        if (result == TERMKEY_RES_EOF) {
-            // A terminal in raw mode has no key for an end: it hung up.
-            inputEnded_ = true;
-            noteFailure("the terminal hung up");
-        }
-        if (result != TERMKEY_RES_KEY) return;
-        if (suspendKey_ != 0 && isControlCharacter(key, static_cast<unsigned char>(suspendKey_))) {
-            // Not a key for the program: the resume's notice redraws.
-            stopProcessGroup();
-            continue;
-        }
-        if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
-            takeAnswer(key);
-            continue;
-        }
-        if (key.type == TERMKEY_TYPE_MOUSE) {
-            followMouse(key);
-            continue;
-        }
-        if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
-    }
-}
-
-// A mouse report is never a key: it moves the readout, while there is one.
-void TerminalDisplay::followMouse(const TermKeyKey& key) {
-    TermKeyMouseEvent event{};
-    int button = 0, line = 0, column = 0;
-    if (termkey_interpret_mouse(termkey_, &key, &event, &button, &line, &column) != TERMKEY_RES_KEY) return;
-    if (outputTty_) writeOut(pointerAt(readout_, line, column));
-}
-
-void TerminalDisplay::readInput() {
-    unsigned char bytes[512];
-    const ssize_t n = read(inputFd, bytes, sizeof bytes);
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        inputEnded_ = true;
-        if (termkey_ != nullptr) {
-            // A terminal in raw mode has no key for an end: it hung up.
-            noteFailure(n == 0 ? std::string("the terminal hung up")
-                               : std::string("cannot read from the terminal: ") + std::strerror(errno));
-        }
-        return;
-    }
-    if (termkey_ != nullptr) {
-        // The terminal's answers come out first; libtermkey decodes the rest.
-        std::string keys;
-        if (n > 0) answerScanner_.feed({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)}, answers_, keys);
-        if (!keys.empty()) termkey_push_bytes(termkey_, keys.data(), keys.size());
-        partialSince_ = Clock::now();
-        takeDecodedKeys();
-        return;
-    }
-    for (ssize_t i = 0; i < n; ++i) {
-        if (const std::optional<Key> key = keyFromStreamByte(stream_, bytes[i])) typed_.push_back(*key);
-    }
+                                      : symbolsPlace(symbols, size.columns, size.rows));
 }
 
 // Waits until a key (or the end of input) can be delivered, or timeoutMs
-// passed (negative: no limit). Blocks in poll(): no time is spent while
-// nothing happens. A resize meanwhile redraws the screen at once.
-bool TerminalDisplay::fillQueue(int timeoutMs) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+// passed (negative: no limit; 0: only looks). A resize meanwhile, or a
+// resume after a stop, draws the screen again at once; a mouse report
+// moves the readout.
+bool TerminalDisplay::awaitInput(int timeoutMs) {
+    std::optional<Clock::time_point> deadline;
+    if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        takeDecodedKeys();
-        if (!typed_.empty() || inputEnded_) return true;
-        const Clock::time_point now = Clock::now();
-        const Clock::time_point forceAt = partialSince_ + std::chrono::milliseconds(escapeWaitMs);
-        if (answerScanner_.holding() && now >= forceAt) {
-            // Nothing completed the escape sequence: typed keys after all.
-            const std::string held = answerScanner_.release();
-            termkey_push_bytes(termkey_, held.data(), held.size());
-            takeDecodedKeys();
-            continue;
+        switch (input_.wait(deadline)) {
+            case InputEvent::key:
+            case InputEvent::ended:
+                return true;
+            case InputEvent::timedOut:
+                return false;
+            case InputEvent::resized:
+                // Everything is drawn again, by the same path as a present.
+                showing_ = Showing::nothing;
+                if (havePresented_ && outputTty_) draw();
+                break;
+            case InputEvent::pointer:
+                while (const std::optional<PointerReport> report = input_.takePointer()) {
+                    if (outputTty_) writeOut(pointerAt(readout_, report->row, report->column));
+                }
+                break;
         }
-        if (partialKey_ && now >= forceAt) {
-            // Nothing followed the Esc in time: it is a key of its own.
-            TermKeyKey key;
-            if (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
-                if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
-            }
-            partialKey_ = false;
-            continue;
-        }
-        if (timeoutMs > 0 && now >= deadline) return false;
-        int waitMs = timeoutMs < 0 ? -1 : millisecondsUntil(deadline, now);
-        // A poll (timeout 0) only looks; a wait also ends when an Esc is due.
-        if ((partialKey_ || answerScanner_.holding()) && timeoutMs != 0) {
-            const int forceMs = millisecondsUntil(forceAt, now);
-            waitMs = waitMs < 0 ? forceMs : std::min(waitMs, forceMs);
-        }
-        pollfd fds[2] = {{inputFd, POLLIN, 0}, {resizeNoticeFd(), POLLIN, 0}};
-        const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            inputEnded_ = true;
-            return true;
-        }
-        if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0 && takeResizeNotice()) {
-            // Resized, or continued after a stop: everything is drawn again,
-            // by the same path as a present.
-            showing_ = Showing::nothing;
-            if (havePresented_ && outputTty_) draw();
-        }
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            readInput();
-            continue;
-        }
-        if (timeoutMs == 0) return false;
     }
 }
 
 Key TerminalDisplay::readKey(int timeoutMs) {
     drawPending();
-    if (!fillQueue(timeoutMs)) return Key{};
-    if (typed_.empty()) return Key{KeyKind::endOfInput, 0};
-    const Key key = typed_.front();
-    typed_.pop_front();
-    return key;
+    if (!awaitInput(timeoutMs)) return Key{};
+    if (const std::optional<Key> key = input_.takeKey()) return *key;
+    return Key{KeyKind::endOfInput, 0};
 }
 
 void TerminalDisplay::waitForInput(int timeoutMs) {
     drawPending();
-    fillQueue(timeoutMs);
+    awaitInput(timeoutMs);
 }
 
-void TerminalDisplay::discardTypedKeys() {
-    typed_.clear();
-    if (termkey_ == nullptr) return;
-    tcflush(inputFd, TCIFLUSH);
-    answerScanner_.release();
-    TermKeyKey key;
-    while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
-    }
-    partialKey_ = false;
-}
+void TerminalDisplay::discardTypedKeys() { input_.discardTypedKeys(); }
 
 void TerminalDisplay::bell() {
     if (outputTty_) writeOut("\a");

@@ -7,14 +7,18 @@
 // asked what pictures it takes (terminal_query.h), for a tenth of
 // a second at most. The graphics screen is drawn when the run next waits,
 // once for each change: as an image where the terminal takes sixel, kitty
-// or iTerm2 images (terminal_image.h), otherwise as symbols fitted
-// to the terminal (always inside tmux), printed characters as text.
-// BODEPLOT_TERMINAL_PICTURE=sixel|kitty|iterm|symbols forces the choice.
-// A terminal smaller than 80 x 25 shows a notice instead of the text
-// screen until it is made large enough; a resize redraws at once.
+// or iTerm2 images (terminal_image.h), otherwise (always inside tmux) as
+// symbols laid out by layoutSymbols (terminal_picture.h), printed
+// characters as text. BODEPLOT_TERMINAL_PICTURE=sixel|kitty|iterm|symbols
+// forces the choice. A terminal of 24 rows shows the 24 rows of the text
+// screen that hold the cursor, which are the text area (textViewTop in
+// terminal_text.h); one smaller than 80 x 24 shows a notice instead of the
+// text screen until it is made large enough; a resize redraws at once.
 //
-// Keys come through libtermkey, Ctrl+C as the break key. Waiting for a key
-// blocks in poll(): an idle program uses no processor time.
+// Keys come through libtermkey, Ctrl+C as the break key, read by
+// platform/terminal/terminal_input.h. Waiting for a key blocks in poll(): an
+// idle program uses no processor time. The wait tells of a resize and of
+// mouse reports, and the display draws again or moves the readout.
 //
 // The terminal is given back on every way out: returnToStartMode, the
 // destructor (an exception), and SIGTERM, SIGHUP, SIGINT, SIGQUIT or a crash

@@ -40,6 +40,16 @@ PicturePlace symbolsPlace(PictureArea area, int terminalColumns, int terminalRow
     return place;
 }
 
+PicturePlace symbolsPlace(const SymbolLayout& layout, int terminalColumns, int terminalRows) {
+    PicturePlace place = symbolsPlace(layout.area, terminalColumns, terminalRows);
+    place.screenLeft = layout.column;
+    place.screenTop = layout.row;
+    place.mergedRow = layout.mergedRow;
+    const int below = layout.row + layout.area.rows + 1;
+    place.readoutRow = layout.area.rows > 0 && below <= terminalRows ? below : 0;
+    return place;
+}
+
 PicturePlace imagePlace(const ImageLayout& layout, int cellWidth, int cellHeight, int terminalColumns,
                         int terminalRows) {
     PicturePlace place;
@@ -70,8 +80,20 @@ std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int c
         return true;
     };
     CellPixels cell{};
-    if (!span(column, place.cellWidth, place.screenLeft, place.screenWidth, rasterWidth, cell.left, cell.right) ||
-        !span(row, place.cellHeight, place.screenTop, place.screenHeight, rasterHeight, cell.top, cell.bottom)) {
+    if (!span(column, place.cellWidth, place.screenLeft, place.screenWidth, rasterWidth, cell.left, cell.right)) {
+        return std::nullopt;
+    }
+    if (place.mergedRow > 0) {
+        // One row a text row of 8 pixel rows, and one the two of mergedRow.
+        const int inPicture = row - 1 - place.screenTop;
+        if (inPicture < 0 || inPicture >= place.screenHeight) return std::nullopt;
+        const int textRow = inPicture < place.mergedRow ? inPicture : inPicture + 1;
+        const int rowPixels = rasterHeight / screenRows;
+        cell.top = textRow * rowPixels;
+        cell.bottom = cell.top + (textRow == place.mergedRow - 1 ? 2 * rowPixels : rowPixels) - 1;
+        return cell;
+    }
+    if (!span(row, place.cellHeight, place.screenTop, place.screenHeight, rasterHeight, cell.top, cell.bottom)) {
         return std::nullopt;
     }
     return cell;

@@ -31,10 +31,15 @@ struct PicturePlace {
     int screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
     int readoutRow = 0;
     int terminalColumns = 0;
+    // Symbols on 24 rows: the screen's text row (from 1) that shares a
+    // terminal row with the next (SymbolLayout); 0 for none.
+    int mergedRow = 0;
 };
 
 // Symbols filling `area` from the terminal's top left cell.
 PicturePlace symbolsPlace(PictureArea area, int terminalColumns, int terminalRows);
+// Symbols laid out as `layout` says.
+PicturePlace symbolsPlace(const SymbolLayout& layout, int terminalColumns, int terminalRows);
 // An image laid out as `layout` says, in cells of cellWidth x cellHeight.
 PicturePlace imagePlace(const ImageLayout& layout, int cellWidth, int cellHeight, int terminalColumns,
                         int terminalRows);

@@ -3,6 +3,8 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -97,7 +99,200 @@ std::vector<PlacedCharacter> takeCharacters(std::uint8_t* bits, const char* char
     return placed;
 }
 
+// Text rows the whole scale needs at least: one short of the screen, the
+// pair of rows that holds the least text then shares a terminal row.
+constexpr int minimumWholeRows = screenRows - 1;
+constexpr int cellPixels = 8;  // a character cell of the screen, each way
+
+// What each of the screen's 80 x 25 character cells shows as text: the
+// character, or 0 where it shows none.
+using ShownText = std::array<char, screenRows * screenColumns>;
+
+char& textAt(ShownText& text, int row, int column) {
+    return text[static_cast<std::size_t>(row * screenColumns + column)];
+}
+char textAt(const ShownText& text, int row, int column) {
+    return text[static_cast<std::size_t>(row * screenColumns + column)];
+}
+
+// A cell (row and column from 0) shows the printed character c while its
+// glyph's pixels are all lit: the curves, drawn after the texts, only add
+// pixels, and a letter they cross still reads as that letter.
+bool cellStillShows(const std::uint8_t* bits, int row, int column, char c) {
+    const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
+    for (int dy = 0; dy < cellPixels; ++dy) {
+        const std::uint8_t cell = bits[(row * cellPixels + dy) * rasterRowBytes + column];
+        const std::uint8_t lit = glyph[static_cast<std::size_t>(dy)];
+        if ((cell & lit) != lit) return false;
+    }
+    return true;
+}
+
+bool cellDark(const std::uint8_t* bits, int row, int column) {
+    for (int dy = 0; dy < cellPixels; ++dy) {
+        if (bits[(row * cellPixels + dy) * rasterRowBytes + column] != 0) return false;
+    }
+    return true;
+}
+
+// A printed blank shows as a blank while its cell is dark, and between two
+// letters of one text even where a curve goes through it: the text reads
+// on. A blank at a text's end with a curve through it shows the curve.
+ShownText shownText(const std::uint8_t* bits, const char* characters) {
+    ShownText text{};
+    if (characters == nullptr) return text;
+    const auto printed = [&](int row, int column) { return characters[row * screenColumns + column]; };
+    for (int row = 0; row < screenRows; ++row) {
+        for (int column = 0; column < screenColumns; ++column) {
+            const char c = printed(row, column);
+            if (!legible(c) || !cellStillShows(bits, row, column, c)) continue;
+            if (c != ' ' || cellDark(bits, row, column)) textAt(text, row, column) = c;
+        }
+        for (int column = 0; column < screenColumns; ++column) {
+            if (printed(row, column) != ' ' || textAt(text, row, column) != 0) continue;
+            int left = column - 1, right = column + 1;
+            while (left >= 0 && printed(row, left) == ' ') --left;
+            while (right < screenColumns && printed(row, right) == ' ') ++right;
+            if (left >= 0 && right < screenColumns && textAt(text, row, left) > ' ' && textAt(text, row, right) > ' ') {
+                textAt(text, row, column) = ' ';
+            }
+        }
+    }
+    return text;
+}
+
+// The text row (from 1) that shares a terminal row with the next one on a
+// terminal of 24 rows: of the pairs of neighbouring rows, the one where the
+// fewest characters would fall on one another, then the one with the least
+// text, then the fewest lit pixels; the lowest such pair.
+int mergedRowFor(const std::uint8_t* bits, const ShownText& text) {
+    std::array<long, 3> best{};
+    int bestRow = 0;
+    for (int row = 1; row < screenRows; ++row) {
+        long collisions = 0, characters = 0, lit = 0;
+        for (int column = 0; column < screenColumns; ++column) {
+            const bool upper = textAt(text, row - 1, column) > ' ';
+            const bool lower = textAt(text, row, column) > ' ';
+            collisions += upper && lower ? 1 : 0;
+            characters += (upper ? 1 : 0) + (lower ? 1 : 0);
+        }
+        for (int y = (row - 1) * cellPixels; y < (row + 1) * cellPixels; ++y) {
+            for (int b = 0; b < rasterRowBytes; ++b) lit += std::popcount(bits[y * rasterRowBytes + b]);
+        }
+        const std::array<long, 3> cost{collisions, characters, lit};
+        if (bestRow == 0 || cost <= best) {
+            best = cost;
+            bestRow = row;
+        }
+    }
+    return bestRow;
+}
+
+// The terminal row (from 0, in the picture) that shows text row `row` (from
+// 0) at scale 1.
+int terminalRowOf(int row, const SymbolLayout& layout) {
+    return layout.mergedRow > 0 && row >= layout.mergedRow ? row - 1 : row;
+}
+
+// The screen's pixel rows (one, or two for the shared row) that picture
+// pixel row y shows.
+std::pair<int, int> rasterRowsOf(int y, const SymbolLayout& layout) {
+    if (layout.mergedRow == 0) return {y / layout.scale, y / layout.scale};
+    const int shared = (layout.mergedRow - 1) * cellPixels;
+    if (y < shared) return {y, y};
+    if (y < shared + cellPixels) {
+        const int first = shared + 2 * (y - shared);
+        return {first, first + 1};
+    }
+    return {y + cellPixels, y + cellPixels};
+}
+
+struct PlacedText {
+    int column, row;  // the terminal cell of its first character, from 0, in the picture
+    bool down;        // one character a row, downwards
+    std::string text;
+};
+
+// The texts the screen shows, laid out at the layout's scale: characters
+// side by side in a row as one text (blanks at either end left out), single
+// characters in neighbouring rows of one column as one text downwards.
+std::vector<PlacedText> placedTexts(const ShownText& text, const SymbolLayout& layout) {
+    const int k = layout.scale;
+    std::vector<PlacedText> placed;
+    ShownText single{};
+    for (int row = 0; row < screenRows; ++row) {
+        for (int column = 0; column < screenColumns;) {
+            if (textAt(text, row, column) == 0) {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < screenColumns && textAt(text, row, end) != 0) ++end;
+            int first = column, last = end - 1;
+            while (first <= last && textAt(text, row, first) == ' ') ++first;
+            while (last >= first && textAt(text, row, last) == ' ') --last;
+            const int n = last - first + 1;
+            if (n == 1) {
+                textAt(single, row, first) = textAt(text, row, first);
+            } else if (n > 1) {
+                std::string run;
+                for (int c = first; c <= last; ++c) run += textAt(text, row, c);
+                const int terminalRow = k == 1 ? terminalRowOf(row, layout) : row * k + (k - 1) / 2;
+                placed.push_back({first * k + (n * k - n) / 2, terminalRow, false, std::move(run)});
+            }
+            column = end;
+        }
+    }
+    for (int column = 0; column < screenColumns; ++column) {
+        for (int row = 0; row < screenRows;) {
+            if (textAt(single, row, column) == 0) {
+                ++row;
+                continue;
+            }
+            int end = row;
+            std::string run;
+            while (end < screenRows && textAt(single, end, column) != 0) run += textAt(single, end++, column);
+            const int n = end - row;
+            const int terminalColumn = column * k + (k - 1) / 2;
+            if (k == 1) {
+                // Scale 1 keeps every row, or shares one: one text each.
+                for (int r = row; r < end; ++r) {
+                    placed.push_back(
+                        {terminalColumn, terminalRowOf(r, layout), true, std::string(1, textAt(single, r, column))});
+                }
+            } else {
+                placed.push_back({terminalColumn, row * k + (n * k - n) / 2, true, std::move(run)});
+            }
+            row = end;
+        }
+    }
+    return placed;
+}
+
 }  // namespace
+
+SymbolLayout layoutSymbols(int columns, int rows, int cellWidth, int cellHeight, const std::uint8_t* bits,
+                           const char* characters) {
+    SymbolLayout layout;
+    if (columns >= screenColumns && rows >= minimumWholeRows) {
+        layout.scale = std::max(1, std::min(columns / screenColumns, rows / screenRows));
+        layout.area = {screenColumns * layout.scale, screenRows * layout.scale};
+        if (rows < screenRows) {
+            layout.area.rows = minimumWholeRows;
+            std::vector<std::uint8_t> none;
+            if (bits == nullptr) {
+                none.assign(static_cast<std::size_t>(rasterRowBytes * rasterHeight), 0);
+                bits = none.data();
+            }
+            layout.mergedRow = mergedRowFor(bits, shownText(bits, characters));
+        }
+        layout.column = (columns - layout.area.columns) / 2;
+        layout.row = (rows - layout.area.rows) / 2;
+        return layout;
+    }
+    layout.area = fitPicture(columns, rows, cellWidth, cellHeight);
+    return layout;
+}
 
 bool insideMultiplexer(char** environment) {
     const char* tmux = environmentValue(environment, "TMUX");
@@ -161,15 +356,13 @@ TerminalPicture::TerminalPicture(char** environment, bool utf8)
 
 TerminalPicture::~TerminalPicture() { chafa_term_info_unref(termInfo_); }
 
-std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area, const char* characters) const {
-    if (area.columns < 1 || area.rows < 1) return {};
-    std::vector<PlacedCharacter> placed;
-    std::vector<std::uint8_t> withoutCharacters;
-    if (characters != nullptr) {
-        withoutCharacters.assign(bits, bits + rasterRowBytes * rasterHeight);
-        placed = takeCharacters(withoutCharacters.data(), characters, area);
-        bits = withoutCharacters.data();
-    }
+namespace {
+
+// chafa's symbols for `pixels` (8 x 8 pixels a cell, `area` cells), with
+// the texts put over them; the lines of the result joined by '\n'.
+template <typename PutTexts>
+std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, ChafaTermInfo* termInfo,
+                      PutTexts putTexts) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, area.columns, area.rows);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
@@ -180,26 +373,88 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
     // and background, so the text carries no colour sequences at all.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    const auto tags = utf8_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                            CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
-                            : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
+    const auto tags = utf8 ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                           CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
+                           : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
     chafa_symbol_map_add_by_tags(symbols, tags);
     chafa_canvas_config_set_symbol_map(config, symbols);
     chafa_canvas_config_set_work_factor(config, 1.0f);
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(pixels);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pixels.width, pixels.height,
+                                 pixels.width * 4);
+    putTexts(canvas);
+    std::string out = printedCanvas(canvas, termInfo);
+    chafa_symbol_map_unref(symbols);
+    chafa_canvas_config_unref(config);
+    return out;
+}
+
+}  // namespace
+
+std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area, const char* characters) const {
+    if (area.columns < 1 || area.rows < 1) return {};
+    std::vector<PlacedCharacter> placed;
+    std::vector<std::uint8_t> withoutCharacters;
+    if (characters != nullptr) {
+        withoutCharacters.assign(bits, bits + rasterRowBytes * rasterHeight);
+        placed = takeCharacters(withoutCharacters.data(), characters, area);
+        bits = withoutCharacters.data();
+    }
     const int width = area.columns * symbolCellPixels;
     const int height = area.rows * symbolCellPixels;
-    ChafaCanvas* canvas = chafa_canvas_new(config);
     // The raster at exactly width x height pixels, so chafa has nothing
     // left to scale; grown twice or more, a line is thick enough already.
     const OneBitImage pixels = thickened(scaledImage(bits, ImageLayout{0, 0, width, height, 0, 0, width, height}),
                                          width < 2 * rasterWidth, height < 2 * rasterHeight);
-    const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(pixels);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
-    for (const PlacedCharacter& p : placed) chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
-    std::string out = printedCanvas(canvas, termInfo_);
-    chafa_symbol_map_unref(symbols);
-    chafa_canvas_config_unref(config);
-    return out;
+    return symbolsOf(pixels, area, utf8_, termInfo_, [&](ChafaCanvas* canvas) {
+        for (const PlacedCharacter& p : placed) {
+            chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
+        }
+    });
+}
+
+std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout,
+                                            const char* characters) const {
+    if (layout.scale < 1) return convert(bits, layout.area, characters);
+    const ShownText text = shownText(bits, characters);
+    // The glyphs out of the picture: their cells are printed as text, and
+    // at a larger scale what is left of the cells shows what lies around.
+    std::vector<std::uint8_t> raster(bits, bits + rasterRowBytes * rasterHeight);
+    for (int row = 0; row < screenRows; ++row) {
+        for (int column = 0; column < screenColumns; ++column) {
+            const char c = textAt(text, row, column);
+            if (c == 0) continue;
+            const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
+            for (int dy = 0; dy < cellPixels; ++dy) {
+                raster[static_cast<std::size_t>((row * cellPixels + dy) * rasterRowBytes + column)] &=
+                    static_cast<std::uint8_t>(~glyph[static_cast<std::size_t>(dy)]);
+            }
+        }
+    }
+    const int k = layout.scale;
+    const int width = layout.area.columns * symbolCellPixels;
+    const int height = layout.area.rows * symbolCellPixels;
+    OneBitImage pixels{width, height, (width + 7) / 8, {}};
+    pixels.bits.assign(static_cast<std::size_t>(pixels.rowBytes * height), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto [first, second] = rasterRowsOf(y, layout);
+        for (int x = 0; x < width; ++x) {
+            if (rasterPixel(raster.data(), x / k, first) || rasterPixel(raster.data(), x / k, second)) pixels.set(x, y);
+        }
+    }
+    const std::vector<PlacedText> placed = placedTexts(text, layout);
+    return symbolsOf(thickened(pixels, k < 3, k < 3), layout.area, utf8_,
+                     termInfo_, [&](ChafaCanvas* canvas) {
+                         for (const PlacedText& p : placed) {
+                             for (std::size_t i = 0; i < p.text.size(); ++i) {
+                                 const int at = static_cast<int>(i);
+                                 chafa_canvas_set_char_at(canvas, p.down ? p.column : p.column + at,
+                                                          p.down ? p.row + at : p.row,
+                                                          static_cast<gunichar>(static_cast<unsigned char>(p.text[i])));
+                             }
+                         }
+                     });
 }
 
 std::string TerminalPicture::image(const OneBitImage& image) const {

@@ -51,6 +51,33 @@ struct PictureArea {
 // row twice as tall as a pixel column is wide, so 16 wide to 10 high.
 PictureArea fitPicture(int columns, int rows, int cellWidth, int cellHeight);
 
+// Where symbols go on the terminal and how the screen lies in them.
+//
+// From 80 x 24 cells up the screen is drawn at a whole number `scale` of
+// cells for each of its 8 x 8 pixel character cells, each way, the largest
+// that fits (80 scale x 25 scale cells), centred. So every text the screen
+// prints can be printed as text. A terminal of 24 rows (where even scale 1
+// is one row short) shows two of the screen's text rows in one of its own:
+// `mergedRow` and the row after it, the pair that holds the least printed
+// text, a pair with none where there is one (rows 21 and 22 of the plot).
+//
+// Smaller terminals get the largest area in the screen's proportions
+// (fitPicture) at their top left, `scale` 0.
+struct SymbolLayout {
+    int column = 0;  // the picture's top left cell, from 0
+    int row = 0;
+    PictureArea area;   // its size in cells
+    int scale = 0;      // terminal cells per character cell of the screen, each way
+    int mergedRow = 0;  // the screen's text row (from 1) that shares a terminal row with the next; 0 for none
+};
+
+// The layout for a terminal of `columns` x `rows` cells of cellWidth x
+// cellHeight pixels (the proportions matter only below 80 x 24), for the
+// screen whose printed characters are `characters` (80 x 25, row by row,
+// 0 for none; null for none at all) over its raster `bits`.
+SymbolLayout layoutSymbols(int columns, int rows, int cellWidth, int cellHeight, const std::uint8_t* bits,
+                           const char* characters);
+
 // chafa's description of the terminal, found once, and the conversion of a
 // raster for it.
 class TerminalPicture {
@@ -75,6 +102,17 @@ public:
     // printed character's glyph shows as that character, in the symbol cell
     // over the cell's centre.
     std::string convert(const std::uint8_t* bits, PictureArea area, const char* characters = nullptr) const;
+
+    // The same at a whole scale (layout.scale 1 or more; otherwise as
+    // above, in layout.area). Every printed character that the screen still
+    // shows (its glyph's pixels all lit: a curve drawn over a letter leaves
+    // the letter) is printed as text, and a text reads as it does on the
+    // screen at every scale: the characters printed side by side in a row
+    // stay side by side, centred on the cells the screen's row of them
+    // covers, and single characters above one another in a column (the
+    // axis captions) stay one above the other, centred the same way. The
+    // cells the texts leave show the pixels around them, glyphs taken out.
+    std::string convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout, const char* characters) const;
 
     // Images: the escape sequence that draws `image` at the cursor in the
     // terminal's protocol; empty in symbols.

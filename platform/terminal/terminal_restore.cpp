@@ -57,7 +57,7 @@ struct RestoreRecord {
 RestoreRecord restoreRecord;
 
 // Only async-signal-safe calls from here to the handlers' end: write,
-// tcsetattr, sigaction, sigprocmask, raise.
+// tcgetattr, tcsetattr, tcgetpgrp, getpgrp, sigaction, sigprocmask, raise.
 void writeAll(int fd, const char* bytes, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
@@ -72,13 +72,36 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Whether the modes found at the start are still for this program to set
+// again. Not when a shell took the terminal first (a shell in the same job
+// stops at once on a stop sent to the whole job) and has set modes of its
+// own meanwhile: setting the old ones then would spoil its line editing.
+bool modesStillOurs(const RestoreRecord& r) {
+    if (tcgetpgrp(r.ttyFd) == getpgrp() || !r.haveTakeOverModes) return true;
+    termios now{};
+    return tcgetattr(r.ttyFd, &now) != 0 || sameModes(now, r.takeOverModes);
+}
+
+// SIGTTOU is held meanwhile: from the background (the shell took the
+// terminal first), setting the modes, or writing with TOSTOP, would stop
+// the process halfway and finish the giving back only after `fg`.
 void restoreFromAnywhere() {
     RestoreRecord& r = restoreRecord;
     if (r.pending == 0) return;
     r.pending = 0;
     const int savedErrno = errno;
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
     if (r.outputFd >= 0) writeAll(r.outputFd, r.reset.data(), r.resetLength);
-    if (r.haveModes) tcsetattr(r.ttyFd, TCSANOW, &r.modes);
+    if (r.haveModes && modesStillOurs(r)) tcsetattr(r.ttyFd, TCSANOW, &r.modes);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     errno = savedErrno;
 }
 
@@ -141,8 +164,17 @@ void onStop(int);
 void onStop(int) {
     RestoreRecord& r = restoreRecord;
     const int savedErrno = errno;
-    if (r.armed && !processGroupOrphaned()) {
-        restoreFromAnywhere();
+    if (!r.armed) return;
+    // Given back first, at once: a shell in the same job stops without
+    // delay and takes the terminal, and whatever it writes then must find
+    // the normal screen. Only then the question whether a shell can bring
+    // the program back at all; if none can, the stop is ignored, as the
+    // system ignores it, and the terminal taken again.
+    const bool held = r.pending != 0;
+    restoreFromAnywhere();
+    if (processGroupOrphaned()) {
+        if (held) takeAgain();
+    } else {
         struct sigaction action = jobAction(SIG_DFL);
         sigaction(SIGTSTP, &action, nullptr);
         sigset_t stop;
@@ -259,6 +291,11 @@ bool setTerminalTakeOver(const termios* modes, std::string_view takeOverSequence
 bool stopProcessGroup() {
     RestoreRecord& r = restoreRecord;
     if (!r.armed || r.stopsIgnored || processGroupOrphaned()) return false;
+    // Given back before the stop reaches anyone: a shell in the job stops
+    // at once and takes the terminal. The stop handler then finds nothing
+    // left to give back, stops, and takes the terminal again when continued.
+    const HeldSignals held;
+    restoreFromAnywhere();
     return kill(0, SIGTSTP) == 0;
 }
 

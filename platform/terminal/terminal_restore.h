@@ -5,8 +5,12 @@
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). Also turns a terminal resize
 // (SIGWINCH) into a readable file descriptor, so a wait for keys wakes up.
 //
-// Job control: a stop (SIGTSTP) gives the terminal back the same way and
-// then stops the process; once continued (SIGCONT, which also follows a
+// Job control: a stop (SIGTSTP) gives the terminal back the same way, at
+// once and with SIGTTOU held, and then stops the process. A shell in the
+// same job that waits for the program stops at once too, and the shell
+// above it may take the terminal first: the giving back then still runs
+// whole, from the background, and leaves alone the modes that shell has set
+// meanwhile. Once continued (SIGCONT, which also follows a
 // SIGSTOP no handler sees) the terminal is taken again (the modes and the
 // sequence setTerminalTakeOver() recorded) and a notice left on the same
 // descriptor, so the main flow draws the screen again. The handlers do only

@@ -34,36 +34,49 @@ std::string cursorTo(int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8) {
+int textViewTop(int cursorRow, int terminalRows) {
+    if (terminalRows >= screenRows) return 1;
+    const int lastTop = screenRows - std::max(terminalRows, 1) + 1;
+    return std::clamp(cursorRow - terminalRows + 1, 1, lastTop);
+}
+
+std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8, int firstRow, int rows) {
+    firstRow = std::clamp(firstRow, 1, screenRows);
+    rows = std::clamp(rows, 1, screenRows - firstRow + 1);
+    const bool same = drawn.valid && drawn.firstRow == firstRow && drawn.rows == rows;
     std::string cells;
-    for (int row = 1; row <= screenRows; ++row) {
+    for (int row = firstRow; row < firstRow + rows; ++row) {
         const auto& now = text.cells[static_cast<std::size_t>(row - 1)];
         const auto& before = drawn.shown.cells[static_cast<std::size_t>(row - 1)];
         int first = 0;
         int last = screenColumns - 1;
-        if (drawn.valid) {
+        if (same) {
             while (first < screenColumns && now[static_cast<std::size_t>(first)] == before[static_cast<std::size_t>(first)]) ++first;
             if (first == screenColumns) continue;
             while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) --last;
         }
-        cells += cursorTo(row, first + 1);
+        cells += cursorTo(row - firstRow + 1, first + 1);
         for (int column = first; column <= last; ++column) appendCell(cells, now[static_cast<std::size_t>(column)], utf8);
     }
-    const bool cursorMoved = !drawn.valid || drawn.shown.cursor.row != text.cursor.row ||
+    const bool cursorMoved = !same || drawn.shown.cursor.row != text.cursor.row ||
                              drawn.shown.cursor.column != text.cursor.column;
     drawn.shown = text;
+    drawn.firstRow = firstRow;
+    drawn.rows = rows;
     drawn.valid = true;
     if (cells.empty() && !cursorMoved) return {};
     std::string out;
     if (!cells.empty()) out = "\x1b[?25l" + cells;
-    out += cursorTo(text.cursor.row, std::min(text.cursor.column, screenColumns));
+    const int cursorRow = std::clamp(text.cursor.row - firstRow + 1, 1, rows);
+    out += cursorTo(cursorRow, std::min(text.cursor.column, screenColumns));
     out += "\x1b[?25h";
     return out;
 }
 
 std::string smallTerminalNotice(int columns, int rows) {
-    const std::string message = "bodeplot needs a terminal of at least 80 x 25 characters (this one is " +
-                                std::to_string(columns) + " x " + std::to_string(rows) + ")";
+    const std::string message = "bodeplot needs a terminal of at least " + std::to_string(minimumTextColumns) + " x " +
+                                std::to_string(minimumTextRows) + " characters (this one is " + std::to_string(columns) +
+                                " x " + std::to_string(rows) + ")";
     const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
     // Words that fit go on a line together; a word wider than the terminal
     // is cut at its width.

@@ -8,24 +8,46 @@
 
 namespace bodeplot {
 
-// What the terminal shows of the text screen, drawn at its top left.
-// `valid` is false when the terminal holds something else (nothing yet, the
-// picture, the notice, or a screen lost to a resize).
+// The smallest terminal that shows everything of the text screen: 80
+// columns, and 24 rows, one fewer than the screen has (see textViewTop).
+inline constexpr int minimumTextColumns = screenColumns;
+inline constexpr int minimumTextRows = screenRows - 1;
+
+// The rows of the text screen a terminal of `terminalRows` rows shows: the
+// first of them (from 1). All 25 from row 1 where they fit; otherwise the
+// view follows the cursor, as near the top as it can while holding the
+// cursor's row. So 24 rows show rows 1 to 24, the text area, with the
+// cursor on row 25 rows 2 to 25. The cursor of the text screen never gets
+// to row 25 (a line end there stays on row 24), and only clearing writes
+// that row: the banner, the prompt, what is typed and every report are all
+// in view.
+int textViewTop(int cursorRow, int terminalRows);
+
+// What the terminal shows of the text screen: rows firstRow to
+// firstRow + rows - 1, drawn from the terminal's top left. `valid` is false
+// when the terminal holds something else (nothing yet, the picture, the
+// notice, or a screen lost to a resize).
 struct DrawnText {
     TextScreen shown;
+    int firstRow = 1;
+    int rows = screenRows;
     bool valid = false;
 };
 
-// Output that draws `text`: only the changed cells when the terminal holds
-// `drawn`, every cell otherwise; then the cursor goes to the console's cursor
-// (column 81 shows on column 80) and is made visible. Empty when nothing
-// changed. Cells outside printable ASCII show as themselves in UTF-8 (codes
-// 128 to 255 as Latin-1) when `utf8`, as their raw byte otherwise; control
-// characters show as blanks. Leaves `drawn` holding `text`.
-std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8);
+// Output that draws rows firstRow to firstRow + rows - 1 of `text` from the
+// terminal's first row: only the changed cells when the terminal holds
+// `drawn` of those same rows, every cell otherwise; then the cursor goes to
+// the console's cursor (column 81 shows on column 80) and is made visible.
+// Empty when nothing changed. Cells outside printable ASCII show as
+// themselves in UTF-8 (codes 128 to 255 as Latin-1) when `utf8`, as their
+// raw byte otherwise; control characters show as blanks. Leaves `drawn`
+// holding `text`.
+std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8, int firstRow = 1,
+                             int rows = screenRows);
 
 // The whole terminal blanked and a message that this one, columns x rows,
-// is too small; broken into lines that fit its width.
+// is smaller than minimumTextColumns x minimumTextRows; broken into lines
+// that fit its width.
 std::string smallTerminalNotice(int columns, int rows);
 
 // The rows of the text screen as plain text, one per line: trailing blanks

@@ -3,8 +3,9 @@
 # interactive shell in a tmux pane (a private tmux server, killed at the
 # end). A stop (kill -TSTP to the job, Ctrl+Z) gives the terminal back as
 # the shell had it; `fg` takes it again and draws the screen as it stood,
-# at the prompt with the typed text and in the picture. Also: a group no
-# shell can continue ignores Ctrl+Z and SIGTSTP, and TERM unset runs.
+# at the prompt with the typed text and in the picture; the same, round
+# after round, where a shell in the job waits for the program. Also: a group
+# no shell can continue ignores Ctrl+Z and SIGTSTP, and TERM unset runs.
 #   terminal_suspend.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
@@ -40,6 +41,7 @@ launch() {  # [prefix of the command, such as "env -u TERM"]
 }
 
 processState() { [[ "$(awk '{print $3}' "/proc/$pid/stat")" == "$1" ]]; }
+processGone() { [[ ! -e "/proc/$pid" ]]; }
 stopped=0
 # The job stopped: the shell says so, and the terminal is the shell's again.
 expectStopped() {  # how
@@ -58,7 +60,7 @@ programModesBack() { [[ "$(ttyModes)" == "$programTty" ]]; }
 resume() {
   tm send-keys -t "$session" 'clear; fg' Enter
   within 10 programModesBack || {
-    diff <(echo "$programTty" | tr ' ' '\n') <(ttyModes | tr ' ' '\n')
+    diff <(echo "$programTty" | tr ' ' '\n') <(ttyModes | tr ' ' '\n') || true
     fail "the program's modes after fg"
   }
 }
@@ -129,6 +131,52 @@ tm send-keys -t "$session" q
 waitFor "the shell after q" paneHas '$ '
 tm send-keys -t "$session" "echo status-$run=\$?" Enter
 waitFor "the status of run $run" paneHas "status-$run=0"
+tm kill-session -t "$session"
+
+# --- a shell in the job that waits for the program ---------------------------
+# `sh -c '...; :'` stays to wait for the program, and a stop sent to the job
+# stops it at once: the interactive shell then takes the terminal while the
+# program may still be giving it back. Every round (SIGTSTP to the job's
+# group, every third Ctrl+Z) the program must stop with the terminal given
+# back (modes and screen the shell's; the modes are left alone where the
+# shell has set its own already) and come back on `fg` with its screen. The
+# shells and the program share one processor, so the stopped shell runs
+# first and the interactive shell takes the terminal before the program
+# gives it back: the race every time there is one. (So the shell's
+# "Stopped" line is not checked: written while the program's screen still
+# shows, it goes with that screen.)
+wrappedRounds=12
+shellRunner="taskset -c $(taskset -pc $$ | sed -E 's/.*: *//; s/[-,].*//')"
+startShell wrapped 80 25
+shellRunner=""
+rm -f "$work/pid"
+tm send-keys -t "$session" "sh -c 'echo \$\$ >$work/pid; $exe --display=terminal; :'" Enter
+waitFor "the wrapped program's prompt" lineIs "" 41
+shellPid=$(cat "$work/pid")
+pid=$(tr -d ' ' <"/proc/$shellPid/task/$shellPid/children")
+[[ -n "$pid" ]] || fail "no program under the wrapping shell"
+programTty=$(ttyModes)
+jobStopped() { processState T && [[ "$(awk '{print $3}' "/proc/$shellPid/stat")" == T ]]; }
+for ((round = 1; round <= wrappedRounds; round++)); do
+  tm send-keys -t "$session" -l x
+  expectLine x 42
+  # SIGTSTP to the job's group, and every third round Ctrl+Z.
+  if ((round % 3 == 0)); then tm send-keys -t "$session" C-z; else kill -TSTP -- "-$shellPid"; fi
+  waitFor "the wrapped job to stop (round $round)" jobStopped
+  waitFor "the shell's modes (round $round)" test "$(modes)" == "$shellModes"
+  waitFor "the shell's stty settings (round $round)" test "$(ttyModes)" == "$shellTty"
+  resume
+  waitFor "the prompt again after fg (round $round)" lineIs x 42
+  rowIs 4 "$stars" || fail "round $round: row 4 should be drawn again after fg"
+  tm send-keys -t "$session" BSpace
+  expectLine "" 41
+  stopped=$((stopped + 1))
+done
+tm send-keys -t "$session" C-c
+waitFor "the key wait" paneHas "Hit any key to return to system"
+# The key wait drops keys typed before it starts: a key until the end.
+keyUntilGone() { processGone || { tm send-keys -t "$session" C-u; sleep 0.2; processGone; }; }
+waitFor "the end of the wrapped run" keyUntilGone
 tm kill-session -t "$session"
 
 # --- no shell to continue the program: Ctrl+Z and SIGTSTP are ignored -------

@@ -181,7 +181,7 @@ tm kill-session -t "$session"
 # --- a terminal too small, then resized ------------------------------------
 startSession small 60 20
 launch
-waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 25 characters"
+waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 24 characters"
 joinedHas "(this one is 60 x 20)" || fail "the notice should give the terminal's size"
 tm resize-window -t "$session" -x 80 -y 25
 waitForPrompt
@@ -196,8 +196,8 @@ anyKeyUntilEnd
 expectRestored 0
 
 # --- the readout: mouse reports while the plot shows ------------------------
-# 80 x 30: the picture takes rows 1 to 25 (16 to 10 in cells of 1 to 2), and
-# row 26 is free for the readout.
+# 80 x 30: the picture takes rows 3 to 27 (centred at scale 1), and row 28,
+# the first below it, is free for the readout.
 startSession mouse 80 30
 title() { tm display -p -t "$session" '#{pane_title}'; }
 titleIs() { [[ "$(title)" == "$1" ]]; }
@@ -207,7 +207,7 @@ shellTitle=$(title)
 launch
 waitForPrompt
 [[ $(mouseFlag) == 0 ]] || fail "mouse reporting is on at the prompt"
-motion 52 13
+motion 52 15
 tm send-keys -t "$session" -l resp.dat
 expectLine resp.dat 49  # the report typed nothing
 titleIs "$shellTitle" || fail "the title changed at the prompt"
@@ -215,28 +215,28 @@ tm send-keys -t "$session" Enter
 waitFor "mouse reporting with the plot" mouseReporting
 within 5 pictureShows || fail "the picture did not replace the text screen"
 sleep 0.3
-picture=$(pane | sed -n 1,25p)
-# Column 52 of 80 shows pixels 408 to 415, row 13 of 25 pixel rows 96 to
-# 103: the third point (column 408, rows 97 and 142).
-motion 52 13
+picture=$(pane | sed -n 3,27p)
+# Column 52 of 80 shows pixels 408 to 415, row 15 (the screen's row 13)
+# pixel rows 96 to 103: the third point (column 408, rows 97 and 142).
+motion 52 15
 waitFor "the third point in the title" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
-waitFor "the readout row" rowIs 26 'point 3 of 4: f 1000  A -20 dB  P -90 deg'
-# Column 74 shows pixels 584 to 591, row 24 pixel rows 184 to 191, of which
+waitFor "the readout row" rowIs 28 'point 3 of 4: f 1000  A -20 dB  P -90 deg'
+# Column 74 shows pixels 584 to 591, row 26 pixel rows 184 to 191, of which
 # 186 is the plot's last: the fourth point (column 588, row 186).
-motion 74 24
+motion 74 26
 waitFor "the fourth point in the title" titleIs 'bodeplot - point 4 of 4: f 10000  A -40 dB  P -135 deg'
-waitFor "the readout row" rowIs 26 'point 4 of 4: f 10000  A -40 dB  P -135 deg'
+waitFor "the readout row" rowIs 28 'point 4 of 4: f 10000  A -40 dB  P -135 deg'
 # Off the plot rectangle (the caption at the left), and below the picture.
-motion 2 13
+motion 2 15
 waitFor "the name alone in the title" titleIs 'bodeplot'
-waitFor "the readout row cleared" rowIs 26 ''
-motion 52 13
+waitFor "the readout row cleared" rowIs 28 ''
+motion 52 15
 waitFor "the third point again" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
-motion 40 28
+motion 40 29
 waitFor "the name alone below the picture" titleIs 'bodeplot'
-waitFor "the readout row cleared" rowIs 26 ''
+waitFor "the readout row cleared" rowIs 28 ''
 # Nothing redrew the picture, and no report ended the run as a key.
-[[ "$(pane | sed -n 1,25p)" == "$picture" ]] || fail "the picture changed with the readout"
+[[ "$(pane | sed -n 3,27p)" == "$picture" ]] || fail "the picture changed with the readout"
 paneHas "status-$run=" && fail "the run ended on a mouse report"
 tm send-keys -t "$session" q
 expectRestored 0
@@ -248,7 +248,7 @@ waitForPrompt
 tm send-keys -t "$session" -l resp.dat
 tm send-keys -t "$session" Enter
 waitFor "mouse reporting with the plot" mouseReporting
-motion 52 13
+motion 52 15
 waitFor "the third point in the title" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
 kill -s TERM "$pid"
 expectRestored 143

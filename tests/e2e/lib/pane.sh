@@ -14,6 +14,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A session that lives to the end, so that the server does not exit (and
+# start again under the next session) each time a test's session is killed.
+tm new-session -d -s keep -x 80 -y 25 "sleep 3600"
 
 pane() { tm capture-pane -p -t "$session"; }
 row() { pane | sed -n "${1}p"; }
@@ -79,10 +82,13 @@ expectIdle() {  # what
 
 # A shell in a new session `name` of columns x rows, in the work directory,
 # with a plain environment; more arguments go to bash (-i: job control).
+# `shellRunner`, when set, is a command the shell runs under (such as
+# `taskset -c 0`).
+shellRunner=""
 newShellSession() {  # name columns rows [bash arguments...]
   session=$1
   tm new-session -d -s "$session" -x "$2" -y "$3" -c "$work" \
-    "exec env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen TMUX=\"\$TMUX\" LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile ${*:4}"
+    "exec $shellRunner env -i HOME='$work' HISTFILE=/dev/null PATH='$PATH' TERM=screen TMUX=\"\$TMUX\" LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile ${*:4}"
   waitFor "the shell in $session" paneHas '$'
 }
 

@@ -1,0 +1,209 @@
+#include "platform/terminal/terminal_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/terminal/terminal_restore.h"
+
+namespace bodeplot {
+
+namespace {
+
+// How long a lone Esc waits for the rest of a key's escape sequence.
+constexpr int escapeWaitMs = 50;
+
+// Whole milliseconds from `now` to `then`, rounded up, never negative.
+int millisecondsUntil(TerminalInput::Clock::time_point then, TerminalInput::Clock::time_point now) {
+    if (then <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(then - now).count());
+}
+
+}  // namespace
+
+bool TerminalInput::open(const termios* startModes, std::string& whyNot) {
+    if (!terminal_) return true;
+    // Ctrl+C comes as a key: at the prompt it is the break key. That turns
+    // the terminal's own signal keys off: its suspend key comes as a key
+    // too, and stops the program here.
+    termkey_ = openTermKey(fd_, TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_EINTR);
+    if (termkey_ == nullptr) {
+        whyNot = std::string("cannot read keys from the terminal: ") + std::strerror(errno);
+        return false;
+    }
+    termkey_set_waittime(termkey_, escapeWaitMs);
+    if (startModes != nullptr && (startModes->c_lflag & ISIG) != 0 && startModes->c_cc[VSUSP] != _POSIX_VDISABLE) {
+        suspendKey_ = startModes->c_cc[VSUSP];
+    }
+    return true;
+}
+
+void TerminalInput::close() {
+    if (termkey_ == nullptr) return;
+    termkey_destroy(termkey_);
+    termkey_ = nullptr;
+}
+
+bool TerminalInput::awaitAttributes(Clock::time_point deadline) {
+    answers_.attributesSeen = false;
+    while (!answers_.attributesSeen && !ended_) {
+        const int waitMs = millisecondsUntil(deadline, Clock::now());
+        if (waitMs <= 0) return false;
+        pollfd in{fd_, POLLIN, 0};
+        const int ready = poll(&in, 1, waitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        readInput();
+    }
+    return answers_.attributesSeen;
+}
+
+void TerminalInput::takeAnswer(const TermKeyKey& key) {
+    long args[16];
+    std::size_t count = 16;
+    unsigned long command = 0;
+    if (termkey_interpret_csi(termkey_, &key, args, &count, &command) == TERMKEY_RES_KEY) {
+        takeCsiAnswer(command, args, count, answers_);
+    }
+}
+
+void TerminalInput::takePointerReport(const TermKeyKey& key) {
+    TermKeyMouseEvent event{};
+    int button = 0, row = 0, column = 0;
+    if (termkey_interpret_mouse(termkey_, &key, &event, &button, &row, &column) != TERMKEY_RES_KEY) return;
+    pointers_.push_back({row, column});
+}
+
+void TerminalInput::takeDecodedKeys() {
+    if (termkey_ == nullptr) return;
+    for (;;) {
+        TermKeyKey key;
+        const TermKeyResult result = termkey_getkey(termkey_, &key);
+        partialKey_ = result == TERMKEY_RES_AGAIN;
+        if (result == TERMKEY_RES_EOF) {
+            // A terminal in raw mode has no key for an end: it hung up.
+            ended_ = true;
+            note("the terminal hung up");
+        }
+        if (result != TERMKEY_RES_KEY) return;
+        if (suspendKey_ != 0 && isControlCharacter(key, static_cast<unsigned char>(suspendKey_))) {
+            // Not a key for the program: the resume's notice redraws.
+            stopProcessGroup();
+            continue;
+        }
+        if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
+            takeAnswer(key);
+            continue;
+        }
+        // A mouse report is never a key.
+        if (key.type == TERMKEY_TYPE_MOUSE) {
+            takePointerReport(key);
+            continue;
+        }
+        if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
+    }
+}
+
+void TerminalInput::readInput() {
+    unsigned char bytes[512];
+    const ssize_t n = read(fd_, bytes, sizeof bytes);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        ended_ = true;
+        if (termkey_ != nullptr) {
+            // A terminal in raw mode has no key for an end: it hung up.
+            note(n == 0 ? std::string("the terminal hung up")
+                        : std::string("cannot read from the terminal: ") + std::strerror(errno));
+        }
+        return;
+    }
+    if (termkey_ != nullptr) {
+        // The terminal's answers come out first; libtermkey decodes the rest.
+        std::string keys;
+        if (n > 0) answerScanner_.feed({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)}, answers_, keys);
+        if (!keys.empty()) termkey_push_bytes(termkey_, keys.data(), keys.size());
+        partialSince_ = Clock::now();
+        takeDecodedKeys();
+        return;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        if (const std::optional<Key> key = keyFromStreamByte(stream_, bytes[i])) typed_.push_back(*key);
+    }
+}
+
+InputEvent TerminalInput::wait(std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        takeDecodedKeys();
+        if (!pointers_.empty()) return InputEvent::pointer;
+        if (!typed_.empty()) return InputEvent::key;
+        if (ended_) return InputEvent::ended;
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point forceAt = partialSince_ + std::chrono::milliseconds(escapeWaitMs);
+        if (answerScanner_.holding() && now >= forceAt) {
+            // Nothing completed the escape sequence: typed keys after all.
+            const std::string held = answerScanner_.release();
+            termkey_push_bytes(termkey_, held.data(), held.size());
+            takeDecodedKeys();
+            continue;
+        }
+        if (partialKey_ && now >= forceAt) {
+            // Nothing followed the Esc in time: it is a key of its own.
+            TermKeyKey key;
+            if (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
+                if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
+            }
+            partialKey_ = false;
+            continue;
+        }
+        int waitMs = deadline ? millisecondsUntil(*deadline, now) : -1;
+        // A look (no time left) only looks; a wait also ends when an Esc is due.
+        if ((partialKey_ || answerScanner_.holding()) && waitMs != 0) {
+            const int forceMs = millisecondsUntil(forceAt, now);
+            waitMs = waitMs < 0 ? forceMs : std::min(waitMs, forceMs);
+        }
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {resizeNoticeFd(), POLLIN, 0}};
+        const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            ended_ = true;
+            return InputEvent::ended;
+        }
+        // Resized, or continued after a stop: told at once; input still
+        // waiting is read by the next wait.
+        if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0 && takeResizeNotice()) return InputEvent::resized;
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            readInput();
+            continue;
+        }
+        if (deadline && Clock::now() >= *deadline) return InputEvent::timedOut;
+    }
+}
+
+std::optional<Key> TerminalInput::takeKey() {
+    if (typed_.empty()) return std::nullopt;
+    const Key key = typed_.front();
+    typed_.pop_front();
+    return key;
+}
+
+std::optional<PointerReport> TerminalInput::takePointer() {
+    if (pointers_.empty()) return std::nullopt;
+    const PointerReport report = pointers_.front();
+    pointers_.pop_front();
+    return report;
+}
+
+void TerminalInput::discardTypedKeys() {
+    typed_.clear();
+    if (termkey_ == nullptr) return;
+    tcflush(fd_, TCIFLUSH);
+    answerScanner_.release();
+    TermKeyKey key;
+    while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
+    }
+    partialKey_ = false;
+}
+
+}  // namespace bodeplot
