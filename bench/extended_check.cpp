@@ -55,7 +55,10 @@ std::uint64_t randomSignificand(Random& r) {
         case 0: return top;
         case 1: return ~std::uint64_t{0};
         case 2: return top | (r.next() >> (1 + r.below(63)));           // few low bits
-        case 3: return (r.next() | top) & ~((std::uint64_t{1} << r.below(64)) - 1);  // few high bits: exact ties
+        case 3: {  // few high bits: exact ties
+            const std::uint64_t bits = r.next() | top;
+            return bits & ~((std::uint64_t{1} << r.below(64)) - 1);
+        }
         case 4: return top | r.below(4);
         case 5: return ~std::uint64_t{0} - r.below(4);
         default: return r.next() | top;
@@ -65,7 +68,7 @@ std::uint64_t randomSignificand(Random& r) {
 // Any value of the format, in its defined encodings.
 SoftExtended randomExtended(Random& r) {
     const bool negative = r.next() & 1;
-    switch (r.below(20)) {
+    switch (r.below(12)) {
         case 0: return make(negative, 0, 0);
         case 1: return make(negative, 0x7FFF, std::uint64_t{1} << 63);
         case 2: {  // a NaN: quiet, or signalling with a nonzero payload
@@ -80,13 +83,18 @@ SoftExtended randomExtended(Random& r) {
             if (m == 0) m = 1;
             return make(negative, 0, m);
         }
-        case 5: return make(negative, 1 + r.below(4), randomSignificand(r));
-        case 6: return make(negative, 0x7FFE - r.below(4), randomSignificand(r));
-        case 7:
-        case 8:
-        case 9: return make(negative, 16383 - 70 + r.below(140), randomSignificand(r));  // near 1 and integers
-        case 10: return make(negative, 16383 - 16500 / 2 + r.below(16500), randomSignificand(r));
-        default: return make(negative, 1 + r.below(0x7FFE), randomSignificand(r));
+        default: break;
+    }
+    // Each draw in its own statement, so that every compiler draws the same operands.
+    const std::uint64_t m = randomSignificand(r);
+    switch (r.below(10)) {
+        case 0: return make(negative, 1 + r.below(4), m);
+        case 1: return make(negative, 0x7FFE - r.below(4), m);
+        case 2:
+        case 3:
+        case 4: return make(negative, 16383 - 70 + r.below(140), m);  // near 1 and integers
+        case 5: return make(negative, 16383 - 16500 / 2 + r.below(16500), m);
+        default: return make(negative, 1 + r.below(0x7FFE), m);
     }
 }
 
@@ -96,21 +104,25 @@ SoftExtended relatedExtended(Random& r, SoftExtended a) {
     const unsigned e = a.signExponent & 0x7FFF;
     const bool negative = r.next() & 1;
     auto clampExponent = [](long v) { return static_cast<unsigned>(std::clamp(v, 1L, 0x7FFEL)); };
+    const std::uint64_t m = randomSignificand(r);
+    const auto spread = static_cast<long>(r.below(130));
     switch (r.below(8)) {
         case 0: return a;
         case 1: return make(!(a.signExponent & 0x8000), e, a.significand);
         case 2: {  // nearly equal: cancellation
-            const std::uint64_t m = a.significand + r.below(9) - 4;
-            return make(negative, e == 0 ? 0 : e, e == 0 ? m & ~(std::uint64_t{1} << 63) : m | (std::uint64_t{1} << 63));
+            const std::uint64_t near = a.significand + spread % 9 - 4;
+            const std::uint64_t top = std::uint64_t{1} << 63;
+            return make(negative, e, e == 0 ? near & ~top : near | top);
         }
         case 3: {  // exactly half an ulp (or near it) of a after alignment
-            const unsigned shift = 62 + r.below(5);
-            const std::uint64_t m = (std::uint64_t{1} << 63) | (r.below(3) == 0 ? r.below(3) : 0);
-            return make(negative, clampExponent(static_cast<long>(e) - shift), m);
+            const long shift = 62 + spread % 5;
+            const std::uint64_t half = (std::uint64_t{1} << 63) | (spread % 7 < 2 ? spread % 7 + 1 : 0);
+            return make(negative, clampExponent(static_cast<long>(e) - shift), half);
         }
-        case 4: return make(negative, clampExponent(static_cast<long>(e) - r.below(130)), randomSignificand(r));
-        case 5: return make(negative, clampExponent(0x7FFE - static_cast<long>(e) + 16383 - r.below(3)), randomSignificand(r));
-        case 6: return make(negative, clampExponent(16383 * 2 - static_cast<long>(e) - 64 + r.below(128)), randomSignificand(r));
+        case 4: return make(negative, clampExponent(static_cast<long>(e) - spread), m);
+        // Products and quotients near the range's ends.
+        case 5: return make(negative, clampExponent(0x7FFE - static_cast<long>(e) + 16383 - spread % 3), m);
+        case 6: return make(negative, clampExponent(16383 * 2 - static_cast<long>(e) - 64 + spread), m);
         default: return randomExtended(r);
     }
 }

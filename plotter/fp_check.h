@@ -1,7 +1,8 @@
 #pragma once
 // Real arithmetic as the program does it: an expression is evaluated with a
-// 64-bit significand (ExtendedFloat, screen/extended_float.h), rounded to single precision only
-// where its result is stored, and a floating-point fault ends the run:
+// 64-bit significand (ExtendedFloat, screen/extended_float.h), rounded to
+// single precision only where its result is stored, and a floating-point
+// fault ends the run:
 //   an invalid operation, zero divided by zero among them   fail("Overflow")
 //   a result too large, also for the store to single         fail("Overflow")
 //   a nonzero value divided by zero                          fail("Division by zero")
@@ -34,11 +35,12 @@
 namespace bodeplot {
 
 struct Extended {
-    Extended(ExtendedFloat v) : value(v) {}  // NOLINT: implicit
-    // Implicit: floats and integers widen exactly.
+    // Implicit, and so are floats and integers, which widen exactly (a
+    // long double only where it is ExtendedFloat itself).
+    Extended(ExtendedFloat v) : value(v) {}
     template <class T>
         requires std::is_arithmetic_v<T> && (!std::same_as<T, long double>)
-    Extended(T v) : value(static_cast<ExtendedFloat>(v)) {}  // NOLINT
+    Extended(T v) : value(static_cast<ExtendedFloat>(v)) {}
     ExtendedFloat value;
     // Set on the result of a checked operation, which is finite once the
     // check has passed, so that it needs no second check as an operand. The
@@ -68,7 +70,8 @@ inline Extended finiteResult(ExtendedFloat r) {
 }  // namespace fpcheck
 
 // Inline, so that an expression stays in registers: passed through memory
-// the 80-bit operands of long double would cost a store-forwarding stall at every call.
+// the 80-bit operands of long double would cost a store-forwarding stall at
+// every call.
 //
 // A sum, difference or product with an infinite or undefined operand is
 // itself infinite or undefined, so the check of the result alone ends the

@@ -65,7 +65,8 @@ AxisMapping yMapping(const GraphicsScreen& g) {
 }
 
 float scaleOf(int pixelSpan, float worldMin, float worldMax) {
-    const ExtendedFloat scale = static_cast<ExtendedFloat>(pixelSpan) / (ExtendedFloat{worldMax} - ExtendedFloat{worldMin});
+    const ExtendedFloat span = ExtendedFloat{worldMax} - ExtendedFloat{worldMin};
+    const ExtendedFloat scale = static_cast<ExtendedFloat>(pixelSpan) / span;
     if (extended::abs(scale) >= ExtendedFloat{floatOverflowEdge}) fail("Overflow");
     return static_cast<float>(scale);
 }

@@ -53,9 +53,9 @@ struct SoftExtended {
     constexpr SoftExtended() = default;
     // Every integer of up to 64 bits is held exactly.
     template <std::integral I>
-    constexpr SoftExtended(I v);  // NOLINT: implicit, as for long double
-    SoftExtended(float v);        // NOLINT
-    SoftExtended(double v);       // NOLINT
+    constexpr SoftExtended(I v);  // implicit, as for long double
+    SoftExtended(float v);
+    SoftExtended(double v);
     // On a target whose long double is another format this would round
     // silently: a long double is never converted implicitly.
     SoftExtended(long double) = delete;
