@@ -1,0 +1,108 @@
+// The page's own rules that need no browser: the keys a key press stands
+// for (the window's keys), and the name of a saved picture.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "screen/text_screen.h"
+#include "web/saved_name.h"
+#include "web/web_keys.h"
+
+namespace bodeplot {
+namespace {
+
+enum : int { none = 0, ctrl = 1, shift = 2, alt = 4 };
+
+std::optional<Key> keyOf(const char* key, const char* code, int modifiers = none) {
+    return keyOfBrowserKey(BrowserKey{key, code, (modifiers & ctrl) != 0, (modifiers & shift) != 0,
+                                      (modifiers & alt) != 0});
+}
+
+TEST(WebPageKeys, KeyPressesAreTheWindowsKeys) {
+    struct Case {
+        const char* key;
+        const char* code;
+        int modifiers;
+        KeyKind kind;
+        int value;
+    };
+    const Case cases[] = {
+        {"a", "KeyA", none, KeyKind::character, 'a'},
+        {"A", "KeyA", shift, KeyKind::character, 'A'},
+        {"\\", "Backslash", none, KeyKind::character, '\\'},
+        {"\xC3\xA9", "KeyE", none, KeyKind::character, 0xE9},  // é, Latin-1
+        {"@", "KeyQ", ctrl | alt, KeyKind::character, '@'},   // AltGr on some systems
+        {"Enter", "Enter", none, KeyKind::character, '\r'},
+        {"Enter", "NumpadEnter", none, KeyKind::character, '\r'},
+        {"Backspace", "Backspace", none, KeyKind::character, '\b'},
+        {"Escape", "Escape", none, KeyKind::character, 27},
+        {"Tab", "Tab", none, KeyKind::character, '\t'},
+        {"Tab", "Tab", shift, KeyKind::extended, 0x0F},
+        {"d", "KeyD", ctrl, KeyKind::character, 4},
+        {"c", "KeyC", ctrl, KeyKind::breakKey, 0},
+        {"Cancel", "Pause", ctrl, KeyKind::breakKey, 0},
+        {"Pause", "Pause", ctrl, KeyKind::breakKey, 0},
+        {"ArrowLeft", "ArrowLeft", none, KeyKind::extended, scan::left},
+        {"ArrowLeft", "ArrowLeft", shift, KeyKind::extended, scan::left},
+        {"ArrowLeft", "ArrowLeft", ctrl, KeyKind::extended, scan::ctrlLeft},
+        {"End", "Numpad1", ctrl, KeyKind::extended, scan::ctrlEnd},
+        {"Delete", "Delete", alt, KeyKind::extended, 0xA3},
+        {"Insert", "Insert", none, KeyKind::extended, scan::insert},
+        {"F1", "F1", none, KeyKind::extended, scan::f1},
+        {"F10", "F10", shift, KeyKind::extended, 0x5D},
+        {"F12", "F12", ctrl, KeyKind::extended, 0x8A},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.modifiers));
+        const std::optional<Key> key = keyOf(c.key, c.code, c.modifiers);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(key->kind, c.kind);
+        EXPECT_EQ(key->code, c.value);
+    }
+}
+
+TEST(WebPageKeys, OtherPressesAreNoKey) {
+    const char* const ignored[][2] = {{"Shift", "ShiftLeft"}, {"Dead", "BracketLeft"}, {"\xE2\x82\xAC", "KeyE"},
+                                      {"F13", "F13"}, {"Unidentified", ""}, {"ab", "KeyA"}};
+    for (const auto& press : ignored) EXPECT_FALSE(keyOf(press[0], press[1]).has_value()) << press[0];
+    EXPECT_FALSE(keyOf("1", "Digit1", alt).has_value());  // Alt+digit: the PC gives no character
+    EXPECT_TRUE(isFullScreenKey(BrowserKey{"Enter", "Enter", false, false, true}));
+    EXPECT_TRUE(isFullScreenKey(BrowserKey{"F11", "F11"}));
+    EXPECT_FALSE(isFullScreenKey(BrowserKey{"F11", "F11", false, true, false}));
+    EXPECT_FALSE(isFullScreenKey(BrowserKey{"Enter", "Enter"}));
+}
+
+TEST(WebPageSavedName, IsTheFilesNameWithoutItsExtension) {
+    const char* const cases[][2] = {
+        {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},
+        {"C:\\DATA\\FILTER.DAT", "FILTER.png"}, {"c:filter", "filter.png"},
+        {"/sub/dir/x.txt", "x.png"},          {".hidden", ".hidden.png"},
+        {"", "bodeplot.png"},                 {"dir\\", "bodeplot.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(savedPictureName(c[0]), c[1]) << c[0];
+}
+
+void write(TextScreen& screen, int row, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        putCell(screen, row + static_cast<int>(i) / 80, 1 + static_cast<int>(i) % 80, text[i]);
+    }
+}
+
+TEST(WebPageSavedName, ComesFromTheLastAnsweredPrompt) {
+    TextScreen screen;
+    clearTextScreen(screen);
+    EXPECT_EQ(promptAnswer(screen), "");
+    write(screen, 18, "Name of input file (D:\\Path\\Name.ext) ? a,b");
+    write(screen, 19, "Redo from start");
+    write(screen, 20, "Name of input file (D:\\Path\\Name.ext) ? \"exam,ple.dat\"");
+    EXPECT_EQ(promptAnswer(screen), "exam,ple.dat");
+    // An answer longer than its row goes on in the next.
+    const std::string longName = "c:\\" + std::string(60, 'x') + "\\LOWPASS1.DAT";
+    write(screen, 21, "Name of input file (D:\\Path\\Name.ext) ? " + longName);
+    EXPECT_EQ(promptAnswer(screen), longName);
+    EXPECT_EQ(savedPictureName(promptAnswer(screen)), "LOWPASS1.png");
+}
+
+}  // namespace
+}  // namespace bodeplot
