@@ -23,14 +23,21 @@ namespace {
 // Keys from a script, typed ahead; the screens as they last stood.
 class ScriptDisplay final : public Display {
 public:
-    explicit ScriptDisplay(std::vector<Key> keys) : keys_(std::move(keys)) {}
+    explicit ScriptDisplay(KeyScript script)
+        : keys_(std::move(script.typedAhead)), held_(std::move(script.afterWaits)) {}
     void present(const TextScreen&, const GraphicsScreen*) override {}
     Key readKey(int) override {
         if (next_ == keys_.size()) return Key{KeyKind::endOfInput, 0};
         return keys_[next_++];
     }
     void waitForInput(int) override {}
-    void discardTypedKeys() override { next_ = keys_.size(); }
+    // The keys after the next \{Wait} are typed now, as the headless display does.
+    void discardTypedKeys() override {
+        next_ = keys_.size();
+        if (nextHeld_ == held_.size()) return;
+        keys_ = std::move(held_[nextHeld_++]);
+        next_ = 0;
+    }
     void bell() override { ++bells; }
     // The readout at the probed pixels, read while the table lasts.
     void showReadout(const ReadoutTable& table) override {
@@ -58,6 +65,8 @@ public:
 private:
     std::vector<Key> keys_;
     std::size_t next_ = 0;
+    std::vector<std::vector<Key>> held_;
+    std::size_t nextHeld_ = 0;
 };
 
 // What the last call left: the message (export) or text dump (run), and
@@ -95,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE int checkExport(const char* path) {
 EMSCRIPTEN_KEEPALIVE int checkRun(const char* keys) {
     Result& last = result();
     std::string error;
-    std::optional<std::vector<Key>> parsed = parseKeyScript(keys, error);
+    std::optional<KeyScript> parsed = parseKeyScript(keys, error);
     if (!parsed) {
         last.text = error;
         return 0;
