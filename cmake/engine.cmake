@@ -4,9 +4,9 @@
 # front end can take it as it is: the displays and the export here, and a
 # build of its own for the page (include() this file from there).
 #
-# What it sets: the target bodeplot_engine (a static library), and
-# BODEPLOT_WARNINGS, the project's warnings, for the including project's
-# other targets.
+# What it sets: the target bodeplot_engine (a static library), the option
+# BODEPLOT_SOFT_EXTENDED, and BODEPLOT_WARNINGS, the project's warnings, for
+# the including project's other targets.
 include_guard(GLOBAL)
 
 get_filename_component(BODEPLOT_ENGINE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -14,6 +14,7 @@ set(BODEPLOT_WARNINGS -Wall -Wextra -Wpedantic)
 
 add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/screen/console.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/extended_float.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/font8x8.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/graphics_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/line_clip.cpp
@@ -21,6 +22,7 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/screen/number_form.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/pixel_line.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/readout_table.cpp
+  ${BODEPLOT_ENGINE_ROOT}/screen/soft_extended.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_render.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
@@ -41,3 +43,10 @@ target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})
 # fused multiply-adds, no fast-math, in the engine and in all that uses it.
 target_compile_options(bodeplot_engine PUBLIC -ffp-contract=off -fno-fast-math)
 set_target_properties(bodeplot_engine PROPERTIES CXX_EXTENSIONS OFF)
+# Extended precision (screen/extended_float.h) is long double where that is
+# the x86 extended format and done in software elsewhere, by itself; this
+# takes the software on x86-64 as well, to compare the two on one machine.
+option(BODEPLOT_SOFT_EXTENDED "Do extended-precision arithmetic in software on x86-64 too" OFF)
+if(BODEPLOT_SOFT_EXTENDED)
+  target_compile_definitions(bodeplot_engine PUBLIC BODEPLOT_SOFT_EXTENDED=1)
+endif()

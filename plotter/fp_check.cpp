@@ -1,7 +1,5 @@
 #include "plotter/fp_check.h"
 
-#include <cmath>
-
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -12,10 +10,10 @@ void divisionByZero() { fail("Division by zero"); }
 }  // namespace fpcheck
 
 Extended naturalLog(Extended x) {
-    const long double argument = fpcheck::finiteOperand(x);
+    const ExtendedFloat argument = fpcheck::finiteOperand(x);
     if (argument == 0) fpcheck::divisionByZero();
     if (argument < 0) fpcheck::overflow();
-    return fpcheck::finiteResult(std::log(argument));
+    return fpcheck::finiteResult(extended::log(argument));
 }
 
 namespace fpcheck {

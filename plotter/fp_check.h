@@ -1,7 +1,8 @@
 #pragma once
 // Real arithmetic as the program does it: an expression is evaluated with a
-// 64-bit significand (x86-64 long double), rounded to single precision only
-// where its result is stored, and a floating-point fault ends the run:
+// 64-bit significand (ExtendedFloat, screen/extended_float.h), rounded to
+// single precision only where its result is stored, and a floating-point
+// fault ends the run:
 //   an invalid operation, zero divided by zero among them   fail("Overflow")
 //   a result too large, also for the store to single         fail("Overflow")
 //   a nonzero value divided by zero                          fail("Division by zero")
@@ -23,15 +24,24 @@
 //   storeSingle((Extended{a} - b) / (Extended{c} - b) * 540 + 48)
 // and the expression is evaluated in the order C++ groups it.
 
-#include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
+
+#include "screen/bit_copy.h"
+#include "screen/extended_float.h"
 
 namespace bodeplot {
 
 struct Extended {
-    Extended(long double v) : value(v) {}  // implicit: floats and integers widen exactly
-    long double value;
+    // Implicit, and so are floats and integers, which widen exactly (a
+    // long double only where it is ExtendedFloat itself).
+    Extended(ExtendedFloat v) : value(v) {}
+    template <class T>
+        requires std::is_arithmetic_v<T> && (!std::same_as<T, long double>)
+    Extended(T v) : value(static_cast<ExtendedFloat>(v)) {}
+    ExtendedFloat value;
     // Set on the result of a checked operation, which is finite once the
     // check has passed, so that it needs no second check as an operand. The
     // operations are inline: the flag is known at compile time, and the
@@ -44,21 +54,14 @@ namespace fpcheck {
 [[noreturn]] void overflow();
 [[noreturn]] void divisionByZero();
 
-// A finite value less itself is zero; an infinity or a NaN gives a NaN, the
-// one value unequal to itself. Tested so rather than with isfinite, which
-// compares with the largest long double: a ten-byte constant, loaded from
-// memory at every check, and slow to load.
-inline bool isFinite(long double v) {
-    const long double difference = v - v;
-    return difference == difference;
-}
+inline bool isFinite(ExtendedFloat v) { return extended::isFinite(v); }
 
-inline long double finiteOperand(Extended x) {
+inline ExtendedFloat finiteOperand(Extended x) {
     if (!x.checked && !isFinite(x.value)) overflow();
     return x.value;
 }
 
-inline Extended finiteResult(long double r) {
+inline Extended finiteResult(ExtendedFloat r) {
     if (!isFinite(r)) overflow();
     Extended result{r};
     result.checked = true;
@@ -67,7 +70,8 @@ inline Extended finiteResult(long double r) {
 }  // namespace fpcheck
 
 // Inline, so that an expression stays in registers: passed through memory
-// the 80-bit operands would cost a store-forwarding stall at every call.
+// the 80-bit operands of long double would cost a store-forwarding stall at
+// every call.
 //
 // A sum, difference or product with an infinite or undefined operand is
 // itself infinite or undefined, so the check of the result alone ends the
@@ -79,8 +83,8 @@ inline Extended operator+(Extended a, Extended b) { return fpcheck::finiteResult
 inline Extended operator-(Extended a, Extended b) { return fpcheck::finiteResult(a.value - b.value); }
 inline Extended operator*(Extended a, Extended b) { return fpcheck::finiteResult(a.value * b.value); }
 inline Extended operator/(Extended a, Extended b) {
-    const long double dividend = fpcheck::finiteOperand(a);
-    const long double divisor = fpcheck::finiteOperand(b);
+    const ExtendedFloat dividend = fpcheck::finiteOperand(a);
+    const ExtendedFloat divisor = fpcheck::finiteOperand(b);
     if (divisor == 0) {
         if (dividend == 0) fpcheck::overflow();
         fpcheck::divisionByZero();
@@ -97,9 +101,9 @@ Extended naturalLog(Extended x);
 // becoming an infinity; one below the single-precision range becomes a
 // subnormal value or zero.
 inline float storeSingle(Extended x) {
-    constexpr long double singleOverflowBound = 0x1.ffffffp+127L;  // half way from the largest float to 2^128
+    const ExtendedFloat singleOverflowBound{0x1.ffffffp+127};  // half way from the largest float to 2^128
     // Fails for an infinity and a NaN as well, as the operand check would.
-    const long double value = x.value;
+    const ExtendedFloat value = x.value;
     if (!(value < singleOverflowBound && value > -singleOverflowBound)) fpcheck::overflow();
     return static_cast<float>(value);
 }
@@ -110,7 +114,7 @@ namespace fpcheck {
 // normal too, the 29 low bits of the significand are the ones that rounding
 // to float drops, and they read 2^28 exactly at such a midpoint.
 inline bool nearSingleMidpoint(double value, std::uint64_t band) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = bitCopy<std::uint64_t>(value);
     constexpr std::uint64_t droppedBits = (std::uint64_t{1} << 29) - 1;
     constexpr std::uint64_t midpoint = std::uint64_t{1} << 28;
     const std::uint64_t dropped = bits & droppedBits;

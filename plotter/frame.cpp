@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/extended_float.h"
 #include "screen/graphics_screen.h"
 #include "screen/number_form.h"
 #include "screen/text_flow.h"
@@ -45,10 +46,10 @@ void numberAt(GraphicsScreen& g, std::int16_t row, std::int16_t column, float va
 
 // Every tick position is worked out in extended precision from the stored
 // limits and steps and rounded to single precision only as it is handed over.
-float roundToSingle(long double value) { return static_cast<float>(value); }
+float roundToSingle(ExtendedFloat value) { return static_cast<float>(value); }
 
 void drawTicks(GraphicsScreen& g, const PlotLimits& limits) {
-    using L = long double;
+    using L = ExtendedFloat;
     const float xStep = roundToSingle((L{limits.xMax} - L{limits.xMin}) / ticksPerEdge);
     const float yStep = roundToSingle((L{limits.yMax} - L{limits.yMin}) / ticksPerEdge);
     // No tick for i = 10: the far ends of the edges stay unmarked.

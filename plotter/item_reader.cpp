@@ -1,12 +1,11 @@
 #include "plotter/item_reader.h"
 
-#include <cinttypes>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 
 #include "plotter/fp_check.h"
+#include "screen/extended_float.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -188,34 +187,29 @@ void endNumber(NumberScan& scan, unsigned char c) {
     }
 }
 
-// scaledValue for the powers of ten that long double does not hold exactly:
-// strtold rounds the exact decimal value correctly, and the text it is
-// given holds no decimal point, so the locale cannot change it. Rare, so
-// kept out of line, apart from the item scan.
-[[gnu::noinline]] long double scaledValueByText(std::uint64_t digits, std::int64_t power) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%" PRIu64 "e%" PRId64, digits, power);
-    return std::strtold(text, nullptr);
-}
-
-// digits * 10^power, correctly rounded to the 64-bit significand of long
-// double. digits (below 10^18) is exact in it, and so is every power of ten
-// up to 10^27 (5^27 < 2^64): one multiplication or division of exact
-// operands is then a single correct rounding. Other powers go through
-// scaledValueByText, correctly rounded too. Either way the result depends
-// on the digits alone. Inline with the item scan, as every item's
-// conversion goes through here.
-[[gnu::always_inline]] inline long double scaledValue(std::uint64_t digits, std::int64_t power) {
-    static constexpr long double powersOfTen[] = {
-        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    constexpr std::int64_t exactPowers = sizeof powersOfTen / sizeof powersOfTen[0];
+// digits * 10^power, correctly rounded to the 64-bit significand of the
+// extended format. digits (below 10^18) is exact in it, and so is every
+// power of ten up to 10^27 (5^27 < 2^64): one multiplication or division of
+// exact operands is then a single correct rounding. Other powers go through
+// extended::fromDecimal, correctly rounded too, but rare and slower, so kept
+// out of line, apart from the item scan. Either way the result depends on
+// the digits alone. Inline with the item scan, as every item's conversion
+// goes through here.
+[[gnu::always_inline]] inline ExtendedFloat scaledValue(std::uint64_t digits, std::int64_t power) {
+    static constexpr auto powersOfTen = [] {
+        std::array<ExtendedFloat, 28> powers{};
+        std::uint64_t powerOfFive = 1;
+        for (std::size_t k = 0; k < powers.size(); ++k, powerOfFive *= 5) {
+            powers[k] = static_cast<ExtendedFloat>(powerOfFive) * static_cast<ExtendedFloat>(std::uint64_t{1} << k);
+        }
+        return powers;
+    }();
+    constexpr auto exactPowers = static_cast<std::int64_t>(powersOfTen.size());
     // Below 2^63, so the signed conversion (one instruction) is exact.
-    const long double significand = static_cast<long double>(static_cast<std::int64_t>(digits));
-    if (power >= 0 && power < exactPowers) return significand * powersOfTen[power];
-    if (power < 0 && -power < exactPowers) return significand / powersOfTen[-power];
-    return scaledValueByText(digits, power);
+    const auto significand = static_cast<ExtendedFloat>(static_cast<std::int64_t>(digits));
+    if (power >= 0 && power < exactPowers) return significand * powersOfTen[static_cast<std::size_t>(power)];
+    if (power < 0 && -power < exactPowers) return significand / powersOfTen[static_cast<std::size_t>(-power)];
+    return extended::fromDecimal(digits, power);
 }
 
 // The value is formed with the 64-bit significand first and only then

@@ -18,10 +18,10 @@ constexpr std::int64_t pixelLimit = 1 << 30;
 // road where there is one); false where it maps to no finite pixel.
 bool pixelOf(float world, const AxisMapping& mapping, std::int64_t& pixel) {
     if (!mapQuickly(world, mapping, pixel)) {
-        const long double exact = mapExtended(world, mapping);
-        if (!std::isfinite(exact)) return false;
+        const ExtendedFloat exact = mapExtended(world, mapping);
+        if (!extended::isFinite(exact)) return false;
         // Whole already: llrint takes it as it is.
-        pixel = std::llrint(std::clamp(exact, static_cast<long double>(-pixelLimit), static_cast<long double>(pixelLimit)));
+        pixel = extended::llrint(std::clamp(exact, ExtendedFloat{-pixelLimit}, ExtendedFloat{pixelLimit}));
     }
     pixel = std::clamp(pixel, -pixelLimit, pixelLimit);
     return true;

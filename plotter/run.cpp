@@ -6,6 +6,7 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "screen/extended_float.h"
 #include "screen/line_editor.h"
 #include "screen/run_end.h"
 
@@ -22,8 +23,8 @@ void writeBanner(Console& console) {
     printLine(console, ruleLine);
     for (int i = 0; i < 2; ++i) printLine(console, "");
     // 40 - 19 / 2.0 is 30.5, which rounds to the even 30.
-    const long double centre = 40.0L - static_cast<long double>(title.size()) / 2.0L;
-    tabTo(console, static_cast<std::int16_t>(std::nearbyint(centre)));
+    const ExtendedFloat centre = ExtendedFloat{40.0} - static_cast<ExtendedFloat>(title.size()) / 2.0;
+    tabTo(console, static_cast<std::int16_t>(extended::rint(centre)));
     printLine(console, title);
     for (int i = 0; i < 3; ++i) printLine(console, "");
     printLine(console, ruleLine);

@@ -15,7 +15,7 @@ namespace bodeplot {
 namespace {
 
 // The smallest magnitude that no longer rounds to a finite float.
-constexpr long double floatOverflowEdge = 0x1.ffffffp+127L;
+constexpr double floatOverflowEdge = 0x1.ffffffp+127;
 
 void requireMode(const GraphicsScreen& g) {
     if (!g.modeSet) fail("Illegal function call");
@@ -42,7 +42,7 @@ inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint
 
 // Lines near the screen (all of a plot's but far-off phases) clip in
 // integers; a coordinate that is infinite or undefined draws nothing.
-void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long double x2, long double y2,
+void drawMappedLine(GraphicsScreen& g, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
                     bool foreground, LineStyle style, unsigned& stylePosition) {
     if (withinExactRange(x1) && withinExactRange(y1) && withinExactRange(x2) && withinExactRange(y2)) {
         drawPixelLine(g, viewportOf(g), PixelPoint{wholeNumber(x1), wholeNumber(y1)},
@@ -50,7 +50,7 @@ void drawMappedLine(GraphicsScreen& g, long double x1, long double y1, long doub
         return;
     }
     ClippedLine line;
-    if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&
+    if (extended::isFinite(x1) && extended::isFinite(y1) && extended::isFinite(x2) && extended::isFinite(y2) &&
         clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
         tracePixelLine(g, line, foreground, style, stylePosition);
     }
@@ -65,9 +65,9 @@ AxisMapping yMapping(const GraphicsScreen& g) {
 }
 
 float scaleOf(int pixelSpan, float worldMin, float worldMax) {
-    const long double scale = static_cast<long double>(pixelSpan) /
-                              (static_cast<long double>(worldMax) - static_cast<long double>(worldMin));
-    if (std::fabs(scale) >= floatOverflowEdge) fail("Overflow");
+    const ExtendedFloat span = ExtendedFloat{worldMax} - ExtendedFloat{worldMin};
+    const ExtendedFloat scale = static_cast<ExtendedFloat>(pixelSpan) / span;
+    if (extended::abs(scale) >= ExtendedFloat{floatOverflowEdge}) fail("Overflow");
     return static_cast<float>(scale);
 }
 
@@ -190,8 +190,8 @@ void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::in
 void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
     requireMode(g);
     const AxisMapping mx = xMapping(g), my = yMapping(g);
-    const long double ax = mapExtended(x1, mx), ay = mapExtended(y1, my);
-    const long double bx = mapExtended(x2, mx), by = mapExtended(y2, my);
+    const ExtendedFloat ax = mapExtended(x1, mx), ay = mapExtended(y1, my);
+    const ExtendedFloat bx = mapExtended(x2, mx), by = mapExtended(y2, my);
     const bool foreground = lightsForeground(colour);
     unsigned stylePosition = 0;
     drawMappedLine(g, ax, by, bx, by, foreground, style, stylePosition);

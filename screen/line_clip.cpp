@@ -52,12 +52,12 @@ struct ExactCut {
 // the boundary keeps the rounding error to a tiny fraction of the distance
 // from that endpoint, instead of a fraction of a huge coordinate.
 struct FarCut {
-    long double operator()(long double otherP, long double otherQ, long double alongP, long double alongQ,
-                           long double boundary) const {
-        if (std::fabs(boundary - alongP) <= std::fabs(boundary - alongQ)) {
-            return otherP + std::round((otherQ - otherP) * ((boundary - alongP) / (alongQ - alongP)));
+    ExtendedFloat operator()(ExtendedFloat otherP, ExtendedFloat otherQ, ExtendedFloat alongP, ExtendedFloat alongQ,
+                             ExtendedFloat boundary) const {
+        if (extended::abs(boundary - alongP) <= extended::abs(boundary - alongQ)) {
+            return otherP + extended::round((otherQ - otherP) * ((boundary - alongP) / (alongQ - alongP)));
         }
-        return otherQ + std::round((otherP - otherQ) * ((boundary - alongQ) / (alongP - alongQ)));
+        return otherQ + extended::round((otherP - otherQ) * ((boundary - alongQ) / (alongP - alongQ)));
     }
 };
 
@@ -118,7 +118,7 @@ bool clipLine(const PixelBounds& view, MappedPoint first, MappedPoint second, Cl
         return clipLine(view, PixelPoint{wholeNumber(first.x), wholeNumber(first.y)},
                         PixelPoint{wholeNumber(second.x), wholeNumber(second.y)}, line);
     }
-    using Far = Point<long double>;
+    using Far = Point<ExtendedFloat>;
     return clipIn(view, Far{first.x, first.y}, Far{second.x, second.y}, FarCut{}, line);
 }
 

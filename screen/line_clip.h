@@ -3,20 +3,22 @@
 //
 // Points are cut onto the first boundary they lie beyond, in the order left,
 // right, top, bottom; the cut coordinate moves by the exact quotient of the
-// line's slope, rounded half away from zero. Mapped points may lie anywhere a
-// long double reaches: while all coordinates stay within a few hundred
+// line's slope, rounded half away from zero. Mapped points may lie anywhere an
+// extended value reaches: while all coordinates stay within a few hundred
 // million pixels the quotients are computed exactly in 64-bit integers;
-// beyond that in long double, measured from the endpoint nearer the boundary
+// beyond that in extended precision, measured from the endpoint nearer the boundary
 // so that a far-off point (a phase of 1E30 degrees) still cuts the line
 // where it meets the screen.
 #include <cmath>
 #include <cstdint>
 
+#include "screen/extended_float.h"
+
 namespace bodeplot {
 
 // Integer-valued coordinates of a mapped point; finite.
 struct MappedPoint {
-    long double x, y;
+    ExtendedFloat x, y;
 };
 
 // A mapped point whose coordinates both lie within +-exactClipRange.
@@ -27,11 +29,11 @@ struct PixelPoint {
 // doubled numerators stay well inside 64 bits.
 inline constexpr std::int64_t exactClipRange = std::int64_t{1} << 29;
 
-inline bool withinExactRange(long double v) { return std::fabs(v) <= static_cast<long double>(exactClipRange); }
+inline bool withinExactRange(ExtendedFloat v) { return extended::abs(v) <= ExtendedFloat{exactClipRange}; }
 
 // An integer-valued coordinate within the exact range as an integer. Going
 // through double is exact here and spares the x87 its rounding-mode switch.
-inline std::int64_t wholeNumber(long double v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
+inline std::int64_t wholeNumber(ExtendedFloat v) { return static_cast<std::int64_t>(static_cast<double>(v)); }
 
 struct PixelBounds {
     int left, top, right, bottom;  // all four included

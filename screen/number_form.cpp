@@ -1,9 +1,10 @@
 #include "screen/number_form.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "screen/bit_copy.h"
 
 namespace bodeplot {
 namespace {
@@ -51,7 +52,7 @@ void dropTrailingZeros(DecimalForm& form) {
 
 // The exact decimal value of a finite, nonzero, non-negative float.
 DecimalForm exactDecimal(float magnitude) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+    const auto bits = bitCopy<std::uint32_t>(magnitude);
     const int biasedExponent = static_cast<int>((bits >> 23) & 0xFFu);
     std::uint32_t significand = bits & 0x7FFFFFu;
     int binaryExponent = -149;  // subnormals share the smallest normal's scale

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "screen/extended_float.h"
+
 namespace bodeplot {
 
 struct AxisMapping {
@@ -23,11 +25,11 @@ inline AxisMapping axisMapping(float worldMin, float scale, int viewStart) {
     return AxisMapping{worldMin, scale, viewStart, unit};
 }
 
-// The rule itself; rint rounds ties to even in the default rounding mode.
+// The rule itself; rint rounds ties to even.
 // The result is integer-valued, and infinite or undefined for such input.
-inline long double mapExtended(float world, const AxisMapping& m) {
-    const long double offset = static_cast<long double>(world) - static_cast<long double>(m.worldMin);
-    return m.viewStart + std::rint(offset * static_cast<long double>(m.scale));
+inline ExtendedFloat mapExtended(float world, const AxisMapping& m) {
+    const ExtendedFloat offset = ExtendedFloat{world} - ExtendedFloat{m.worldMin};
+    return m.viewStart + extended::rint(offset * ExtendedFloat{m.scale});
 }
 
 // The same pixel by a quicker road, when there is one: with a unit scale and

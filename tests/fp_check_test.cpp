@@ -21,14 +21,18 @@ struct Case {
     const char* fault;   // the message the run ends with; "" when none
 };
 
+using extended::fromLongDouble;
+using extended::toLongDouble;
+
 long double evaluate(const Case& c) {
+    const ExtendedFloat a = fromLongDouble(c.a), b = fromLongDouble(c.b);
     switch (c.operation) {
-        case Operation::add: return (Extended{c.a} + c.b).value;
-        case Operation::subtract: return (Extended{c.a} - c.b).value;
-        case Operation::multiply: return (Extended{c.a} * c.b).value;
-        case Operation::divide: return (Extended{c.a} / c.b).value;
-        case Operation::logarithm: return naturalLog(c.a).value;
-        case Operation::store: return storeSingle(c.a);
+        case Operation::add: return toLongDouble((Extended{a} + b).value);
+        case Operation::subtract: return toLongDouble((Extended{a} - b).value);
+        case Operation::multiply: return toLongDouble((Extended{a} * b).value);
+        case Operation::divide: return toLongDouble((Extended{a} / b).value);
+        case Operation::logarithm: return toLongDouble(naturalLog(a).value);
+        case Operation::store: return storeSingle(a);
     }
     return 0;
 }
@@ -125,14 +129,14 @@ TEST(FpCheckTest, AgreesWithTheStatusFlags) {
 }
 
 TEST(FpCheckTest, ResultsAreThoseOfPlainArithmetic) {
-    EXPECT_EQ((Extended{1.0f} / 3).value, 1.0L / 3.0L);
-    EXPECT_EQ((Extended{0.1f} * 10 + 1).value, static_cast<long double>(0.1f) * 10 + 1);
-    EXPECT_EQ(storeSingle(1.0L / 3.0L), 1.0f / 3.0f);
-    EXPECT_EQ(storeSingle(std::nextafter(singleMidpoint, 0.0L)), FLT_MAX);
-    EXPECT_EQ(storeSingle(0x1.000001p0L), 1.0f);  // a tie goes to the even neighbour
-    EXPECT_EQ(storeSingle(0x1.000003p0L), 0x1.000004p0f);
-    EXPECT_EQ(storeSingle(1e-40L), static_cast<float>(1e-40L));
-    EXPECT_EQ(naturalLog(1).value, 0.0L);
+    EXPECT_EQ(toLongDouble((Extended{1.0f} / 3).value), 1.0L / 3.0L);
+    EXPECT_EQ(toLongDouble((Extended{0.1f} * 10 + 1).value), static_cast<long double>(0.1f) * 10 + 1);
+    EXPECT_EQ(storeSingle(fromLongDouble(1.0L / 3.0L)), 1.0f / 3.0f);
+    EXPECT_EQ(storeSingle(fromLongDouble(std::nextafter(singleMidpoint, 0.0L))), FLT_MAX);
+    EXPECT_EQ(storeSingle(fromLongDouble(0x1.000001p0L)), 1.0f);  // a tie goes to the even neighbour
+    EXPECT_EQ(storeSingle(fromLongDouble(0x1.000003p0L)), 0x1.000004p0f);
+    EXPECT_EQ(storeSingle(fromLongDouble(1e-40L)), static_cast<float>(1e-40L));
+    EXPECT_EQ(toLongDouble(naturalLog(1).value), 0.0L);
 }
 
 // An infinity or a NaN can only come from a fault; none passes on.

@@ -185,7 +185,7 @@ TEST(GraphicsScreenTest, TheQuickUnitScaleMappingAgreesWithTheExtendedRule) {
             std::int64_t pixel = 0;
             if (!mapQuickly(v, m, pixel)) continue;
             ++quick;
-            ASSERT_EQ(static_cast<long double>(pixel), mapExtended(v, m)) << std::hexfloat << v << " from " << origin;
+            ASSERT_EQ(static_cast<long double>(pixel), extended::toLongDouble(mapExtended(v, m))) << std::hexfloat << v << " from " << origin;
         }
     }
     EXPECT_GT(quick, 500000);
