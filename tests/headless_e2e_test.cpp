@@ -26,7 +26,7 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRunTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("bodeplot-e2e-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -69,7 +69,7 @@ protected:
 
 std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
 
-TEST_F(HeadlessRun, BannerAndPrompt) {
+TEST_F(HeadlessRunTest, BannerAndPrompt) {
     ASSERT_EQ(runKeys("").status, 0);
     const auto lines = dumpLines();
     ASSERT_EQ(lines.size(), 26u);
@@ -84,7 +84,7 @@ TEST_F(HeadlessRun, BannerAndPrompt) {
     EXPECT_EQ(row(26), "cursor 18 41");
 }
 
-TEST_F(HeadlessRun, TypingStartsAtColumn41AndRedoFromStart) {
+TEST_F(HeadlessRunTest, TypingStartsAtColumn41AndRedoFromStart) {
     ASSERT_EQ(runKeys("one,two\\rab\\{Left}X").status, 0);
     EXPECT_EQ(row(18), padded("Name of input file (D:\\Path\\Name.ext) ? one,two"));
     EXPECT_EQ(row(19), padded(""));
@@ -93,7 +93,7 @@ TEST_F(HeadlessRun, TypingStartsAtColumn41AndRedoFromStart) {
     EXPECT_EQ(row(26), "cursor 21 43");
 }
 
-TEST_F(HeadlessRun, ErrorReportRows) {
+TEST_F(HeadlessRunTest, ErrorReportRows) {
     ASSERT_EQ(runKeys("nofile.dat\\r").status, 0);
     EXPECT_EQ(row(19), padded(""));
     EXPECT_EQ(row(20), padded("File not found in module KAVRIN   at address 0000:0000"));
@@ -101,13 +101,13 @@ TEST_F(HeadlessRun, ErrorReportRows) {
     EXPECT_EQ(row(22), padded("Hit any key to return to system"));
 }
 
-TEST_F(HeadlessRun, BreakAtThePrompt) {
+TEST_F(HeadlessRunTest, BreakAtThePrompt) {
     ASSERT_EQ(runKeys("abc\\{Home}\\{Break}").status, 0);
     EXPECT_EQ(row(18), padded("Name of input file (D:\\Path\\Name.ext) ? abc*Break*"));
     EXPECT_EQ(row(19), padded("Hit any key to return to system"));
 }
 
-TEST_F(HeadlessRun, ScreenshotIsA640By200Png) {
+TEST_F(HeadlessRunTest, ScreenshotIsA640By200Png) {
     ASSERT_EQ(runKeys("").status, 0);
     const std::string png = read(dir / "shot.png");
     ASSERT_GE(png.size(), 24u);
@@ -120,7 +120,7 @@ TEST_F(HeadlessRun, ScreenshotIsA640By200Png) {
     EXPECT_EQ(be32(20), 200);
 }
 
-TEST_F(HeadlessRun, UsageErrors) {
+TEST_F(HeadlessRunTest, UsageErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--bogus"},
              {"--display=nowhere"},
@@ -136,7 +136,7 @@ TEST_F(HeadlessRun, UsageErrors) {
     }
 }
 
-TEST_F(HeadlessRun, HelpAndUnwritableDump) {
+TEST_F(HeadlessRunTest, HelpAndUnwritableDump) {
     EXPECT_EQ(run({"--help"}).status, 0);
     const Outcome o = run({"--display=headless", "--keys=", "--text-dump=/nonexistent-dir/x.txt"});
     EXPECT_NE(o.status, 0) << "a dump that could not be written is not a success";
@@ -144,7 +144,7 @@ TEST_F(HeadlessRun, HelpAndUnwritableDump) {
 }
 
 // The version, whatever display the environment names.
-TEST_F(HeadlessRun, Version) {
+TEST_F(HeadlessRunTest, Version) {
     for (const std::string environment : {"", "env BODEPLOT_DISPLAY=tv"}) {
         const Outcome o = run({"--version"}, environment);
         EXPECT_EQ(o.status, 0) << environment;
@@ -155,7 +155,7 @@ TEST_F(HeadlessRun, Version) {
 
 // The window module, asked to open with no desktop, hands its reason back
 // to the executable, which has a C++ library of its own.
-TEST_F(HeadlessRun, ReasonFromADisplayModule) {
+TEST_F(HeadlessRunTest, ReasonFromADisplayModule) {
     if (!BODEPLOT_WINDOW_BUILT) GTEST_SKIP() << "built without the window display";
     const Outcome o = run({"--display=window"}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(o.status, 1);
