@@ -26,13 +26,13 @@ KeyScript keysOf(const std::string& script) {
 using testkit::cellsShow;
 using testkit::rowText;
 
-struct ConsoleFixture : ::testing::Test, testkit::PlotConsole {
+struct ConsoleTest : ::testing::Test, testkit::PlotConsole {
     TextScreen& screen = console.text;
 
     void type(const std::string& script) { display = HeadlessDisplay(keysOf(script), "", ""); }
 };
 
-TEST_F(ConsoleFixture, EightyCharactersAndALineEndTakeOneRow) {
+TEST_F(ConsoleTest, EightyCharactersAndALineEndTakeOneRow) {
     printLine(console, std::string(80, '*'));
     EXPECT_EQ(screen.cursor.row, 2);
     EXPECT_EQ(screen.cursor.column, 1);
@@ -43,7 +43,7 @@ TEST_F(ConsoleFixture, EightyCharactersAndALineEndTakeOneRow) {
     EXPECT_EQ(rowText(screen, 3), "y") << "the next character goes to the next row";
 }
 
-TEST_F(ConsoleFixture, FitRuleStartsALongTextOnANewRow) {
+TEST_F(ConsoleTest, FitRuleStartsALongTextOnANewRow) {
     printText(console, std::string(75, '-'));
     printText(console, "12345");  // exactly fills the row
     EXPECT_EQ(screen.cursor.row, 1);
@@ -59,7 +59,7 @@ TEST_F(ConsoleFixture, FitRuleStartsALongTextOnANewRow) {
     EXPECT_EQ(rowText(screen, 2), std::string(20, 'a'));
 }
 
-TEST_F(ConsoleFixture, TextAreaScrollsAndRow25StaysPut) {
+TEST_F(ConsoleTest, TextAreaScrollsAndRow25StaysPut) {
     screen.cells[24].fill('#');
     for (int i = 1; i <= 24; ++i) printLine(console, "line " + std::to_string(i));
     EXPECT_EQ(rowText(screen, 1), "line 2");
@@ -75,7 +75,7 @@ TEST_F(ConsoleFixture, TextAreaScrollsAndRow25StaysPut) {
     EXPECT_EQ(rowText(screen, 25), std::string(80, '#'));
 }
 
-TEST_F(ConsoleFixture, TabToTargetsAndLineEnds) {
+TEST_F(ConsoleTest, TabToTargetsAndLineEnds) {
     struct Case {
         int fromColumn;
         std::int16_t n;
@@ -99,13 +99,13 @@ TEST_F(ConsoleFixture, TabToTargetsAndLineEnds) {
     }
 }
 
-TEST_F(ConsoleFixture, TabFromColumn1WritesTwentyNineBlanks) {
+TEST_F(ConsoleTest, TabFromColumn1WritesTwentyNineBlanks) {
     screen.cells[0].fill('x');
     tabTo(console, 30);
     EXPECT_EQ(rowText(screen, 1).substr(0, 30), std::string(29, ' ') + "x");
 }
 
-TEST(ExtractItem, Table) {
+TEST(ExtractItemTest, Table) {
     struct Case {
         const char* line;
         const char* item;  // nullptr: "Redo from start"
@@ -145,9 +145,9 @@ struct EditCase {
 // How GoogleTest shows a case: the keys and the line they give.
 void PrintTo(const EditCase& c, std::ostream* out) { *out << c.keys << " gives \"" << c.entered << '"'; }
 
-class LineEditor : public ConsoleFixture, public ::testing::WithParamInterface<EditCase> {};
+class LineEditorTest : public ConsoleTest, public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(LineEditor, KeysGiveTheLine) {
+TEST_P(LineEditorTest, KeysGiveTheLine) {
     type(GetParam().keys);
     EXPECT_EQ(readLineWithPrompt(console, "P"), GetParam().entered);
     EXPECT_EQ(rowText(screen, 1), std::string("P? ") + GetParam().entered);
@@ -156,7 +156,7 @@ TEST_P(LineEditor, KeysGiveTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, LineEditor,
+    Keys, LineEditorTest,
     ::testing::Values(EditCase{"EnterEndsTheLine", "abc\\r", "abc"},
                       EditCase{"TypingOverwrites", "abc\\{Left}\\{Left}X\\r", "aXc"},
                       EditCase{"InsertWithIns", "abc\\{Left}\\{Left}\\{Ins}X\\r", "aXbc"},
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"ControlCharactersAreDropped", "a\\x01b\\r", "ab"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ConsoleFixture, PromptIsWrittenWithoutTheFitRuleAndTypingWraps) {
+TEST_F(ConsoleTest, PromptIsWrittenWithoutTheFitRuleAndTypingWraps) {
     screen.cursor = {18, 1};
     type(std::string(50, 'n') + "\\r");
     EXPECT_EQ(readLineWithPrompt(console, "Name of input file (D:\\Path\\Name.ext) "), std::string(50, 'n'));
@@ -186,7 +186,7 @@ TEST_F(ConsoleFixture, PromptIsWrittenWithoutTheFitRuleAndTypingWraps) {
     EXPECT_EQ(screen.cursor.row, 20);
 }
 
-TEST_F(ConsoleFixture, NameOfFortyCharactersEndsOnTheNextRow) {
+TEST_F(ConsoleTest, NameOfFortyCharactersEndsOnTheNextRow) {
     screen.cursor = {18, 1};
     type(std::string(40, 'n') + "\\r");
     readLineWithPrompt(console, std::string(38, 'p'));
@@ -194,7 +194,7 @@ TEST_F(ConsoleFixture, NameOfFortyCharactersEndsOnTheNextRow) {
     EXPECT_EQ(screen.cursor.column, 1);
 }
 
-TEST_F(ConsoleFixture, LongLineScrollsTheTextArea) {
+TEST_F(ConsoleTest, LongLineScrollsTheTextArea) {
     screen.cursor = {24, 1};
     printText(console, "top");
     screen.cursor = {24, 41};
@@ -206,14 +206,14 @@ TEST_F(ConsoleFixture, LongLineScrollsTheTextArea) {
     EXPECT_EQ(screen.cursor.row, 24);
 }
 
-TEST_F(ConsoleFixture, LineIsLimitedTo255CharactersWithTheBell) {
+TEST_F(ConsoleTest, LineIsLimitedTo255CharactersWithTheBell) {
     type(std::string(256, 'a') + "\\{Home}b\\{Ins}c\\t\\r");
     const std::string line = readLineWithPrompt(console, "");
     EXPECT_EQ(line, "b" + std::string(254, 'a'));
     EXPECT_EQ(display.bellCount(), 3) << "the 256th character, the inserted c and the tab";
 }
 
-TEST_F(ConsoleFixture, RedoFromStartAsksAgainBelow) {
+TEST_F(ConsoleTest, RedoFromStartAsksAgainBelow) {
     screen.cursor = {18, 1};
     type("a,b\\rok\\r");
     EXPECT_EQ(readLineWithPrompt(console, "Name "), "ok");
@@ -223,7 +223,7 @@ TEST_F(ConsoleFixture, RedoFromStartAsksAgainBelow) {
     EXPECT_EQ(rowText(screen, 21), "Name ? ok");
 }
 
-TEST_F(ConsoleFixture, PollKeyGivesCharactersAndScanCodesInOrder) {
+TEST_F(ConsoleTest, PollKeyGivesCharactersAndScanCodesInOrder) {
     type("q\\{Left}\\{F10}\\{Break}");
     const auto expectKey = [&](KeyKind kind, std::uint8_t code) {
         const Key key = pollKey(console);
@@ -237,7 +237,7 @@ TEST_F(ConsoleFixture, PollKeyGivesCharactersAndScanCodesInOrder) {
     EXPECT_THROW(pollKey(console), RunEnded) << "a used-up script ends the run";
 }
 
-TEST_F(ConsoleFixture, FatalErrorAfterTheNameLeavesRow19Empty) {
+TEST_F(ConsoleTest, FatalErrorAfterTheNameLeavesRow19Empty) {
     screen.cursor = {18, 1};
     type("x.dat\\rk");
     readLineWithPrompt(console, "Name ");
@@ -252,7 +252,7 @@ TEST_F(ConsoleFixture, FatalErrorAfterTheNameLeavesRow19Empty) {
     EXPECT_EQ(screen.cursor.column, 32);
 }
 
-TEST_F(ConsoleFixture, StopAfterAMessageOnRow19) {
+TEST_F(ConsoleTest, StopAfterAMessageOnRow19) {
     screen.cursor = {19, 1};
     printLine(console, "Error !!! Frequency must be greater than Zero!");
     type("k");
@@ -263,13 +263,13 @@ TEST_F(ConsoleFixture, StopAfterAMessageOnRow19) {
     EXPECT_EQ(rowText(screen, 24), "Hit any key to return to system");
 }
 
-TEST_F(ConsoleFixture, KeysTypedBeforeTheReportAreDiscarded) {
+TEST_F(ConsoleTest, KeysTypedBeforeTheReportAreDiscarded) {
     type("abc");
     EXPECT_THROW(reportFatalError(console, "Overflow"), RunEnded);
     EXPECT_EQ(screen.cursor.column, 32) << "no key was left, so the key wait itself ended the run";
 }
 
-TEST_F(ConsoleFixture, BreakWritesAtTheEndOfTheTypedText) {
+TEST_F(ConsoleTest, BreakWritesAtTheEndOfTheTypedText) {
     type("abcdef\\{Home}\\{Break}k");
     EXPECT_THROW(readLineWithPrompt(console, "P"), RunEnded);
     EXPECT_EQ(rowText(screen, 1), "P? abcdef*Break*");
@@ -308,7 +308,7 @@ private:
     bool keyWaiting_ = false;
 };
 
-TEST(ReportKeyWait, TheKeyIsFollowedByALineEnd) {
+TEST(ReportKeyWaitTest, TheKeyIsFollowedByALineEnd) {
     FakeDisplay display(false);
     Console console(display);
     EXPECT_THROW(reportFatalError(console, "Overflow"), RunEnded);
@@ -319,7 +319,7 @@ TEST(ReportKeyWait, TheKeyIsFollowedByALineEnd) {
     EXPECT_EQ(display.ends, 1);
 }
 
-TEST(RedirectedConsole, ReportDoesNotWait) {
+TEST(RedirectedConsoleTest, ReportDoesNotWait) {
     FakeDisplay display(true);
     Console console(display);
     console.text.cursor = {19, 1};
@@ -330,7 +330,7 @@ TEST(RedirectedConsole, ReportDoesNotWait) {
     EXPECT_EQ(display.ends, 1);
 }
 
-TEST(ReportOnGraphicsScreen, WrittenAtTheGraphicsCursor) {
+TEST(ReportOnGraphicsScreenTest, WrittenAtTheGraphicsCursor) {
     FakeDisplay display(true);
     Console console(display);
     console.graphicsShowing = true;

@@ -10,7 +10,7 @@
 namespace bodeplot {
 namespace {
 
-TEST(DisplayModule, AMissingFileIsReportedWithItsName) {
+TEST(DisplayModuleTest, AMissingFileIsReportedWithItsName) {
     const testkit::TempDir dir;
     const std::filesystem::path path = dir / "bodeplot-terminal.so";
     std::string whyNot;
@@ -19,7 +19,7 @@ TEST(DisplayModule, AMissingFileIsReportedWithItsName) {
     EXPECT_NE(whyNot.find(path.string()), std::string::npos) << whyNot;
 }
 
-TEST(DisplayModule, AFileThatIsNoSharedObjectCannotBeLoaded) {
+TEST(DisplayModuleTest, AFileThatIsNoSharedObjectCannotBeLoaded) {
     const testkit::TempDir dir;
     const std::filesystem::path path = dir / "bodeplot-window.so";
     std::ofstream(path) << "not a shared object\n";
@@ -28,7 +28,7 @@ TEST(DisplayModule, AFileThatIsNoSharedObjectCannotBeLoaded) {
     EXPECT_EQ(whyNot.rfind("the window display cannot be loaded: ", 0), 0u) << whyNot;
 }
 
-TEST(DisplayModule, ASharedObjectWithoutTheEntryPointIsNoDisplayModule) {
+TEST(DisplayModuleTest, ASharedObjectWithoutTheEntryPointIsNoDisplayModule) {
     std::string whyNot;
     EXPECT_EQ(openDisplayModuleFile(BODEPLOT_EMPTY_MODULE, "terminal", whyNot), nullptr);
     EXPECT_EQ(whyNot, std::string(BODEPLOT_EMPTY_MODULE) + " is not a display module");

@@ -25,7 +25,7 @@ std::string messageOf(const std::string& path) {
     return drawPlotPicture(drawing, NamedDataFile{path, STDIN_FILENO});
 }
 
-TEST(Export, ANamedFileFailsWithTheDataFilesMessages) {
+TEST(ExportTest, ANamedFileFailsWithTheDataFilesMessages) {
     TempDir dir;
     testkit::writeFile(dir / "good.dat", example);
     testkit::writeFile(dir / "short.dat", "3\r\n1,2,3\r\n");
@@ -49,7 +49,7 @@ TEST(Export, ANamedFileFailsWithTheDataFilesMessages) {
     for (const auto& [path, message] : cases) EXPECT_EQ(messageOf(path), message) << path;
 }
 
-TEST(Export, ABatchWritesThePicturesOfSingleExportsAndNothingForFailures) {
+TEST(ExportTest, ABatchWritesThePicturesOfSingleExportsAndNothingForFailures) {
     TempDir dir;
     std::vector<std::string> files, targets;
     for (int i = 0; i < 24; ++i) {

@@ -16,14 +16,14 @@ bool isBlank(const Glyph& glyph) {
     return true;
 }
 
-TEST(Font8x8, OnlyVisibleCharactersLightPixels) {
+TEST(Font8x8Test, OnlyVisibleCharactersLightPixels) {
     for (int code = 0; code < 256; ++code) {
         const bool visible = code > 32 && code < 127;
         EXPECT_EQ(isBlank(glyphFor(static_cast<unsigned char>(code))), !visible) << "code " << code;
     }
 }
 
-TEST(Font8x8, VisibleGlyphsAreAllDifferent) {
+TEST(Font8x8Test, VisibleGlyphsAreAllDifferent) {
     for (int a = 33; a < 127; ++a) {
         for (int b = a + 1; b < 127; ++b) {
             EXPECT_NE(glyphFor(static_cast<unsigned char>(a)), glyphFor(static_cast<unsigned char>(b)))
@@ -35,7 +35,7 @@ TEST(Font8x8, VisibleGlyphsAreAllDifferent) {
 // Neighbouring cells must not run into each other: the right column stays
 // dark (the underscore alone fills it, so that runs of it join) and only
 // descenders reach the bottom row.
-TEST(Font8x8, RightColumnAndBottomRowAreSpacing) {
+TEST(Font8x8Test, RightColumnAndBottomRowAreSpacing) {
     constexpr std::string_view descenders = ",;gjpqy|_";
     for (int code = 32; code < 127; ++code) {
         const char c = static_cast<char>(code);
@@ -51,7 +51,7 @@ TEST(Font8x8, RightColumnAndBottomRowAreSpacing) {
     }
 }
 
-TEST(Font8x8, CapitalsAndDigitsFillRowsZeroToSix) {
+TEST(Font8x8Test, CapitalsAndDigitsFillRowsZeroToSix) {
     constexpr std::string_view fullHeight = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (char c : fullHeight) {
         const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
@@ -61,7 +61,7 @@ TEST(Font8x8, CapitalsAndDigitsFillRowsZeroToSix) {
 }
 
 // The L pins down the orientation: stem on the left (bit 7), foot at the bottom.
-TEST(Font8x8, RowsRunTopDownWithTheLeftPixelInBitSeven) {
+TEST(Font8x8Test, RowsRunTopDownWithTheLeftPixelInBitSeven) {
     const Glyph& glyph = glyphFor('L');
     EXPECT_EQ(glyph[0], 0b11000000);
     EXPECT_EQ(glyph[6], 0b11111110);

@@ -26,7 +26,7 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRunTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("bodeplot-e2e-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -70,7 +70,7 @@ protected:
 
 std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
 
-TEST_F(HeadlessRun, BannerAndPrompt) {
+TEST_F(HeadlessRunTest, BannerAndPrompt) {
     ASSERT_EQ(runKeys("").status, 0);
     const auto lines = dumpLines();
     ASSERT_EQ(lines.size(), 26u);
@@ -85,7 +85,7 @@ TEST_F(HeadlessRun, BannerAndPrompt) {
     EXPECT_EQ(row(26), "cursor 18 41");
 }
 
-TEST_F(HeadlessRun, TypingStartsAtColumn41AndRedoFromStart) {
+TEST_F(HeadlessRunTest, TypingStartsAtColumn41AndRedoFromStart) {
     ASSERT_EQ(runKeys("one,two\\rab\\{Left}X").status, 0);
     EXPECT_EQ(row(18), padded("Name of input file (D:\\Path\\Name.ext) ? one,two"));
     EXPECT_EQ(row(19), padded(""));
@@ -94,7 +94,7 @@ TEST_F(HeadlessRun, TypingStartsAtColumn41AndRedoFromStart) {
     EXPECT_EQ(row(26), "cursor 21 43");
 }
 
-TEST_F(HeadlessRun, ErrorReportRows) {
+TEST_F(HeadlessRunTest, ErrorReportRows) {
     ASSERT_EQ(runKeys("nofile.dat\\r").status, 0);
     EXPECT_EQ(row(19), padded(""));
     EXPECT_EQ(row(20), padded("File not found in module KAVRIN   at address 0000:0000"));
@@ -102,13 +102,13 @@ TEST_F(HeadlessRun, ErrorReportRows) {
     EXPECT_EQ(row(22), padded("Hit any key to return to system"));
 }
 
-TEST_F(HeadlessRun, BreakAtThePrompt) {
+TEST_F(HeadlessRunTest, BreakAtThePrompt) {
     ASSERT_EQ(runKeys("abc\\{Home}\\{Break}").status, 0);
     EXPECT_EQ(row(18), padded("Name of input file (D:\\Path\\Name.ext) ? abc*Break*"));
     EXPECT_EQ(row(19), padded("Hit any key to return to system"));
 }
 
-TEST_F(HeadlessRun, ScreenshotIsA640By200Png) {
+TEST_F(HeadlessRunTest, ScreenshotIsA640By200Png) {
     ASSERT_EQ(runKeys("").status, 0);
     const std::string png = read(dir / "shot.png");
     ASSERT_GE(png.size(), 24u);
@@ -121,7 +121,7 @@ TEST_F(HeadlessRun, ScreenshotIsA640By200Png) {
     EXPECT_EQ(be32(20), 200);
 }
 
-TEST_F(HeadlessRun, UsageErrors) {
+TEST_F(HeadlessRunTest, UsageErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--bogus"},
              {"--display=nowhere"},
@@ -137,7 +137,7 @@ TEST_F(HeadlessRun, UsageErrors) {
     }
 }
 
-TEST_F(HeadlessRun, HelpAndUnwritableDump) {
+TEST_F(HeadlessRunTest, HelpAndUnwritableDump) {
     EXPECT_EQ(run({"--help"}).status, 0);
     const Outcome o = run({"--display=headless", "--keys=", "--text-dump=/nonexistent-dir/x.txt"});
     EXPECT_NE(o.status, 0) << "a dump that could not be written is not a success";
@@ -146,14 +146,14 @@ TEST_F(HeadlessRun, HelpAndUnwritableDump) {
 
 // Several FILEs: the keys step between the plots, and each plot is the very
 // screenshot of its file alone.
-class SeveralFiles : public HeadlessRun {
+class SeveralFilesTest : public HeadlessRunTest {
 protected:
     const std::vector<std::string> names{"lowpass1.dat", "bandpass.dat", "linear.dat"};
     std::vector<std::string> alone;  // each file's screenshot, shown alone
 
     // The files are laid out before the run's own set-up, which finds the
     // directory there already.
-    SeveralFiles() {
+    SeveralFilesTest() {
         fs::create_directories(dir);
         for (const std::string& name : names) {
             fs::copy_file(fs::path(BODEPLOT_SOURCE_DIR) / "examples" / name, dir / name);
@@ -184,7 +184,7 @@ protected:
     }
 };
 
-TEST_F(SeveralFiles, KeysStepBetweenThePlotsAndStayPutAtTheEnds) {
+TEST_F(SeveralFilesTest, KeysStepBetweenThePlotsAndStayPutAtTheEnds) {
     const struct {
         const char* keys;
         int shown;
@@ -216,7 +216,7 @@ TEST_F(SeveralFiles, KeysStepBetweenThePlotsAndStayPutAtTheEnds) {
 
 // A report discards the keys typed ahead; \{Wait} types its key, which
 // moves on, and after the last file ends the program.
-TEST_F(SeveralFiles, AReportsKeyMovesOnToTheNextFile) {
+TEST_F(SeveralFilesTest, AReportsKeyMovesOnToTheNextFile) {
     EXPECT_EQ(shownAfter("\\{Wait}x", {"short.dat", "bandpass.dat"}), 1);
     EXPECT_EQ(shownAfter("nn\\{Wait}x", {"short.dat", "bandpass.dat"}), 1) << "typed ahead, they are discarded";
     EXPECT_EQ(shownAfter("n\\{Wait}p", {"short.dat", "bandpass.dat", "linear.dat"}), 1) << "any key moves on";
@@ -229,7 +229,7 @@ TEST_F(SeveralFiles, AReportsKeyMovesOnToTheNextFile) {
     EXPECT_EQ(row(20), padded("Input past end of file in module KAVRIN   at address 0000:0000"));
 }
 
-TEST_F(SeveralFiles, ADirectoryIsTheFilesInItInTheByteOrderOfTheirNames) {
+TEST_F(SeveralFilesTest, ADirectoryIsTheFilesInItInTheByteOrderOfTheirNames) {
     fs::create_directories(dir / "d" / "sub.dat");
     fs::copy_file(dir / "linear.dat", dir / "d" / "b.dat");
     fs::copy_file(dir / "bandpass.dat", dir / "d" / "a.dat");
@@ -249,7 +249,7 @@ TEST_F(SeveralFiles, ADirectoryIsTheFilesInItInTheByteOrderOfTheirNames) {
 }
 
 // The version, whatever display the environment names.
-TEST_F(HeadlessRun, Version) {
+TEST_F(HeadlessRunTest, Version) {
     for (const std::string environment : {"", "env BODEPLOT_DISPLAY=tv"}) {
         const Outcome o = run({"--version"}, environment);
         EXPECT_EQ(o.status, 0) << environment;
@@ -260,7 +260,7 @@ TEST_F(HeadlessRun, Version) {
 
 // The window module, asked to open with no desktop, hands its reason back
 // to the executable, which has a C++ library of its own.
-TEST_F(HeadlessRun, ReasonFromADisplayModule) {
+TEST_F(HeadlessRunTest, ReasonFromADisplayModule) {
     if (!BODEPLOT_WINDOW_BUILT) GTEST_SKIP() << "built without the window display";
     const Outcome o = run({"--display=window"}, "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(o.status, 1);

@@ -15,7 +15,7 @@ struct ChoiceCase {
     DisplayChoice display;
 };
 
-TEST(Options, TheOptionWinsOverTheEnvironmentWhichWinsOverAutomatic) {
+TEST(OptionsTest, TheOptionWinsOverTheEnvironmentWhichWinsOverAutomatic) {
     const ChoiceCase cases[] = {
         {{}, nullptr, DisplayChoice::automatic},
         {{}, "", DisplayChoice::automatic},
@@ -35,7 +35,7 @@ TEST(Options, TheOptionWinsOverTheEnvironmentWhichWinsOverAutomatic) {
     }
 }
 
-TEST(Options, AnUnknownDisplayIsAnError) {
+TEST(OptionsTest, AnUnknownDisplayIsAnError) {
     std::string error;
     EXPECT_FALSE(parseOptions({"--display=tv"}, nullptr, error));
     EXPECT_NE(error.find("tv"), std::string::npos);
@@ -46,14 +46,14 @@ TEST(Options, AnUnknownDisplayIsAnError) {
     EXPECT_FALSE(parseOptions({"--keys=q"}, "window", error));
 }
 
-TEST(Options, ADesktopIsThereWhenEitherVariableIsSet) {
+TEST(OptionsTest, ADesktopIsThereWhenEitherVariableIsSet) {
     EXPECT_FALSE(desktopPresent(nullptr, nullptr));
     EXPECT_FALSE(desktopPresent("", ""));
     EXPECT_TRUE(desktopPresent(":0", nullptr));
     EXPECT_TRUE(desktopPresent(nullptr, "wayland-0"));
 }
 
-TEST(Options, FilesOutputAndScale) {
+TEST(OptionsTest, FilesOutputAndScale) {
     const struct {
         std::vector<std::string> arguments;
         std::vector<std::string> files;
@@ -81,7 +81,7 @@ TEST(Options, FilesOutputAndScale) {
 }
 
 // getopt_long's forms: each line reads as the first.
-TEST(Options, EveryFormOfAnOptionReadsTheSame) {
+TEST(OptionsTest, EveryFormOfAnOptionReadsTheSame) {
     const std::vector<std::vector<std::string>> forms[] = {
         {{"-o", "p.png", "--scale=2", "a"},
          {"-op.png", "--scale", "2", "a"},
@@ -119,14 +119,14 @@ TEST(Options, EveryFormOfAnOptionReadsTheSame) {
     }
 }
 
-TEST(Options, SeveralFilesAndDirectoriesGoToADisplayInTheirOrder) {
+TEST(OptionsTest, SeveralFilesAndDirectoriesGoToADisplayInTheirOrder) {
     std::string error;
     const std::optional<Options> options = parseOptions({"b.dat", "dir/", "--display=terminal", "a.dat"}, nullptr, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->files, (std::vector<std::string>{"b.dat", "dir/", "a.dat"}));
 }
 
-TEST(Options, UsageErrorsOfTheCommandLine) {
+TEST(OptionsTest, UsageErrorsOfTheCommandLine) {
     const struct {
         std::vector<std::string> arguments;
         const char* message;
@@ -164,7 +164,7 @@ TEST(Options, UsageErrorsOfTheCommandLine) {
     }
 }
 
-TEST(Export, PictureNamesAndTargets) {
+TEST(ExportTest, PictureNamesAndTargets) {
     const std::pair<std::string, std::string> names[] = {
         {"b.measure.dat", "b.measure.png"}, {"c", "c.png"},       {"dir/x.DAT", "x.png"},
         {"./.hidden", ".hidden.png"},       {"a.b/c", "c.png"},   {"my data.dat", "my data.png"},

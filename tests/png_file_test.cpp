@@ -38,7 +38,7 @@ std::vector<std::uint8_t> decode(const std::vector<unsigned char>& png, png_uint
     return pixels;
 }
 
-TEST(PngFile, EveryPixelIsDrawnScaleWideAndHigh) {
+TEST(PngFileTest, EveryPixelIsDrawnScaleWideAndHigh) {
     for (const auto& [scaleX, scaleY] : {std::pair{1, 1}, {1, 2}, {3, 6}, {8, 16}}) {
         std::vector<unsigned char> png;
         std::string error;
@@ -56,7 +56,7 @@ TEST(PngFile, EveryPixelIsDrawnScaleWideAndHigh) {
     }
 }
 
-TEST(PngFile, TheFileWriterAndTheEncoderWriteTheSameBytes) {
+TEST(PngFileTest, TheFileWriterAndTheEncoderWriteTheSameBytes) {
     TempDir dir;
     std::string error;
     ASSERT_TRUE(writeOneBitPng(dir / "a.png", bits, width, height, rowBytes, Rgb{170, 170, 170}, error)) << error;
@@ -65,7 +65,7 @@ TEST(PngFile, TheFileWriterAndTheEncoderWriteTheSameBytes) {
     EXPECT_EQ(testkit::readFile(dir / "a.png"), std::string(png.begin(), png.end()));
 }
 
-TEST(PngFile, AFullDiskAndAnUnwritablePathAreFailures) {
+TEST(PngFileTest, AFullDiskAndAnUnwritablePathAreFailures) {
     TempDir dir;
     testkit::writeFile(dir / "plain", "x");
     std::string error;
@@ -87,7 +87,7 @@ std::vector<std::string> entries(const std::string& directory) {
     return names;
 }
 
-TEST(WholeFile, AFailedWriteLeavesNothingAndTheDeviceAsItWas) {
+TEST(WholeFileTest, AFailedWriteLeavesNothingAndTheDeviceAsItWas) {
     TempDir dir;
     const unsigned char bytes[] = "picture";
     std::string reason;
@@ -117,7 +117,7 @@ TEST(WholeFile, AFailedWriteLeavesNothingAndTheDeviceAsItWas) {
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"plain"});
 }
 
-TEST(WholeFile, AReplacedFileKeepsItsModeAndALinkStaysALink) {
+TEST(WholeFileTest, AReplacedFileKeepsItsModeAndALinkStaysALink) {
     TempDir dir;
     const unsigned char bytes[] = "new";
     std::string reason;

@@ -19,7 +19,7 @@ std::optional<Key> keyOf(const char* key, const char* code, int modifiers = none
                                       (modifiers & alt) != 0});
 }
 
-TEST(WebPageKeys, KeyPressesAreTheWindowsKeys) {
+TEST(WebPageKeysTest, KeyPressesAreTheWindowsKeys) {
     struct Case {
         const char* key;
         const char* code;
@@ -62,7 +62,7 @@ TEST(WebPageKeys, KeyPressesAreTheWindowsKeys) {
     }
 }
 
-TEST(WebPageKeys, OtherPressesAreNoKey) {
+TEST(WebPageKeysTest, OtherPressesAreNoKey) {
     const char* const ignored[][2] = {{"Shift", "ShiftLeft"}, {"Dead", "BracketLeft"}, {"\xE2\x82\xAC", "KeyE"},
                                       {"F13", "F13"}, {"Unidentified", ""}, {"ab", "KeyA"}};
     for (const auto& press : ignored) EXPECT_FALSE(keyOf(press[0], press[1]).has_value()) << press[0];
@@ -73,7 +73,7 @@ TEST(WebPageKeys, OtherPressesAreNoKey) {
     EXPECT_FALSE(isFullScreenKey(BrowserKey{"Enter", "Enter"}));
 }
 
-TEST(WebPageSavedName, IsTheFilesNameWithoutItsExtension) {
+TEST(WebPageSavedNameTest, IsTheFilesNameWithoutItsExtension) {
     const char* const cases[][2] = {
         {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},
         {"C:\\DATA\\FILTER.DAT", "FILTER.png"}, {"c:filter", "filter.png"},
@@ -89,7 +89,7 @@ void write(TextScreen& screen, int row, const std::string& text) {
     }
 }
 
-TEST(WebPageSavedName, ComesFromTheLastAnsweredPrompt) {
+TEST(WebPageSavedNameTest, ComesFromTheLastAnsweredPrompt) {
     TextScreen screen;
     clearTextScreen(screen);
     EXPECT_EQ(promptAnswer(screen), "");

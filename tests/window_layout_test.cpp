@@ -13,7 +13,7 @@
 namespace bodeplot {
 namespace {
 
-TEST(WindowLayout, FirstSizeIsTheLargestWholeStepWithinFourFifthsOfTheUsableArea) {
+TEST(WindowLayoutTest, FirstSizeIsTheLargestWholeStepWithinFourFifthsOfTheUsableArea) {
     struct Case {
         int width, height, scale;
     };
@@ -27,7 +27,7 @@ TEST(WindowLayout, FirstSizeIsTheLargestWholeStepWithinFourFifthsOfTheUsableArea
     }
 }
 
-TEST(WindowLayout, PictureIsCentredAtTheLargestWholeStepOfThePixels) {
+TEST(WindowLayoutTest, PictureIsCentredAtTheLargestWholeStepOfThePixels) {
     const WindowLayout same = layoutWindow(640, 400, 640, 400);
     EXPECT_EQ(same.scale, 1);
     EXPECT_EQ(same.left, 0);
@@ -46,7 +46,7 @@ TEST(WindowLayout, PictureIsCentredAtTheLargestWholeStepOfThePixels) {
     EXPECT_EQ(odd.top, 51);
 }
 
-TEST(WindowLayout, PointsMapToTheScreenPixelUnderThemAndTheLetterboxToNone) {
+TEST(WindowLayoutTest, PointsMapToTheScreenPixelUnderThemAndTheLetterboxToNone) {
     int x = -1, y = -1;
     const WindowLayout full = layoutWindow(1920, 1080, 1920, 1080);  // step 2 at 320, 140
     ASSERT_TRUE(screenPixelAt(full, 320, 140, x, y));
@@ -69,7 +69,7 @@ TEST(WindowLayout, PointsMapToTheScreenPixelUnderThemAndTheLetterboxToNone) {
     EXPECT_EQ(y, 5);
 }
 
-TEST(WindowIcon, IsAFramedPlotInWhiteOnBlack) {
+TEST(WindowIconTest, IsAFramedPlotInWhiteOnBlack) {
     const std::vector<std::uint32_t> icon = paintIcon();
     ASSERT_EQ(icon.size(), static_cast<std::size_t>(iconSize * iconSize));
     int white = 0;
@@ -94,7 +94,7 @@ bool hangs() {
     for (;;) pause();
 }
 
-TEST(ChildProcessTry, TellsWhatBecameOfTheAttempt) {
+TEST(ChildProcessTryTest, TellsWhatBecameOfTheAttempt) {
     EXPECT_EQ(tryInChildProcess(returnsTrue, 5000), "");
     EXPECT_EQ(tryInChildProcess(returnsFalse, 5000), "failed");
     // Under the address sanitizer a fault ends the child with a status instead.

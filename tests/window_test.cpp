@@ -86,7 +86,7 @@ void expectShowsPicture(const std::vector<std::uint32_t>& shown, const std::vect
     }
 }
 
-TEST(WindowPicture, TextIsTheGlyphsInGreyAndGraphicsTheBitsInWhite) {
+TEST(WindowPictureTest, TextIsTheGlyphsInGreyAndGraphicsTheBitsInWhite) {
     TextScreen text;
     clearTextScreen(text);
     putCell(text, 2, 3, 'A');
@@ -111,7 +111,7 @@ TEST(WindowPicture, TextIsTheGlyphsInGreyAndGraphicsTheBitsInWhite) {
     EXPECT_EQ(plot[static_cast<std::size_t>(9 * rasterWidth + 18)], pictureBlack);  // no text in graphics mode
 }
 
-TEST(WindowPicture, CursorBarLiesUnderItsCellAndAFilledRowKeepsItOnColumn80) {
+TEST(WindowPictureTest, CursorBarLiesUnderItsCellAndAFilledRowKeepsItOnColumn80) {
     struct Case {
         TextCursor cursor;
         PixelRect bar;
@@ -455,7 +455,7 @@ SDL_Event eventOf(const KeyCase& c) {
 
 const Key breakKey{KeyKind::breakKey, 0};
 
-TEST(WindowKeys, EventsGiveThePcKeys) {
+TEST(WindowKeysTest, EventsGiveThePcKeys) {
     const KeyCase cases[] = {
         {"text", SDL_TEXTINPUT, 0, 0, "q", characterKey('q')},
         {"Latin-1 text", SDL_TEXTINPUT, 0, 0, "\xC3\xA9", characterKey(0xE9)},
@@ -503,7 +503,7 @@ TEST(WindowKeys, EventsGiveThePcKeys) {
     }
 }
 
-TEST(WindowKeys, TextKeepsItsOrderAndDropsWhatItCannotType) {
+TEST(WindowKeysTest, TextKeepsItsOrderAndDropsWhatItCannotType) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     // a, e acute, the euro sign (dropped), a stray continuation byte (dropped), b
