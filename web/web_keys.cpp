@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "screen/utf8.h"
 
 namespace bodeplot {
 
@@ -83,28 +87,10 @@ char letterOf(const BrowserKey& event) {
 // more than one character or malformed.
 std::optional<std::uint32_t> singleCharacter(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    std::uint32_t code = lead;
-    if (lead >= 0xF0) {
-        length = 4;
-        code = lead & 0x07u;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0x80) {
-        return std::nullopt;
-    }
-    if (text.size() != length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0u) != 0x80u) return std::nullopt;
-        code = (code << 6) | (c & 0x3Fu);
-    }
-    return code;
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const Utf8Character character = decodeUtf8(begin, begin + text.size());
+    if (character.length != text.size()) return std::nullopt;
+    return character.code;
 }
 
 }  // namespace

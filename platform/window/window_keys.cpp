@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "screen/utf8.h"
+
 namespace bodeplot {
 
 namespace {
@@ -104,31 +106,12 @@ void appendText(const char* text, std::deque<Key>& keys) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + std::strlen(text);
     while (p < end) {
-        const unsigned char lead = *p;
-        int length = 1;
-        std::uint32_t code = lead;
-        if (lead >= 0xF0) {
-            length = 4;
-            code = lead & 0x07u;
-        } else if (lead >= 0xE0) {
-            length = 3;
-            code = lead & 0x0Fu;
-        } else if (lead >= 0xC0) {
-            length = 2;
-            code = lead & 0x1Fu;
-        } else if (lead >= 0x80) {
-            ++p;  // a stray continuation byte
-            continue;
-        }
-        if (end - p < length) break;
-        bool wellFormed = true;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0u) != 0x80u) wellFormed = false;
-            code = (code << 6) | (p[i] & 0x3Fu);
-        }
-        p += wellFormed ? length : 1;
+        const Utf8Character character = decodeUtf8(p, end);
+        p += character.length;
+        if (!character.code) continue;
+        const std::uint32_t code = *character.code;
         const bool printable = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
-        if (wellFormed && printable) {
+        if (printable) {
             keys.push_back(characterKey(static_cast<std::uint8_t>(code)));
         }
     }
