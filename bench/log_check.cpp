@@ -7,28 +7,27 @@
 //   bodeplot_log_check [threads]
 //
 // About 2.1 billion arguments: a few minutes on one core.
-#include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
-#include <vector>
 
+#include "bench/every_float.h"
 #include "plotter/fp_check.h"
 
 namespace {
 
 using namespace bodeplot;
 
-constexpr std::uint32_t firstPositive = 0x00000001u;  // the smallest subnormal
-constexpr std::uint32_t infinityBits = 0x7F800000u;
-
 struct Tally {
     std::uint64_t extendedRoad = 0;
     std::uint64_t different = 0;
     std::uint32_t firstDifferent = 0;
+
+    void operator+=(const Tally& part) {
+        if (part.different != 0 && different == 0) firstDifferent = part.firstDifferent;
+        extendedRoad += part.extendedRoad;
+        different += part.different;
+    }
 };
 
 Tally compare(std::uint32_t from, std::uint32_t to) {
@@ -49,34 +48,8 @@ Tally compare(std::uint32_t from, std::uint32_t to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    if (argc > 1) threads = static_cast<unsigned>(std::max(1L, std::strtol(argv[1], nullptr, 10)));
-    // Small slices handed out in turn, so that every thread finishes at about the same time.
-    constexpr std::uint32_t slice = 1u << 20;
-    std::atomic<std::uint32_t> nextSlice{firstPositive};
-    std::vector<Tally> tallies(threads);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (;;) {
-                const std::uint32_t from = nextSlice.fetch_add(slice);
-                if (from >= infinityBits) return;
-                const Tally part = compare(from, std::min(infinityBits, from + slice));
-                Tally& tally = tallies[t];
-                if (part.different != 0 && tally.different == 0) tally.firstDifferent = part.firstDifferent;
-                tally.extendedRoad += part.extendedRoad;
-                tally.different += part.different;
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    Tally total;
-    for (const Tally& tally : tallies) {
-        if (tally.different != 0 && total.different == 0) total.firstDifferent = tally.firstDifferent;
-        total.extendedRoad += tally.extendedRoad;
-        total.different += tally.different;
-    }
-    std::printf("arguments: %u\nextended road: %llu\ndifferent: %llu\n", infinityBits - firstPositive,
+    const Tally total = tallyEveryPositiveFloat<Tally>(threadsFromArguments(argc, argv), compare);
+    std::printf("arguments: %u\nextended road: %llu\ndifferent: %llu\n", infinityFloatBits - firstPositiveFloat,
                 static_cast<unsigned long long>(total.extendedRoad), static_cast<unsigned long long>(total.different));
     if (total.different != 0) {
         std::printf("first different: %a\n", static_cast<double>(std::bit_cast<float>(total.firstDifferent)));

@@ -12,29 +12,22 @@
 //   bodeplot_soft_log_check [threads]
 //
 // About 2.1 billion arguments: a minute or two on a dozen cores.
-#include <algorithm>
-#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
-#include <vector>
 
 #include <quadmath.h>
 
+#include "bench/every_float.h"
 #include "plotter/fp_check.h"
 #include "screen/soft_extended.h"
 
 namespace {
 
 using namespace bodeplot;
-
-constexpr std::uint32_t firstPositive = 0x00000001u;  // the smallest subnormal
-constexpr std::uint32_t infinityBits = 0x7F800000u;
 
 struct Tally {
     std::uint64_t referenceDifferent = 0;  // the 80-bit results against the reference
@@ -46,6 +39,15 @@ struct Tally {
 };
 
 std::uint64_t failures(const Tally& t) { return t.referenceDifferent + t.storedDifferent + t.roadDifferent; }
+
+void operator+=(Tally& tally, const Tally& part) {
+    if (failures(tally) == 0 && failures(part) != 0) tally.firstDifferent = part.firstDifferent;
+    tally.referenceDifferent += part.referenceDifferent;
+    tally.extendedDifferent += part.extendedDifferent;
+    tally.storedDifferent += part.storedDifferent;
+    tally.roadDifferent += part.roadDifferent;
+    tally.extendedRoad += part.extendedRoad;
+}
 
 void record(Tally& t, std::uint32_t bits, std::uint64_t Tally::*count) {
     if (count != &Tally::extendedDifferent && failures(t) == 0) t.firstDifferent = bits;
@@ -93,39 +95,9 @@ Tally compare(std::uint32_t from, std::uint32_t to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    if (argc > 1) threads = static_cast<unsigned>(std::max(1L, std::strtol(argv[1], nullptr, 10)));
+    const unsigned threads = threadsFromArguments(argc, argv);
     const auto start = std::chrono::steady_clock::now();
-    constexpr std::uint32_t slice = 1u << 20;
-    std::atomic<std::uint32_t> nextSlice{firstPositive};
-    std::vector<Tally> tallies(threads);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (;;) {
-                const std::uint32_t from = nextSlice.fetch_add(slice);
-                if (from >= infinityBits) return;
-                const Tally part = compare(from, std::min(infinityBits, from + slice));
-                Tally& tally = tallies[t];
-                if (failures(tally) == 0 && failures(part) != 0) tally.firstDifferent = part.firstDifferent;
-                tally.referenceDifferent += part.referenceDifferent;
-                tally.extendedDifferent += part.extendedDifferent;
-                tally.storedDifferent += part.storedDifferent;
-                tally.roadDifferent += part.roadDifferent;
-                tally.extendedRoad += part.extendedRoad;
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    Tally total;
-    for (const Tally& t : tallies) {
-        if (failures(total) == 0 && failures(t) != 0) total.firstDifferent = t.firstDifferent;
-        total.referenceDifferent += t.referenceDifferent;
-        total.extendedDifferent += t.extendedDifferent;
-        total.storedDifferent += t.storedDifferent;
-        total.roadDifferent += t.roadDifferent;
-        total.extendedRoad += t.extendedRoad;
-    }
+    const Tally total = tallyEveryPositiveFloat<Tally>(threads, compare);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("arguments: %u\n"
                 "extended results different from the reference: %" PRIu64 "\n"
@@ -134,7 +106,7 @@ int main(int argc, char** argv) {
                 "extended road: %" PRIu64 "\n"
                 "program's logarithm different: %" PRIu64 "\n"
                 "%.1f s on %u threads\n",
-                infinityBits - firstPositive, total.referenceDifferent, total.extendedDifferent, total.storedDifferent,
+                infinityFloatBits - firstPositiveFloat, total.referenceDifferent, total.extendedDifferent, total.storedDifferent,
                 total.extendedRoad, total.roadDifferent, seconds, threads);
     if (failures(total) != 0) {
         std::printf("first different: %a\n", static_cast<double>(std::bit_cast<float>(total.firstDifferent)));
