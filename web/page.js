@@ -1,33 +1,66 @@
-// The page around the program: the canvas it paints, the keys, the files
-// picked or dropped, the readout in the title and the saved picture.
+// The page around the program: the canvas it paints and its fit, the keys
+// (only those the run uses where it stands; the rest stay the browser's),
+// the touch keys, the files picked, dropped, linked or tried as examples,
+// the readout on the page and in the title, the text of the screen for
+// screen readers, and the saved picture.
 (function () {
   "use strict";
 
   const width = 640, height = 400; // the screen, every row twice
-  const canvas = document.getElementById("screen");
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("screen");
+  const screenBox = $("screen-box");
   const context = canvas.getContext("2d", { alpha: false });
   const picture = context.createImageData(width, height);
-  const saveButton = document.getElementById("save");
-  const fileInput = document.getElementById("file");
+  const saveButton = $("save");
+  const fileInput = $("file");
+  const shownLine = $("shown");
+  const readoutLine = $("readout");
+  const messages = $("messages");
+  const screenText = $("screen-text");
+  const screenLive = $("screen-live");
   const timing = (window.bodeplotTiming = { banner: null, pickToPlot: null });
   let program = null; // the module
   let ready = false; // its runtime is up and the run has started
+  let plotShown = false;
   let pickedAt = null;
-  let waitingPicks = [];
+  let waitingDrops = [];
 
-  // Whole steps only, in the device's own pixels, so that every screen
-  // pixel is the same number of device pixels.
+  // ---- the fit: the screen as large as its box allows, in whole device
+  // pixels at any pixel ratio. At a size of at least 640 x 400 device pixels
+  // every screen pixel covers one device pixel or more (nearest neighbour),
+  // so none is lost; smaller boxes get the largest size that keeps the
+  // proportions. The canvas lies on whole device pixels, so no row blurs.
   function fitCanvas() {
-    const box = canvas.parentElement.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const step = Math.max(1, Math.floor(Math.min((box.width * ratio) / width, (box.height * ratio) / height)));
-    canvas.style.width = (width * step) / ratio + "px";
-    canvas.style.height = (height * step) / ratio + "px";
+    const box = screenBox.getBoundingClientRect();
+    const boxLeft = box.left * ratio, boxTop = box.top * ratio;
+    const roomWidth = Math.floor(box.width * ratio), roomHeight = Math.floor(box.height * ratio);
+    if (roomWidth < 1 || roomHeight < 1) return;
+    let w = Math.min(roomWidth, Math.floor((roomHeight * width) / height));
+    const scale = Math.floor(w / width);
+    // A whole scale where it fits with little to spare keeps every pixel the same size.
+    if (scale >= 1 && w - scale * width < width / 8) w = scale * width;
+    const h = Math.round((w * height) / width);
+    // The corner on a whole device pixel, centred in the box.
+    const left = Math.round(boxLeft + (roomWidth - w) / 2) - boxLeft;
+    const top = Math.round(boxTop + (roomHeight - h) / 2) - boxTop;
+    canvas.style.width = w / ratio + "px";
+    canvas.style.height = h / ratio + "px";
+    canvas.style.left = left / ratio + "px";
+    canvas.style.top = top / ratio + "px";
   }
+  new ResizeObserver(fitCanvas).observe(screenBox);
   window.addEventListener("resize", fitCanvas);
+  // A change of the pixel ratio alone (zoom, another monitor) resizes nothing.
+  (function watchRatio() {
+    matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)").addEventListener(
+      "change", () => { fitCanvas(); watchRatio(); }, { once: true });
+  })();
   fitCanvas();
 
-  // The text cursor blinks twice a second, shown at once when it moves.
+  // ---- painting. The text cursor blinks twice a second, shown at once
+  // when it moves.
   const blink = { timer: null, on: false, bar: null };
   function drawCursor() {
     context.putImageData(picture, 0, 0);
@@ -65,6 +98,48 @@
     }
   }
 
+  // ---- what the screen says, as text: the canvas's name follows the
+  // screen (the prompt line, or the plot), its description holds the whole
+  // text screen, and lines that come new are read out.
+  let shownName = "";
+  let textLines = [];
+  function describeScreen() {
+    if (plotShown) {
+      canvas.setAttribute("aria-label", "Bode plot" + (shownName ? " of " + shownName : "") +
+        ": amplitude solid, phase dashed, against frequency. Touch or point at it to read a value; q ends the plot.");
+      screenText.textContent = "";
+      return;
+    }
+    const lines = textLines.filter((line) => line.trim() !== "");
+    canvas.setAttribute("aria-label", lines.length ? lines[lines.length - 1].trim() : "bodeplot screen");
+    screenText.textContent = lines.join("\n");
+  }
+  function screenTextCame(text, cursorRow) {
+    const lines = text.split("\n").slice(0, 25);
+    // What came new outside the line being typed.
+    const before = new Set(textLines.map((line) => line.trim()));
+    const fresh = lines.filter((line, i) => i !== cursorRow - 1 && line.trim() !== "" && !before.has(line.trim()));
+    const promptLine = lines[cursorRow - 1] || "";
+    if (!before.has(promptLine.trim()) && promptLine.trim() !== "" && fresh.length === 0 && textLines.length === 0) fresh.push(promptLine);
+    textLines = lines;
+    if (fresh.length) screenLive.textContent = fresh.map((line) => line.trim()).join("\n");
+    describeScreen();
+  }
+
+  function showName(name) {
+    shownName = name;
+    shownLine.textContent = name || "none yet";
+    describeScreen();
+  }
+
+  // The title as the program sets it; the page's own line holds the same
+  // readout whole (a tab cuts it short), without the program's name.
+  function titleCame(text) {
+    document.title = text;
+    const rest = text.replace(/^bodeplot( - )?/, "");
+    readoutLine.textContent = rest;
+  }
+
   const page = {
     wake: null,
     paint(pixels, graphics, barX, barY, barWidth, barHeight) {
@@ -86,13 +161,17 @@
         pickedAt = null;
       }
     },
-    title(text) {
-      document.title = text;
-    },
+    title: titleCame,
     bell,
     plotShown(shown) {
+      plotShown = !!shown;
       saveButton.disabled = !shown;
+      document.body.classList.toggle("plot", plotShown);
+      if (!plotShown) window.bodeplotFigures && window.bodeplotFigures(null);
+      describeScreen();
     },
+    text: screenTextCame,
+    shown: showName,
   };
 
   function wake() {
@@ -116,29 +195,56 @@
     }
   }
 
+  // ---- keys. They go to the screen while it has the focus, or nothing
+  // has (focus starts on the screen); only those the run uses where it
+  // stands are taken from the browser.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (screenBox.requestFullscreen) screenBox.requestFullscreen().catch(() => {});
+  }
+  function pressKey(key, code, modifiers) {
+    if (!ready) return 0;
+    const taken = callWithStrings("pageKeyDown", [key, code], modifiers);
+    if (taken === 1) wake();
+    return taken;
+  }
+  function keysGoToScreen() {
+    const focused = document.activeElement;
+    return focused === canvas || focused === null || focused === document.body || focused === screenBox;
+  }
   window.addEventListener(
     "keydown",
     (event) => {
-      if (!ready || event.isComposing) return;
+      if (!ready || event.isComposing || event.defaultPrevented || !keysGoToScreen()) return;
       const modifiers = (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0);
-      const taken = callWithStrings("pageKeyDown", [event.key, event.code], modifiers);
+      // The system's own key (Windows, Command) with anything is the browser's.
+      if (event.metaKey) return;
+      const taken = pressKey(event.key, event.code, modifiers);
       if (taken === 2) {
         if (event.key === "Enter") {
           event.preventDefault();
-          if (document.fullscreenElement) document.exitFullscreen();
-          else document.documentElement.requestFullscreen().catch(() => {});
+          toggleFullScreen();
         }
         return; // F11: the browser's own full screen
       }
       if (taken === 1) {
         event.preventDefault();
         event.stopPropagation();
-        wake();
       }
     },
     true
   );
+  screenBox.addEventListener("focusin", () => screenBox.classList.add("focused"));
+  screenBox.addEventListener("focusout", () => screenBox.classList.remove("focused"));
 
+  // A button pressed with a pointer gives the keys back to the screen; one
+  // pressed from the keyboard keeps the focus where the user is.
+  function backToScreen(event) {
+    if (event.detail > 0) canvas.focus({ preventScroll: true });
+  }
+
+  // ---- the readout: the point under the pointer, or under a finger on
+  // the plot (touched or dragged along), in the title and on the page.
   function pointAt(event) {
     if (!ready) return;
     const box = canvas.getBoundingClientRect();
@@ -147,39 +253,172 @@
     const on = x >= 0 && x < 640 && y >= 0 && y < 200;
     program._pagePoint(x, y, on ? 1 : 0);
   }
-  canvas.addEventListener("mousemove", pointAt);
-  canvas.addEventListener("mouseleave", () => ready && program._pagePoint(0, 0, 0));
+  canvas.addEventListener("pointerdown", (event) => {
+    if (event.pointerType !== "mouse") {
+      canvas.setPointerCapture(event.pointerId);
+      event.preventDefault();
+    }
+    canvas.focus({ preventScroll: true });
+    pointAt(event);
+  });
+  canvas.addEventListener("pointermove", pointAt);
+  // A finger lifted leaves its readout to be read; the mouse leaving ends it.
+  canvas.addEventListener("pointerleave", (event) => {
+    if (event.pointerType === "mouse" && ready) program._pagePoint(0, 0, 0);
+  });
+  canvas.addEventListener("contextmenu", (event) => {
+    if (plotShown) event.preventDefault();
+  });
 
-  // Picked files go onto the drive, under its root, where a typed name
-  // finds them too; the first of them answers the next run's prompt, and
-  // the run in progress ends for it.
-  async function pick(files) {
-    const list = Array.from(files);
-    if (list.length === 0) return;
-    const contents = await Promise.all(list.map((file) => file.arrayBuffer()));
-    if (!ready) {
-      waitingPicks.push(list);
+  // ---- files. Every file put on the drive lives under C:\FILES (the
+  // working directory), so that any name works, even one the file system
+  // keeps at its root (dev, tmp). One file goes there by its name and is
+  // handed over alone; several files, or a folder, go into a folder of
+  // their own there that stands for them, as a folder named on the command
+  // line does. A file that cannot be read is told on the page; the others
+  // go on.
+  const filesRoot = "/files";
+  let batchCount = 0;
+  function report(text) {
+    const item = document.createElement("li");
+    item.textContent = text;
+    messages.appendChild(item);
+    while (messages.children.length > 6) messages.firstChild.remove();
+  }
+  function clearReports() {
+    messages.textContent = "";
+  }
+
+  function removeTree(path) {
+    const FS = program.FS;
+    const node = FS.lookupPath(path, { follow: false }).node;
+    if (!FS.isDir(node.mode)) {
+      FS.unlink(path);
       return;
     }
-    let first = null;
-    list.forEach((file, i) => {
-      try {
-        program.FS.writeFile("/" + file.name, new Uint8Array(contents[i]));
-        if (first === null) first = file.name;
-      } catch (e) {
-        console.error("bodeplot: " + file.name + ": cannot be put on the drive");
+    for (const name of FS.readdir(path)) if (name !== "." && name !== "..") removeTree(path + "/" + name);
+    FS.rmdir(path);
+  }
+  function exists(path) {
+    try {
+      program.FS.lookupPath(path, { follow: false });
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // `batch`: { folder: NAME or null, files: [{ name, bytes }] }, the bytes
+  // read already (failures told before).
+  function putOnDrive(batch) {
+    const FS = program.FS;
+    let handOver = null, dir = filesRoot;
+    if (batch.folder === null && batch.files.length === 1) {
+      handOver = batch.files[0].name;
+    } else {
+      let name = batch.folder;
+      if (name === null) {
+        do name = "picked-" + ++batchCount; while (exists(filesRoot + "/" + name));
       }
-    });
-    if (first === null) return;
-    callWithStrings("pagePick", [first]);
+      dir = filesRoot + "/" + name;
+      handOver = name;
+      try {
+        // A folder dropped again takes the place of its copy.
+        if (exists(dir)) removeTree(dir);
+        FS.mkdir(dir);
+      } catch (e) {
+        report(name + ": the folder cannot be put on the drive");
+        return;
+      }
+    }
+    let written = 0;
+    for (const file of batch.files) {
+      try {
+        const path = dir + "/" + file.name;
+        if (exists(path) && FS.isDir(FS.lookupPath(path).node.mode)) removeTree(path);
+        FS.writeFile(path, file.bytes);
+        written++;
+      } catch (e) {
+        report(file.name + ": cannot be put on the drive");
+      }
+    }
+    if (written === 0) return;
+    // A report names no file: the page does, from the start.
+    if (batch.folder === null && batch.files.length === 1) showName(handOver);
+    callWithStrings("pageDrop", [handOver === "-" ? "./-" : handOver]);
     wake();
   }
+
+  // Reads the files of a batch, each on its own: [{ name, read() }].
+  async function readBatch(folder, entries) {
+    const results = await Promise.allSettled(entries.map((entry) => entry.read()));
+    const files = [];
+    results.forEach((result, i) => {
+      if (result.status === "fulfilled") files.push({ name: entries[i].name, bytes: new Uint8Array(result.value) });
+      else report(entries[i].name + ": cannot be read (" + reasonOf(result.reason) + ")");
+    });
+    if (files.length === 0) return;
+    if (!ready) waitingDrops.push({ folder, files });
+    else putOnDrive({ folder, files });
+  }
+  function reasonOf(error) {
+    if (!error) return "unknown reason";
+    return error.message || error.name || String(error);
+  }
+
+  function fileEntries(files) {
+    return Array.from(files).map((file) => ({ name: file.name, read: () => file.arrayBuffer() }));
+  }
+
   fileInput.addEventListener("change", () => {
     pickedAt = performance.now();
-    pick(fileInput.files).finally(() => {
-      fileInput.value = "";
-    });
+    clearReports();
+    const files = fileEntries(fileInput.files);
+    fileInput.value = "";
+    if (files.length) readBatch(null, files);
   });
+
+  // A dropped folder stands for the files directly in it; several things
+  // dropped together make one list.
+  function readAllEntries(reader) {
+    return new Promise((resolve, reject) => {
+      const all = [];
+      const more = () => reader.readEntries((some) => {
+        if (some.length === 0) resolve(all);
+        else { all.push(...some); more(); }
+      }, reject);
+      more();
+    });
+  }
+  async function dropped(transfer) {
+    const items = Array.from(transfer.items || []).filter((item) => item.kind === "file");
+    const entries = items.map((item) => (item.webkitGetAsEntry ? item.webkitGetAsEntry() : null));
+    const plainFiles = Array.from(transfer.files || []);
+    if (entries.length === 0 || entries.some((entry) => entry === null)) {
+      if (plainFiles.length) readBatch(null, fileEntries(plainFiles));
+      return;
+    }
+    const files = [];
+    let folder = null;
+    for (const entry of entries) {
+      if (entry.isFile) {
+        files.push({ name: entry.name, read: () => new Promise((resolve, reject) => entry.file(resolve, reject)).then((f) => f.arrayBuffer()) });
+        continue;
+      }
+      folder = entries.length === 1 ? entry.name : null;
+      try {
+        const inside = await readAllEntries(entry.createReader());
+        for (const child of inside) {
+          if (!child.isFile) continue;
+          files.push({ name: child.name, read: () => new Promise((resolve, reject) => child.file(resolve, reject)).then((f) => f.arrayBuffer()) });
+        }
+        if (!inside.some((child) => child.isFile)) report(entry.name + ": the folder holds no file");
+      } catch (error) {
+        report(entry.name + ": the folder cannot be read (" + reasonOf(error) + ")");
+      }
+    }
+    if (files.length) readBatch(folder, files);
+  }
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
     document.body.classList.add("dropping");
@@ -189,11 +428,57 @@
     event.preventDefault();
     document.body.classList.remove("dropping");
     pickedAt = performance.now();
-    pick(event.dataTransfer.files);
+    clearReports();
+    dropped(event.dataTransfer).catch((error) => report("The drop cannot be read (" + reasonOf(error) + ")"));
   });
 
-  // The shown plot as `bodeplot -o` writes it.
-  saveButton.addEventListener("click", () => {
+  // The project's examples, shipped with the page, as a list to page through.
+  $("example").addEventListener("click", (event) => {
+    backToScreen(event);
+    clearReports();
+    const examples = window.bodeplotExamples || [];
+    const encoder = new TextEncoder();
+    const files = examples.map((example) => ({ name: example.name, read: async () => encoder.encode(example.text).buffer }));
+    if (files.length) readBatch("examples", files);
+  });
+
+  // index.html?file=URL (several make a list): loaded as if picked.
+  function linkedFiles() {
+    const urls = new URLSearchParams(location.search).getAll("file").filter((url) => url !== "");
+    if (urls.length === 0) return;
+    const entries = urls.map((url) => {
+      let target = null;
+      try { target = new URL(url, location.href); } catch (e) { /* told below */ }
+      const last = target ? decodeURIComponent(target.pathname.split("/").pop() || "") : "";
+      return {
+        name: last || "linked.dat",
+        read: async () => {
+          if (!target) throw new Error("not a web address: " + url);
+          let response;
+          try {
+            response = await fetch(target, { mode: "cors", credentials: "same-origin" });
+          } catch (error) {
+            throw new Error(url + " cannot be fetched: network error, or its server does not allow it (CORS)");
+          }
+          if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
+          return response.arrayBuffer();
+        },
+      };
+    });
+    // Names that clash in one list get a number.
+    const seen = new Map();
+    for (const entry of entries) {
+      const count = (seen.get(entry.name.toLowerCase()) || 0) + 1;
+      seen.set(entry.name.toLowerCase(), count);
+      if (count > 1) entry.name = entry.name.replace(/(\.[^.]*)?$/, "-" + count + "$1");
+    }
+    pickedAt = performance.now();
+    readBatch(entries.length === 1 ? null : "linked", entries);
+  }
+
+  // ---- the shown plot as `bodeplot -o` writes it.
+  saveButton.addEventListener("click", (event) => {
+    backToScreen(event);
     if (!ready) return;
     const bits = program._pagePlotBits();
     if (!bits) return;
@@ -207,6 +492,37 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   });
 
+  $("full").addEventListener("click", (event) => {
+    toggleFullScreen();
+    canvas.focus({ preventScroll: true });
+  });
+  document.addEventListener("fullscreenchange", fitCanvas);
+
+  // ---- the touch keys, and a line to type a name on (the system keyboard).
+  const keyCodes = { Enter: "Enter", q: "KeyQ", n: "KeyN", p: "KeyP" };
+  for (const button of document.querySelectorAll("#keys button[data-key]")) {
+    button.addEventListener("click", (event) => {
+      backToScreen(event);
+      pressKey(button.dataset.key, keyCodes[button.dataset.key] || "", 0);
+    });
+  }
+  const typed = $("typed");
+  typed.addEventListener("beforeinput", (event) => {
+    if (!ready) return;
+    event.preventDefault();
+    if (event.inputType === "deleteContentBackward") pressKey("Backspace", "Backspace", 0);
+    else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") pressKey("Enter", "Enter", 0);
+    else if (typeof event.data === "string") for (const c of event.data) pressKey(c, "", 0);
+  });
+  typed.addEventListener("keydown", (event) => {
+    // Keys that type nothing (Enter, Backspace on an empty line, the cursor keys).
+    if (!ready || event.isComposing) return;
+    if (["Enter", "Backspace", "Escape", "ArrowLeft", "ArrowRight", "Home", "End", "Delete"].includes(event.key)) {
+      event.preventDefault();
+      pressKey(event.key, event.code, (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 2 : 0) | (event.altKey ? 4 : 0));
+    }
+  });
+
   function fromBase64(text) {
     const bytes = atob(text);
     const binary = new Uint8Array(bytes.length);
@@ -214,19 +530,32 @@
     return binary;
   }
 
+  // ---- installable and offline: the worker keeps the page's files.
+  if ("serviceWorker" in navigator && (location.protocol === "https:" || location.protocol === "http:")) {
+    navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  }
+
   const settings = {
     page,
     printErr: (text) => console.error(text),
     // The one-file page carries its program inside.
     wasmBinary: typeof bodeplotWasm === "string" ? fromBase64(bodeplotWasm) : undefined,
+    preRun: [
+      (module) => {
+        module.FS.mkdir(filesRoot);
+        module.FS.chdir(filesRoot);
+      },
+    ],
   };
   // The module is the settings object itself, from the first paint on
   // (which comes while it starts).
   program = settings;
+  canvas.focus({ preventScroll: true });
+  linkedFiles();
   createBodeplot(settings).then(() => {
     ready = true;
-    const picks = waitingPicks;
-    waitingPicks = [];
-    for (const list of picks) pick(list);
+    const drops = waitingDrops;
+    waitingDrops = [];
+    for (const batch of drops) putOnDrive(batch);
   });
 })();

@@ -1,15 +1,19 @@
 // The page's program: runs the plotter on the page's display, one run after
-// another, for as long as the page is open. A run on a picked file answers
-// the prompt with the file's name, as a file named on the command line
-// does. The page calls in through the functions below while the run waits.
+// another, for as long as the page is open. The files the page puts on the
+// drive come to the run as files dropped on a window do: at the prompt the
+// first answers it, in a plot or at a report they join the list of files
+// after the one shown, which then pages through them as the native displays
+// do. The page calls in through the functions below while the run waits.
 #include <emscripten.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "plotter/run.h"
+#include "plotter/file_list.h"
 #include "screen/run_end.h"
 #include "web/saved_name.h"
+#include "web/taken_keys.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
 
@@ -26,25 +30,21 @@ WebDisplay& pageDisplay() {
 
 extern "C" {
 
-// A key pressed: 1 when it is one of the run's keys (and goes to it), 2 for
-// the full screen key, 0 for one the page leaves to the browser.
-// `modifiers`: 1 Ctrl, 2 Shift, 4 Alt.
+// A key pressed: 1 when it is one of the keys the run uses where it stands
+// (and goes to it), 2 for the full screen key, 0 for one the page leaves to
+// the browser. `modifiers`: 1 Ctrl, 2 Shift, 4 Alt.
 EMSCRIPTEN_KEEPALIVE int pageKeyDown(const char* key, const char* code, int modifiers) {
     const BrowserKey event{key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
     if (isFullScreenKey(event)) return 2;
     const std::optional<Key> typed = keyOfBrowserKey(event);
-    if (!typed) return 0;
+    if (!typed || !runTakesKey(*typed, pageDisplay().shownPlot() != nullptr)) return 0;
     pageDisplay().type(*typed);
     return 1;
 }
 
-// A file now on the drive, under the root, to plot next.
-EMSCRIPTEN_KEEPALIVE void pagePick(const char* name) {
-    std::string path = name;
-    // "-" alone would stand for standard input.
-    if (path == "-") path = "./-";
-    pageDisplay().pick(std::move(path));
-}
+// A file or a folder now on the drive (a folder standing for the files
+// directly in it), to plot next.
+EMSCRIPTEN_KEEPALIVE void pageDrop(const char* path) { pageDisplay().drop(path); }
 
 EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().pointAt(x, y, onScreen != 0); }
 
@@ -66,9 +66,7 @@ int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            std::optional<NamedDataFile> file;
-            if (std::optional<std::string> picked = display.takePick()) file = NamedDataFile{*picked, -1};
-            runPlotter(display, file);
+            runPlotterOverFiles(display, std::vector<NamedDataFile>{});
         } catch (const RunEnded&) {
         }
     }

@@ -1,6 +1,8 @@
 // Makes the one-file page from the page's files: every script put inline,
-// the program's WebAssembly with them as base64, so that the page works
-// opened from disk (file://), where a browser fetches nothing.
+// the program's WebAssembly with them as base64, the icon as a data
+// address, so that the page works opened from disk (file://), where a
+// browser fetches nothing. It has no manifest: a page from disk cannot be
+// installed.
 //   node single_file.js DIR      reads DIR/index.html, writes DIR/bodeplot.html
 "use strict";
 const fs = require("fs");
@@ -16,7 +18,11 @@ function inline(code, name) {
 }
 
 let count = 0;
-const single = html.replace(/<script src="([^"]+)"><\/script>/g, (tag, src) => {
+const icon = "data:image/svg+xml;base64," + fs.readFileSync(path.join(dir, "icon.svg")).toString("base64");
+const single = html
+  .replace(/<link rel="manifest"[^>]*>\n/, "")
+  .replace('href="icon.svg"', 'href="' + icon + '"')
+  .replace(/<script src="([^"]+)"><\/script>/g, (tag, src) => {
   count++;
   let code = fs.readFileSync(path.join(dir, src), "utf8");
   if (src === "bodeplot.js") code = 'var bodeplotWasm = "' + wasm + '";\n' + code;

@@ -18,6 +18,8 @@ EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int
 EM_JS(void, pageTitle, (const char* title), { Module.page.title(UTF8ToString(title)); });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pagePlotShown, (int shown), { Module.page.plotShown(shown); });
+EM_JS(void, pageText, (const char* text, int cursorRow), { Module.page.text(UTF8ToString(text), cursorRow); });
+EM_JS(void, pageShown, (const char* name), { Module.page.shown(UTF8ToString(name)); });
 // Suspends the run until the page wakes it (a key, a picked file) or the
 // time is up; a negative time never runs out.
 EM_ASYNC_JS(void, pageWait, (int timeoutMs), {
@@ -45,12 +47,18 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     if (graphicsMode) {
         changed = changed || graphics->bits != shownBits_.bits;
         if (changed) shownBits_.bits = graphics->bits;
-        if (!graphicsMode_) plotSource_ = promptAnswer(text);
+        if (!graphicsMode_) {
+            plotSource_ = promptAnswer(text);
+            // With several files the title names the file already.
+            if (name_ == "bodeplot") pageShown(plotSource_.c_str());
+        }
     } else {
-        changed = changed || text.cells != shownText_.cells;
+        const bool textChanged = !presented_ || graphicsMode_ || text.cells != shownText_.cells;
+        changed = changed || textChanged;
         cursorMoved = text.cursor.row != shownText_.cursor.row || text.cursor.column != shownText_.cursor.column;
         shownText_ = text;
         plotSource_.clear();
+        if (textChanged) pageText(screenText(text).c_str(), text.cursor.row);
     }
     if (graphicsMode != graphicsMode_ || !presented_) pagePlotShown(graphicsMode ? 1 : 0);
     presented_ = true;
@@ -70,10 +78,10 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     pagePaint(pixels_.data(), graphicsMode ? 1 : 0, bar.x, 2 * bar.y, bar.width, 2 * bar.height);
 }
 
-void WebDisplay::waitFor(int timeoutMs, Until until) {
+void WebDisplay::waitFor(int timeoutMs, bool forKey) {
     const double start = emscripten_get_now();
     for (;;) {
-        if (interrupted() || (until == Until::key && !keys_.empty())) return;
+        if (forKey && !keys_.empty()) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const double elapsed = emscripten_get_now() - start;
@@ -85,29 +93,45 @@ void WebDisplay::waitFor(int timeoutMs, Until until) {
 }
 
 Key WebDisplay::readKey(int timeoutMs) {
-    if (timeoutMs != 0) waitFor(timeoutMs, Until::key);
-    // A picked file ends the run as a keyboard with nothing more to give would.
-    if (interrupted()) return Key{KeyKind::endOfInput, 0};
+    if (timeoutMs != 0) waitFor(timeoutMs, true);
     if (keys_.empty()) return Key{};
     const Key key = keys_.front();
     keys_.pop_front();
+    if (key.kind == KeyKind::fileDropped) {
+        droppedFile_ = std::move(drops_.front());
+        drops_.pop_front();
+    }
     return key;
 }
 
-void WebDisplay::waitForInput(int timeoutMs) { waitFor(timeoutMs, Until::key); }
+void WebDisplay::waitForInput(int timeoutMs) { waitFor(timeoutMs, true); }
 
-void WebDisplay::discardTypedKeys() { keys_.clear(); }
+// A file put on the drive is no typed key: it stays.
+void WebDisplay::discardTypedKeys() {
+    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
+}
 
 void WebDisplay::bell() { pageBell(); }
 
-void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), Until::timeOnly); }
+void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), false); }
 
 bool WebDisplay::redirected() const { return false; }
 
 void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
     table_.reset();
-    setPageTitle("bodeplot");
-    keys_.clear();
+    name_ = "bodeplot";
+    setPageTitle(name_);
+    pageShown("");
+    discardTypedKeys();
+}
+
+// Another file's run begins: "bodeplot - a.dat (2 of 5)".
+void WebDisplay::showTitle(const char* title) {
+    table_.reset();
+    name_ = title;
+    setPageTitle(name_);
+    constexpr std::string_view program = "bodeplot - ";
+    pageShown(name_.starts_with(program) ? name_.c_str() + program.size() : name_.c_str());
 }
 
 // The pointer may be over the plot already.
@@ -118,12 +142,9 @@ void WebDisplay::showReadout(const ReadoutTable& table) {
 
 void WebDisplay::type(Key key) { keys_.push_back(key); }
 
-void WebDisplay::pick(std::string name) { picked_ = std::move(name); }
-
-std::optional<std::string> WebDisplay::takePick() {
-    std::optional<std::string> name = std::move(picked_);
-    picked_.reset();
-    return name;
+void WebDisplay::drop(std::string path) {
+    drops_.push_back(std::move(path));
+    keys_.push_back(Key{KeyKind::fileDropped, 0});
 }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
@@ -132,13 +153,34 @@ void WebDisplay::pointAt(int x, int y, bool onScreen) {
     if (!table_) return;
     std::optional<Readout> shown;
     if (onScreen) shown = readoutAt(*table_, x, y);
-    setPageTitle(readoutTitle(shown));
+    setPageTitle(readoutTitle(shown, name_));
 }
 
 void WebDisplay::setPageTitle(std::string title) {
     if (title == title_) return;
     title_ = std::move(title);
     pageTitle(title_.c_str());
+}
+
+std::string screenText(const TextScreen& text) {
+    std::string out;
+    for (const auto& row : text.cells) {
+        std::size_t length = row.size();
+        while (length > 0 && (row[length - 1] == ' ' || row[length - 1] == '\0')) --length;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(row[i]);
+            if (c < 0x20) {
+                out += ' ';
+            } else if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace bodeplot

@@ -1,9 +1,11 @@
 #pragma once
 // The display of the web page: the screen is painted into a 640 x 400
 // picture (every pixel row twice) that the page puts on its canvas, keys
-// come from the page's key presses, and every wait gives the browser back
-// its event loop (the run is suspended there and resumed by a key, a
-// picked file or the time running out).
+// come from the page's key presses, files the page puts on the drive come
+// as dropped files among them (KeyKind::fileDropped), and every wait gives
+// the browser back its event loop (the run is suspended there and resumed
+// by a key, a file or the time running out). The page is told the text
+// screen as text, for screen readers, and the title with the readout.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -28,14 +30,15 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
+    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    void showTitle(const char* title) override;
     void showReadout(const ReadoutTable& table) override;
 
     // What the page hands in, between the run's waits.
     void type(Key key);
-    // A file put on the drive to answer the next run's prompt: the run in
-    // progress ends at its next wait.
-    void pick(std::string name);
-    std::optional<std::string> takePick();
+    // A file or folder put on the drive, as if dropped on the screen: it
+    // answers the prompt, or joins the files shown after the one shown.
+    void drop(std::string path);
     // The pointer over screen pixel (x, y), or off the screen: the title
     // follows, as the window's does.
     void pointAt(int x, int y, bool onScreen);
@@ -47,13 +50,12 @@ public:
     const std::string& plotSource() const { return plotSource_; }
 
 private:
-    enum class Until { key, timeOnly };
-    void waitFor(int timeoutMs, Until until);
-    bool interrupted() const { return picked_.has_value(); }
+    void waitFor(int timeoutMs, bool forKey);
     void setPageTitle(std::string title);
 
     std::deque<Key> keys_;
-    std::optional<std::string> picked_;
+    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
+    std::string droppedFile_;        // of the fileDropped readKey gave last
     bool presented_ = false;
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
@@ -63,7 +65,12 @@ private:
     std::optional<ReadoutTable> table_;
     ScreenPixel pointer_{0, 0};
     bool pointerOnScreen_ = false;
+    std::string name_ = "bodeplot";  // what the title starts with
     std::string title_ = "bodeplot";
 };
+
+// The text screen as text: its 25 rows, each without its trailing blanks,
+// one line each, the characters as Latin-1 written in UTF-8.
+std::string screenText(const TextScreen& text);
 
 }  // namespace bodeplot

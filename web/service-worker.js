@@ -1,0 +1,31 @@
+// Keeps the page's files, so that the page opens again with no network
+// once it has been visited: every request goes to the network first and
+// what comes back is kept; with no network the kept copy answers.
+"use strict";
+const store = "bodeplot-page";
+const files = ["./", "index.html", "page.js", "png.js", "pako_deflate.min.js", "examples.js", "bodeplot.js",
+  "bodeplot.wasm", "icon.svg", "manifest.webmanifest"];
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(caches.open(store).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+});
+self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim()));
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    fetch(request)
+      .then((response) => {
+        // The page's own files are kept; data linked with ?file= is not.
+        const url = new URL(request.url);
+        const own = files.some((file) => new URL(file, self.registration.scope).pathname === url.pathname);
+        if (response.ok && own) {
+          const copy = response.clone();
+          caches.open(store).then((cache) => cache.put(request, copy));
+        }
+        return response;
+      })
+      .catch(() => caches.match(request, { ignoreSearch: true }).then((kept) => kept || Response.error()))
+  );
+});

@@ -1,0 +1,19 @@
+#pragma once
+// Which keys the page takes from the browser: only those the run has a use
+// for where it stands. Every other key press stays the browser's (reload,
+// address bar, history, find, print, developer tools, zoom, Tab and
+// Shift+Tab moving the focus), and the run never sees it.
+#include "screen/key.h"
+
+namespace bodeplot {
+
+// In the plot: q and Q, and the keys to the next file (n, Space, PgDn) and
+// the previous one (p, Backspace, PgUp). On the text screen (the prompt,
+// and a report, which takes the same keys): the line editor's, that is
+// every typed character, Enter, Backspace, Tab, Esc, Break and the editing
+// keys (the cursor keys Left, Right, Home and End, Ctrl+Left, Ctrl+Right,
+// Ctrl+End, Ins, Del). Shift+Tab, function keys, Alt and Ctrl
+// combinations beyond those stay the browser's.
+bool runTakesKey(const Key& key, bool plotShown);
+
+}  // namespace bodeplot
