@@ -31,24 +31,42 @@
   // every screen pixel covers one device pixel or more (nearest neighbour),
   // so none is lost; smaller boxes get the largest size that keeps the
   // proportions. The canvas lies on whole device pixels, so no row blurs.
+  //
+  // Browsers lay pages out in fractions of a CSS pixel (Chromium in 1/64,
+  // Firefox in 1/60): a size or place is kept exactly only where it is a
+  // whole number of those. So sizes and places go in steps of `step` device
+  // pixels, the fewest that are a whole number of both at this ratio.
+  function deviceStep(ratio) {
+    for (let k = 1; k <= 64; k++) {
+      const whole = (units) => Math.abs((k * units) / ratio - Math.round((k * units) / ratio)) < 1e-6;
+      if (whole(64) && whole(60)) return k;
+    }
+    return 1;
+  }
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
+    const step = deviceStep(ratio);
+    const down = (value) => Math.floor(value / step) * step;
     const box = screenBox.getBoundingClientRect();
-    const boxLeft = box.left * ratio, boxTop = box.top * ratio;
-    const roomWidth = Math.floor(box.width * ratio), roomHeight = Math.floor(box.height * ratio);
-    if (roomWidth < 1 || roomHeight < 1) return;
+    // The whole steps inside the box, from the first on or after its corner.
+    const boxLeft = Math.ceil((box.left * ratio - 1e-6) / step) * step;
+    const boxTop = Math.ceil((box.top * ratio - 1e-6) / step) * step;
+    const roomWidth = down(Math.floor(box.right * ratio + 1e-6) - boxLeft);
+    const roomHeight = down(Math.floor(box.bottom * ratio + 1e-6) - boxTop);
+    if (roomWidth < step || roomHeight < step) return;
     let w = Math.min(roomWidth, Math.floor((roomHeight * width) / height));
     const scale = Math.floor(w / width);
     // A whole scale where it fits with little to spare keeps every pixel the same size.
     if (scale >= 1 && w - scale * width < width / 8) w = scale * width;
-    const h = Math.round((w * height) / width);
-    // The corner on a whole device pixel, centred in the box.
-    const left = Math.round(boxLeft + (roomWidth - w) / 2) - boxLeft;
-    const top = Math.round(boxTop + (roomHeight - h) / 2) - boxTop;
+    w = Math.max(step, down(w));
+    const h = Math.max(step, Math.min(roomHeight, Math.round((w * height) / width / step) * step));
+    // The corner on a whole step, centred in the box.
+    const left = boxLeft + down((roomWidth - w) / 2);
+    const top = boxTop + down((roomHeight - h) / 2);
     canvas.style.width = w / ratio + "px";
     canvas.style.height = h / ratio + "px";
-    canvas.style.left = left / ratio + "px";
-    canvas.style.top = top / ratio + "px";
+    canvas.style.left = left / ratio - box.left + "px";
+    canvas.style.top = top / ratio - box.top + "px";
   }
   new ResizeObserver(fitCanvas).observe(screenBox);
   window.addEventListener("resize", fitCanvas);
