@@ -29,6 +29,9 @@ struct PlotterRun {
     explicit PlotterRun(Display& display) : console(display) {}
     Console console;
     FileSteps steps;
+    // The run hands its file to the display once the prompt is answered
+    // (Display::showFile); off where the list of files has done so.
+    bool handsOverFile = true;
     std::optional<std::string> fileName;  // as typed at the prompt, once it is
     ResponseData data;
     ResponseData asRead;  // the values as the file gave them, for the readout

@@ -2,6 +2,8 @@
 // What the program needs of a display and its keyboard. A back end presents
 // the screen models it is handed and delivers keys; it owns no screen state
 // of its own that the program could read back.
+#include <cstddef>
+
 #include "screen/key.h"
 #include "screen/readout_table.h"
 
@@ -9,6 +11,19 @@ namespace bodeplot {
 
 struct TextScreen;
 struct GraphicsScreen;
+
+// The data file a run shows, and its place among the files shown one after
+// another (index from 0 of count; count 1 for the run of one file). A plain
+// record, so that it crosses to a display module as it is; `name` lasts
+// until the call returns.
+struct ShownFile {
+    const char* name = "";
+    // `name` was typed at the prompt, by the drive's rules (a name such as
+    // C:\DATA\LOWPASS.DAT); otherwise it is a path of this system.
+    bool typed = false;
+    std::size_t index = 0;
+    std::size_t count = 1;
+};
 
 class Display {
 public:
@@ -52,15 +67,16 @@ public:
     // takes no dropped files never gives that kind and keeps this.
     virtual const char* droppedFile() const { return ""; }
 
-    // Several files are shown one after another: the run of one of them
-    // begins, `title` naming it ("bodeplot - a.dat (2 of 5)"). A display
-    // with a title shows it there and puts a readout after it; the readout
-    // table of the plot before is gone. Never called with one file.
-    virtual void showTitle(const char* title) { static_cast<void>(title); }
+    // The file whose run begins, handed over so that no display has to
+    // read it off the screen: with several files before each file's run,
+    // by its name as listed; in the run of one file once the prompt is
+    // answered, as typed there or named on the command line. The readout
+    // table of the plot before is gone.
+    virtual void showFile(const ShownFile& file) { static_cast<void>(file); }
 
     // The plot is drawn: the readout of its points, for a display with a
     // pointer to show for the point under it, outside the screen's pixels,
-    // until returnToStartMode or showTitle (the table's arrays last that
+    // until returnToStartMode or showFile (the table's arrays last that
     // long). A display
     // without a pointer ignores it.
     virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }

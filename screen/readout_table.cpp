@@ -77,11 +77,6 @@ std::string readoutLine(const Readout& readout) {
     return line;
 }
 
-std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
-    if (!readout) return std::string(name);
-    return std::string(name) + " - " + readoutLine(*readout);
-}
-
 std::string valuesText(float frequency, float amplitude, float phase) {
     std::string text = "f ";
     text += withoutSignPlace(formatNumber(frequency));

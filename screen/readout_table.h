@@ -63,11 +63,6 @@ std::optional<Readout> readoutAt(const ReadoutTable& table, int x, int y);
 std::string pointText(const Readout& readout);
 // "point 3 of 4: f 1000  A -20 dB  P -90 deg"
 std::string readoutLine(const Readout& readout);
-// The window or terminal title: `name` ("bodeplot", or with several files
-// "bodeplot - a.dat (2 of 5)"), then " - " and the readout line, or `name`
-// alone without a readout.
-std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name = "bodeplot");
-
 // The values text as a point's readout shows it, each value in the
 // number display form without its blank sign place.
 std::string valuesText(float frequency, float amplitude, float phase);

@@ -20,6 +20,7 @@ wrong() {  # FOLDER PATTERN WHY
 wrong screen 'platform/|plotter/|drive/|app/' "screen/ includes another folder"
 wrong drive 'platform/|plotter/|app/' "drive/ includes a folder above it"
 wrong plotter 'platform/|app/' "plotter/ includes a front end"
-wrong platform 'app/' "platform/ includes app/"
+wrong platform 'app/|web/' "platform/ includes app/ or web/"
+wrong platform/kit 'platform/([^k]|k[^i])' "platform/kit/ includes a display's folder"
 [[ $status -eq 0 ]] && echo "layers: every include goes the right way"
 exit $status

@@ -169,9 +169,10 @@ TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
     const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
     tableCame(readout, points.table);
     plotDrawn(readout, place);
-    EXPECT_EQ(fileNamed(readout, "bodeplot - a.dat (2 of 5)"), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\");
+    const ShownFile file{"dir/a.dat", false, 1, 5};
+    EXPECT_EQ(fileNamed(readout, file), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\");
     EXPECT_EQ(pointerAt(readout, 13, 13), "") << "no table until the new plot's";
-    EXPECT_EQ(fileNamed(readout, "bodeplot - a.dat (2 of 5)"), "") << "unchanged";
+    EXPECT_EQ(fileNamed(readout, file), "") << "unchanged";
     tableCame(readout, points.table);
     plotDrawn(readout, place);
     EXPECT_EQ(pointerAt(readout, 13, 13),

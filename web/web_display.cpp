@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/window/window_picture.h"
-#include "web/saved_name.h"
+#include "platform/kit/picture_name.h"
+#include "platform/kit/screen_picture.h"
 
 namespace bodeplot {
 
@@ -20,8 +20,8 @@ EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pagePlotShown, (int shown), { Module.page.plotShown(shown); });
 EM_JS(void, pageText, (const char* text, int cursorRow), { Module.page.text(UTF8ToString(text), cursorRow); });
 EM_JS(void, pageShown, (const char* name), { Module.page.shown(UTF8ToString(name)); });
-// Suspends the run until the page wakes it (a key, a picked file) or the
-// time is up; a negative time never runs out.
+// Suspends the run until the page wakes it (a key, a file) or the time is
+// up; a negative time never runs out.
 EM_ASYNC_JS(void, pageWait, (int timeoutMs), {
     await new Promise((resolve) => {
         let timer = null;
@@ -36,7 +36,12 @@ EM_ASYNC_JS(void, pageWait, (int timeoutMs), {
 
 }  // namespace
 
-WebDisplay::WebDisplay() : pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight * 2), pictureBlack) {
+// The canvas's size: the screen at scale 1.
+constexpr int canvasWidth = 640;
+constexpr int canvasHeight = 400;
+
+WebDisplay::WebDisplay()
+    : pixels_(static_cast<std::size_t>(canvasWidth * canvasHeight), inPixelOrder(pictureBlack, PixelOrder::rgbaBytes)) {
     clearTextScreen(shownText_);
 }
 
@@ -47,17 +52,11 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     if (graphicsMode) {
         changed = changed || graphics->bits != shownBits_.bits;
         if (changed) shownBits_.bits = graphics->bits;
-        if (!graphicsMode_) {
-            plotSource_ = promptAnswer(text);
-            // With several files the title names the file already.
-            if (name_ == "bodeplot") pageShown(plotSource_.c_str());
-        }
     } else {
         const bool textChanged = !presented_ || graphicsMode_ || text.cells != shownText_.cells;
         changed = changed || textChanged;
         cursorMoved = text.cursor.row != shownText_.cursor.row || text.cursor.column != shownText_.cursor.column;
         shownText_ = text;
-        plotSource_.clear();
         if (textChanged) pageText(screenText(text).c_str(), text.cursor.row);
     }
     if (graphicsMode != graphicsMode_ || !presented_) pagePlotShown(graphicsMode ? 1 : 0);
@@ -65,13 +64,7 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     graphicsMode_ = graphicsMode;
     if (!changed && !cursorMoved) return;
     if (changed) {
-        const std::vector<std::uint32_t> picture = paintPicture(text, graphics);
-        for (int y = 0; y < rasterHeight; ++y) {
-            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(y) * rasterWidth;
-            const auto shown = pixels_.begin() + static_cast<std::ptrdiff_t>(2 * y) * rasterWidth;
-            std::copy(row, row + rasterWidth, shown);
-            std::copy(row, row + rasterWidth, shown + rasterWidth);
-        }
+        pixels_ = paintFitted(text, graphics, fitScreen(canvasWidth, canvasHeight), PixelOrder::rgbaBytes);
     }
     // The page blinks the cursor's bar, from the moment it is shown.
     const PixelRect bar = graphicsMode ? PixelRect{0, 0, 0, 0} : cursorBar(text.cursor);
@@ -118,26 +111,27 @@ void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), fa
 bool WebDisplay::redirected() const { return false; }
 
 void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
-    table_.reset();
-    name_ = "bodeplot";
-    setPageTitle(name_);
+    if (runOver(readout_)) showPageTitle();
+    // The next run may be the run of one file, which names none in the title.
+    readout_.name = "bodeplot";
+    readout_.fileName.clear();
     pageShown("");
     discardTypedKeys();
 }
 
-// Another file's run begins: "bodeplot - a.dat (2 of 5)".
-void WebDisplay::showTitle(const char* title) {
-    table_.reset();
-    name_ = title;
-    setPageTitle(name_);
-    constexpr std::string_view program = "bodeplot - ";
-    pageShown(name_.starts_with(program) ? name_.c_str() + program.size() : name_.c_str());
-}
-
 // The pointer may be over the plot already.
 void WebDisplay::showReadout(const ReadoutTable& table) {
-    table_ = table;
-    pointAt(pointer_.x, pointer_.y, pointerOnScreen_);
+    tableShown(readout_, table);
+    if (readoutTitleAt(readout_, pointer_)) showPageTitle();
+}
+
+void WebDisplay::showFile(const ShownFile& file) {
+    if (fileShown(readout_, file)) showPageTitle();
+    pageShown(shownFileLine(file).c_str());
+}
+
+std::string WebDisplay::plotPictureName() const {
+    return pictureName(graphicsMode_ ? readout_.fileName : std::string(), readout_.fileTyped);
 }
 
 void WebDisplay::type(Key key) { keys_.push_back(key); }
@@ -148,19 +142,12 @@ void WebDisplay::drop(std::string path) {
 }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
-    pointer_ = ScreenPixel{x, y};
-    pointerOnScreen_ = onScreen;
-    if (!table_) return;
-    std::optional<Readout> shown;
-    if (onScreen) shown = readoutAt(*table_, x, y);
-    setPageTitle(readoutTitle(shown, name_));
+    pointer_.reset();
+    if (onScreen) pointer_ = ScreenPixel{x, y};
+    if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
-void WebDisplay::setPageTitle(std::string title) {
-    if (title == title_) return;
-    title_ = std::move(title);
-    pageTitle(title_.c_str());
-}
+void WebDisplay::showPageTitle() { pageTitle(readout_.title.c_str()); }
 
 std::string screenText(const TextScreen& text) {
     std::string out;
@@ -181,6 +168,15 @@ std::string screenText(const TextScreen& text) {
         out += '\n';
     }
     return out;
+}
+
+std::string shownFileLine(const ShownFile& file) {
+    const std::string name = file.name;
+    // A typed name's parts are parted by '\' too.
+    const std::size_t separator = name.find_last_of(file.typed ? "/\\:" : "/");
+    std::string line = separator == std::string::npos || separator + 1 == name.size() ? name : name.substr(separator + 1);
+    if (file.count > 1) line += " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
+    return line;
 }
 
 }  // namespace bodeplot

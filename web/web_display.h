@@ -5,13 +5,15 @@
 // as dropped files among them (KeyKind::fileDropped), and every wait gives
 // the browser back its event loop (the run is suspended there and resumed
 // by a key, a file or the time running out). The page is told the text
-// screen as text, for screen readers, and the title with the readout.
+// screen as text, for screen readers, the file shown, and the title with
+// the readout.
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/kit/title_readout.h"
 #include "screen/display.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -31,8 +33,8 @@ public:
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     const char* droppedFile() const override { return droppedFile_.c_str(); }
-    void showTitle(const char* title) override;
     void showReadout(const ReadoutTable& table) override;
+    void showFile(const ShownFile& file) override;
 
     // What the page hands in, between the run's waits.
     void type(Key key);
@@ -45,13 +47,13 @@ public:
 
     // The plot that shows, or null in text mode.
     const GraphicsScreen* shownPlot() const { return graphicsMode_ ? &shownBits_ : nullptr; }
-    // The name of the file the shown plot was read from, as the prompt was
-    // answered with it; empty in text mode.
-    const std::string& plotSource() const { return plotSource_; }
+    // The name a saved picture of the shown plot gets (pictureName of the
+    // file it was read from).
+    std::string plotPictureName() const;
 
 private:
     void waitFor(int timeoutMs, bool forKey);
-    void setPageTitle(std::string title);
+    void showPageTitle();
 
     std::deque<Key> keys_;
     std::deque<std::string> drops_;  // the files of the fileDropped among keys_
@@ -60,17 +62,17 @@ private:
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
     TextScreen shownText_;
-    std::string plotSource_;
-    std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row
-    std::optional<ReadoutTable> table_;
-    ScreenPixel pointer_{0, 0};
-    bool pointerOnScreen_ = false;
-    std::string name_ = "bodeplot";  // what the title starts with
-    std::string title_ = "bodeplot";
+    std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row, RGBA bytes
+    std::optional<ScreenPixel> pointer_;  // none off the screen
+    TitleReadout readout_;
 };
 
 // The text screen as text: its 25 rows, each without its trailing blanks,
 // one line each, the characters as Latin-1 written in UTF-8.
 std::string screenText(const TextScreen& text);
+
+// The shown file as the page names it: the last part of its name, and
+// " (K of N)" when it is one of several.
+std::string shownFileLine(const ShownFile& file);
 
 }  // namespace bodeplot

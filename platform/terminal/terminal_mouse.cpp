@@ -25,7 +25,7 @@ const char* mouseKeyInTerminfo(const char* name, const char* value, void*) {
 }
 
 std::string startReporting(TerminalReadout& readout) {
-    if (readout.reporting || !readout.table || !readout.picture) return {};
+    if (readout.reporting || !readout.shown.table || !readout.picture) return {};
     readout.reporting = true;
     return std::string(mouseReportingOn);
 }
@@ -116,13 +116,13 @@ std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
     // had been given back meanwhile, reporting and title with it: all is
     // set afresh.
     readout.rowText.clear();
-    readout.title.clear();
+    readout.shown.title.clear();
     readout.reporting = false;
     return startReporting(readout);
 }
 
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table) {
-    readout.table = table;
+    tableShown(readout.shown, table);
     return startReporting(readout);
 }
 
@@ -133,27 +133,20 @@ std::string plotGone(TerminalReadout& readout) {
     return std::string(mouseReportingOff);
 }
 
-std::string fileNamed(TerminalReadout& readout, std::string name) {
-    readout.table.reset();
-    readout.name = std::move(name);
-    if (readout.title == readout.name) return {};
-    readout.title = readout.name;
-    return titleSequence(readout.title);
+std::string fileNamed(TerminalReadout& readout, const ShownFile& file) {
+    if (!fileShown(readout.shown, file)) return {};
+    return titleSequence(readout.shown.title);
 }
 
 std::string pointerAt(TerminalReadout& readout, int row, int column) {
-    if (!readout.reporting || !readout.table || !readout.picture) return {};
-    std::optional<Readout> shown;
+    if (!readout.reporting || !readout.shown.table || !readout.picture) return {};
+    std::optional<ScreenPixel> pixel;
     if (const std::optional<CellPixels> cell = pixelsOfCell(*readout.picture, row, column)) {
-        const ScreenPixel pixel = pointedPixel(*cell, *readout.table);
-        shown = readoutAt(*readout.table, pixel.x, pixel.y);
+        pixel = pointedPixel(*cell, *readout.shown.table);
     }
+    const std::optional<Readout> shown = pointedReadout(readout.shown, pixel);
     std::string out;
-    std::string title = readoutTitle(shown, readout.name);
-    if (title != readout.title) {
-        readout.title = std::move(title);
-        out += titleSequence(readout.title);
-    }
+    if (showReadoutTitle(readout.shown, shown)) out += titleSequence(readout.shown.title);
     const int lineRow = readout.picture->readoutRow;
     std::string line = shown ? readoutLine(*shown) : std::string();
     if (line.size() > static_cast<std::size_t>(readout.picture->terminalColumns)) {

@@ -1,4 +1,4 @@
-#include "platform/headless/key_script.h"
+#include "platform/kit/key_script.h"
 
 #include <array>
 #include <utility>
@@ -110,6 +110,21 @@ std::optional<KeyScript> parseKeyScript(std::string_view script, std::string& er
         }
     }
     return parsed;
+}
+
+KeyReplay::KeyReplay(KeyScript script)
+    : keys_(std::move(script.typedAhead)), held_(std::move(script.afterWaits)) {}
+
+Key KeyReplay::next() {
+    if (next_ == keys_.size()) return Key{KeyKind::endOfInput, 0};
+    return keys_[next_++];
+}
+
+void KeyReplay::discard() {
+    next_ = keys_.size();
+    if (nextHeld_ == held_.size()) return;
+    keys_ = std::move(held_[nextHeld_++]);
+    next_ = 0;
 }
 
 }  // namespace bodeplot
