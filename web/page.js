@@ -27,10 +27,14 @@
   let waitingDrops = [];
 
   // ---- the fit: the screen as large as its box allows, in whole device
-  // pixels at any pixel ratio. At a size of at least 640 x 400 device pixels
-  // every screen pixel covers one device pixel or more (nearest neighbour),
-  // so none is lost; smaller boxes get the largest size that keeps the
-  // proportions. The canvas lies on whole device pixels, so no row blurs.
+  // pixels at any pixel ratio. At a whole scale (640s x 400s device pixels)
+  // the canvas itself shows, every pixel s x 2s device pixels. Between the
+  // whole scales and below them a second canvas of the very size in device
+  // pixels shows the screen painted by the kit's fit: every screen pixel at
+  // least once from 640 x 200 up, and below 640 wide whole character cells
+  // shrunk alike, so that text stays text. The exact canvas stays in place
+  // above it, unseen, for the pointer and the focus. Either lies on whole
+  // device pixels, so no row blurs.
   //
   // Browsers lay pages out in fractions of a CSS pixel (Chromium in 1/64,
   // Firefox in 1/60): a size or place is kept exactly only where it is a
@@ -43,6 +47,12 @@
     }
     return 1;
   }
+  const view = document.createElement("canvas");
+  view.id = "view";
+  view.setAttribute("aria-hidden", "true");
+  screenBox.insertBefore(view, canvas);
+  const viewContext = view.getContext("2d", { alpha: false });
+  let fitted = null; // { width, height, picture } while the view shows
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const step = deviceStep(ratio);
@@ -63,10 +73,20 @@
     // The corner on a whole step, centred in the box.
     const left = boxLeft + down((roomWidth - w) / 2);
     const top = boxTop + down((roomHeight - h) / 2);
-    canvas.style.width = w / ratio + "px";
-    canvas.style.height = h / ratio + "px";
-    canvas.style.left = left / ratio - box.left + "px";
-    canvas.style.top = top / ratio - box.top + "px";
+    for (const shown of [canvas, view]) {
+      shown.style.width = w / ratio + "px";
+      shown.style.height = h / ratio + "px";
+      shown.style.left = left / ratio - box.left + "px";
+      shown.style.top = top / ratio - box.top + "px";
+    }
+    const whole = w % width === 0 && h === (w / width) * height;
+    fitted = whole ? null : { width: w, height: h, picture: null };
+    document.body.classList.toggle("fitted", !whole);
+    if (fitted) {
+      view.width = w;
+      view.height = h;
+      if (ready) paintView();
+    }
   }
   new ResizeObserver(fitCanvas).observe(screenBox);
   window.addEventListener("resize", fitCanvas);
@@ -86,6 +106,26 @@
       context.fillStyle = "#aaaaaa";
       context.fillRect(blink.bar[0], blink.bar[1], blink.bar[2], blink.bar[3]);
     }
+    if (fitted && fitted.picture) drawViewCursor();
+  }
+  // The view's pixels from the kit, and the cursor's bar on them: the view
+  // pixels whose screen pixels lie in the bar.
+  function paintView() {
+    if (!fitted || !program || !ready) return;
+    const pixels = program._pageFitted(fitted.width, fitted.height);
+    const image = viewContext.createImageData(fitted.width, fitted.height);
+    image.data.set(program.HEAPU8.subarray(pixels, pixels + fitted.width * fitted.height * 4));
+    fitted.picture = image;
+    drawViewCursor();
+  }
+  function drawViewCursor() {
+    viewContext.putImageData(fitted.picture, 0, 0);
+    if (!blink.on || !blink.bar) return;
+    const sx = fitted.width / width, sy = fitted.height / height;
+    const [x, y, w, h] = blink.bar;
+    const x0 = Math.floor(x * sx), y0 = Math.floor(y * sy);
+    viewContext.fillStyle = "#aaaaaa";
+    viewContext.fillRect(x0, y0, Math.max(1, Math.floor((x + w) * sx) - x0), Math.max(1, Math.floor((y + h) * sy) - y0));
   }
   function stopBlink() {
     if (blink.timer !== null) clearInterval(blink.timer);
@@ -162,6 +202,7 @@
     wake: null,
     paint(pixels, graphics, barX, barY, barWidth, barHeight) {
       picture.data.set(program.HEAPU8.subarray(pixels, pixels + width * height * 4));
+      if (fitted) fitted.picture = null;
       stopBlink();
       if (!graphics) {
         blink.bar = [barX, barY, barWidth, barHeight];
@@ -171,6 +212,7 @@
           drawCursor();
         }, 500);
       }
+      if (fitted && ready) paintView();
       drawCursor();
       const now = performance.now();
       if (timing.banner === null) timing.banner = now;
@@ -572,6 +614,7 @@
   linkedFiles();
   createBodeplot(settings).then(() => {
     ready = true;
+    if (fitted) paintView();
     const drops = waitingDrops;
     waitingDrops = [];
     for (const batch of drops) putOnDrive(batch);

@@ -53,6 +53,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
     return plot != nullptr ? plot->bits.data() : nullptr;
 }
 
+// The screen painted at width x height pixels (RGBA bytes), until the next call.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageFitted(int width, int height) {
+    static std::vector<std::uint32_t> picture;
+    picture = pageDisplay().fittedPicture(width, height);
+    return picture.data();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* pagePlotName() {
     static std::string name;
     name = pageDisplay().plotPictureName();

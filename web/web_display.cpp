@@ -134,6 +134,10 @@ std::string WebDisplay::plotPictureName() const {
     return pictureName(graphicsMode_ ? readout_.fileName : std::string(), readout_.fileTyped);
 }
 
+std::vector<std::uint32_t> WebDisplay::fittedPicture(int width, int height) const {
+    return paintFitted(shownText_, graphicsMode_ ? &shownBits_ : nullptr, ScreenFit{width, height, 0}, PixelOrder::rgbaBytes);
+}
+
 void WebDisplay::type(Key key) { keys_.push_back(key); }
 
 void WebDisplay::drop(std::string path) {

@@ -50,6 +50,11 @@ public:
     // The name a saved picture of the shown plot gets (pictureName of the
     // file it was read from).
     std::string plotPictureName() const;
+    // The screen as it shows, painted at `width` x `height` pixels by the
+    // kit's fit (every screen pixel shown at least once from 640 x 200 up),
+    // RGBA bytes row by row: the page's picture between and below the
+    // whole scales.
+    std::vector<std::uint32_t> fittedPicture(int width, int height) const;
 
 private:
     void waitFor(int timeoutMs, bool forKey);
