@@ -54,12 +54,12 @@ unsigned processorCount() {
 // The files of one export shared out among the workers. The reports go to
 // stderr in the files' order, each as soon as those before it are done.
 struct Batch {
-    Batch(const std::vector<std::string>& f, const std::vector<std::string>& t, int s, mode_t m)
-        : files(f), targets(t), scale(s), mode(m), reports(f.size()), finished(f.size()) {}
+    Batch(const std::vector<std::string>& f, const std::vector<std::string>& t, const ExportOne& o, mode_t m)
+        : files(f), targets(t), one(o), mode(m), reports(f.size()), finished(f.size()) {}
 
     const std::vector<std::string>& files;
     const std::vector<std::string>& targets;
-    int scale;
+    const ExportOne& one;
     mode_t mode;
     std::atomic<std::size_t> next{0};
 
@@ -109,13 +109,19 @@ void work(Batch& batch) {
     for (;;) {
         const std::size_t i = batch.next.fetch_add(1);
         if (i >= batch.files.size()) return;
-        finish(batch, i, exportOne(batch.files[i], batch.targets[i], batch.scale, batch.mode));
+        finish(batch, i, batch.one(batch.files[i], batch.targets[i], batch.mode));
     }
 }
 
 }  // namespace
 
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
+    return exportFiles(files, targets, [scale](const std::string& file, const std::string& target, mode_t mode) {
+        return exportOne(file, target, scale, mode);
+    });
+}
+
+int exportFiles(const std::vector<std::string>& files, const std::vector<std::string>& targets, const ExportOne& one) {
     const mode_t mode = newFileModeOfUmask();
     // Each file's arrays, read buffer and encoder come and go; by default
     // the allocator gives freed memory back to the system as soon as a
@@ -129,7 +135,7 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
     if (workers <= 1) {
         bool failed = false;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string report = exportOne(files[i], targets[i], scale, mode);
+            const std::string report = one(files[i], targets[i], mode);
             if (report.empty()) continue;
             std::fwrite(report.data(), 1, report.size(), stderr);
             failed = true;
@@ -137,7 +143,7 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
         return failed ? 1 : 0;
     }
 
-    Batch batch(files, targets, scale, mode);
+    Batch batch(files, targets, one, mode);
     std::vector<std::thread> threads;
     threads.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work, std::ref(batch));

@@ -2,6 +2,9 @@
 // Exporting pictures: the plot of each data file written as a PNG, with no
 // display and no key, many files at once on every core. Where the pictures
 // go is export_targets.h.
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,5 +15,14 @@ namespace bodeplot {
 // in the files' order. The exit status: 0 when every picture was written, 1
 // otherwise.
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale);
+
+// What an export does with one file: writes it to `target`, a new file
+// with `mode`; "" when written, else the line (ended by LF) that tells what
+// failed.
+using ExportOne = std::function<std::string(const std::string& file, const std::string& target, mode_t mode)>;
+
+// Each file exported to its target by `one`, as exportPictures does it:
+// on every core, the reports in the files' order, the same statuses.
+int exportFiles(const std::vector<std::string>& files, const std::vector<std::string>& targets, const ExportOne& one);
 
 }  // namespace bodeplot

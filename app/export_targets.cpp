@@ -45,8 +45,27 @@ const std::string* overwrittenInput(const std::string& target,
 
 }  // namespace
 
+std::string outputName(const std::string& file, std::string_view extension) {
+    // The picture's name rule, with the kind's extension.
+    std::string name = pictureName(file);
+    name.erase(name.size() - pictureOutput.extension.size());
+    return name + std::string(extension);
+}
+
+bool namesCsvFile(const std::string& output) {
+    if (output == "-" || output.size() < 4 || isDirectory(output)) return false;
+    std::string end = output.substr(output.size() - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".csv";
+}
+
 std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
                                                        const std::vector<std::string>& files, std::string& error) {
+    return outputTargets(output, files, pictureOutput, error);
+}
+
+std::optional<std::vector<std::string>> outputTargets(const std::string& output, const std::vector<std::string>& files,
+                                                      const OutputKind& kind, std::string& error) {
     std::vector<std::string> targets;
     if (output == "-" || !isDirectory(output)) {
         if (files.size() != 1) {
@@ -59,10 +78,11 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
         std::map<std::string, std::size_t> taken;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (files[i] == "-") {
-                error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
+                error = "standard input (-) has no name for a " + std::string(kind.noun) + " in " + output +
+                        "; give -o FILE" + std::string(kind.extension);
                 return std::nullopt;
             }
-            targets.push_back(directory + pictureName(files[i]));
+            targets.push_back(directory + outputName(files[i], kind.extension));
             const auto [at, fresh] = taken.emplace(targets.back(), i);
             if (!fresh) {
                 error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
@@ -73,7 +93,7 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
     const auto inputs = identitiesOf(files);
     for (const std::string& target : targets) {
         if (const std::string* input = overwrittenInput(target, inputs)) {
-            error = "the picture " + target + " would replace the data file " + *input;
+            error = "the " + std::string(kind.noun) + " " + target + " would replace the data file " + *input;
             return std::nullopt;
         }
     }

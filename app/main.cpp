@@ -16,6 +16,7 @@
 #include "app/standard_input.h"
 #include "app/export.h"
 #include "app/export_targets.h"
+#include "app/figures_output.h"
 #include "app/options.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"
@@ -114,9 +115,29 @@ std::optional<std::vector<std::string>> dataFiles(const std::vector<std::string>
     return files;
 }
 
+// --csv, or -o FILE.csv: the points of each file as CSV.
+int csvAll(const Options& options, const std::vector<std::string>& files) {
+    std::string error;
+    std::optional<std::vector<std::string>> targets;
+    if (!options.outputGiven) {
+        if (files.size() != 1) {
+            return usageError("--csv without -o DIR writes one FILE to standard output, not " +
+                              std::to_string(files.size()));
+        }
+        targets = std::vector<std::string>{"-"};
+    } else {
+        targets = outputTargets(options.outputPath, files, csvOutput, error);
+        if (!targets) return usageError(error);
+    }
+    return writePointsCsv(files, *targets);
+}
+
 int exportAll(const Options& options) {
+    const bool csv = options.csv || namesCsvFile(options.outputPath);
+    if (csv && options.scale != 1) return usageError("--scale goes with pictures, not with CSV");
     const std::optional<std::vector<std::string>> files = dataFiles(options.files);
     if (!files) return 1;
+    if (csv) return csvAll(options, *files);
     std::string error;
     const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, *files, error);
     if (!targets) return usageError(error);
@@ -139,7 +160,12 @@ int main(int argc, char** argv) {
         std::fputs("bodeplot " BODEPLOT_VERSION "\n", stdout);
         return 0;
     }
-    if (options->outputGiven) return exportAll(*options);
+    if (options->info != InfoChoice::none) {
+        const std::optional<std::vector<std::string>> files = dataFiles(options->files);
+        if (!files) return 1;
+        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text);
+    }
+    if (options->outputGiven || options->csv) return exportAll(*options);
     const std::optional<std::vector<std::string>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;

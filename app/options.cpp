@@ -13,6 +13,8 @@ namespace bodeplot {
 const char* const usageLines =
     "usage: bodeplot [--display=auto|window|terminal|headless] [FILE|DIR]...\n"
     "       bodeplot -o PATH [--scale=N] FILE|DIR...\n"
+    "       bodeplot --info[=json] FILE|DIR...\n"
+    "       bodeplot --csv [-o PATH] FILE|DIR...\n"
     "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE|DIR]...\n";
 
 const char* const helpText =
@@ -35,6 +37,14 @@ const char* const helpText =
     "                      extension), or the picture's own file (one FILE), or -\n"
     "                      for standard output. Files are exported in parallel\n"
     "  --scale=N           with -o: each screen pixel N wide and 2N high, 1 to 8\n"
+    "  --info, --info=text print the figures of each FILE and show nothing: the\n"
+    "                      points, the ranges, the peak and its -3 dB points, the\n"
+    "                      gain and phase crossovers with their margins, and the\n"
+    "                      smallest margins\n"
+    "  --info=json         the same as one JSON object a line, every number in full\n"
+    "  --csv               write the points of FILE as CSV (frequency,amplitude_db,\n"
+    "                      phase_deg) to standard output, or to -o PATH: a file, or\n"
+    "                      a directory (PATH/NAME.csv); -o FILE.csv chooses CSV too\n"
     "  --display=auto      the default: a window when there is a desktop (DISPLAY or\n"
     "                      WAYLAND_DISPLAY set and the window opens), otherwise the\n"
     "                      terminal\n"
@@ -59,14 +69,15 @@ const char* const helpText =
     "\n"
     "A long option's value may also follow as the next argument (--scale 2), and a\n"
     "long option may be shortened to any beginning of its name that no other\n"
-    "option shares (--out=x.png, --sca=2).\n"
+    "option shares (--out=x.png, --sca=2). --info takes its value only after \"=\".\n"
     "\n"
     "The environment variable BODEPLOT_DISPLAY may name the display as well\n"
     "(auto, window, terminal or headless); --display wins over it.\n"
     "\n"
-    "Exit status: 0 when every picture was written, 1 when a file or an output\n"
-    "failed (each told on standard error as \"bodeplot: NAME: MESSAGE\"), 2 for a\n"
-    "usage error. A run on a display ends with 0 however the run ends.\n"
+    "Exit status: 0 when every picture, figure or CSV file was written, 1 when a\n"
+    "file or an output failed (each told on standard error as \"bodeplot: NAME:\n"
+    "MESSAGE\"), 2 for a usage error. A run on a display ends with 0 however the\n"
+    "run ends.\n"
     "\n"
     "Examples:\n"
     "  bodeplot ~/measurements/lowpass.dat     show the plot of one file\n"
@@ -75,12 +86,16 @@ const char* const helpText =
     "  bodeplot -o plots/ measurements/        the same for every file in a folder\n"
     "  bodeplot -o lowpass.png --scale 2 lowpass.dat\n"
     "  bodeplot -o plots/ *.dat || echo \"some files failed\"\n"
-    "  generate | bodeplot -o - - > plot.png   standard input to standard output\n";
+    "  generate | bodeplot -o - - > plot.png   standard input to standard output\n"
+    "  bodeplot --info loop.dat                the margins of a loop, and more\n"
+    "  bodeplot --info=json *.dat > all.jsonl  the same for scripts\n"
+    "  bodeplot --csv old.dat > new.csv        the points for a spreadsheet\n"
+    "  bodeplot -o tables/ --csv *.dat         a CSV file of each file in tables/\n";
 
 namespace {
 
 // The value of each option that takes one is named in its messages.
-enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode };
+enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode };
 
 struct LongOption {
     option entry;
@@ -94,6 +109,8 @@ constexpr LongOption longOptions[] = {
     {{"keys", required_argument, nullptr, keysCode}, "the KEYS"},
     {{"screenshot", required_argument, nullptr, screenshotCode}, "a FILE"},
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
+    {{"info", optional_argument, nullptr, infoCode}, "text or json"},
+    {{"csv", no_argument, nullptr, csvCode}, nullptr},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
     {{"version", no_argument, nullptr, versionCode}, nullptr},
 };
@@ -172,6 +189,17 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
             options.keys = value;
             options.keysGiven = true;
             return true;
+        case infoCode:
+            if (value == nullptr || std::string_view(value) == "text") {
+                options.info = InfoChoice::text;
+            } else if (std::string_view(value) == "json") {
+                options.info = InfoChoice::json;
+            } else {
+                error = "--info takes text or json, not '" + std::string(value) + "'";
+                return false;
+            }
+            return true;
+        case csvCode: options.csv = true; return true;
         case screenshotCode: options.screenshotPath = value; return true;
         case textDumpCode: options.textDumpPath = value; return true;
         default: error = "unknown option"; return false;
@@ -229,6 +257,27 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
         error = "standard input (-) can be read only once";
         return std::nullopt;
     }
+    const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
+                                !options.textDumpPath.empty();
+    if (options.info != InfoChoice::none || options.csv) {
+        const char* const name = options.csv ? "--csv" : "--info";
+        if (options.info != InfoChoice::none && options.csv) {
+            error = "--info and --csv do not go together";
+        } else if (options.files.empty()) {
+            error = std::string(name) + " needs at least one FILE";
+        } else if (options.info != InfoChoice::none && options.outputGiven) {
+            error = "--info writes to standard output: -o does not go with it";
+        } else if (given.scaleGiven) {
+            error = std::string("--scale goes with pictures, not with ") + name;
+        } else if (displayOptions) {
+            error = std::string(name) + " shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
+        } else if (options.outputGiven && options.outputPath.empty()) {
+            error = "-o needs a PATH";
+        } else {
+            return options;
+        }
+        return std::nullopt;
+    }
     if (options.outputGiven) {
         if (options.outputPath.empty()) {
             error = "-o needs a PATH";
@@ -238,8 +287,7 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
             error = "-o needs at least one FILE to export";
             return std::nullopt;
         }
-        if (given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
-            !options.textDumpPath.empty()) {
+        if (displayOptions) {
             error = "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
             return std::nullopt;
         }

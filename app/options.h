@@ -8,6 +8,9 @@ namespace bodeplot {
 
 enum class DisplayChoice { automatic, window, terminal, headless };
 
+// --info: none, the text for people, or JSON.
+enum class InfoChoice { none, text, json };
+
 struct Options {
     DisplayChoice display = DisplayChoice::automatic;
     bool help = false;
@@ -22,6 +25,8 @@ struct Options {
     bool outputGiven = false;  // -o PATH, --output=PATH: export pictures
     std::string outputPath;
     int scale = 1;  // --scale=N with an output, 1 to 8
+    InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
+    bool csv = false;                    // --csv: the points as CSV
 };
 
 // The command line as read, before anything is checked of how its options

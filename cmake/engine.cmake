@@ -26,6 +26,8 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/screen/text_render.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/figures.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/figures_format.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/file_list.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/fp_check.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/frame.cpp

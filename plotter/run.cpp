@@ -105,19 +105,42 @@ void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     runPlotterWith(run, &answer);
 }
 
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
-    PlotterRun& run = drawing.run;
+namespace {
+
+// "" when `steps` of a run with nothing shown went through, else the
+// message of the report that ended it.
+template <class Steps>
+std::string reportOf(Steps steps) {
     try {
-        loadNamedResponseData(run.data, file);
-        drawPlot(run);
+        steps();
     } catch (const FatalError& error) {
         return error.message;
     } catch (const RunEnded&) {
         // Scaling's stop is the one ending short of a fatal error.
         return std::string(frequencyStopMessage);
     }
-    run.data = ResponseData{};
     return {};
+}
+
+}  // namespace
+
+std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
+    PlotterRun& run = drawing.run;
+    const std::string message = reportOf([&] {
+        loadNamedResponseData(run.data, file);
+        drawPlot(run);
+    });
+    if (message.empty()) run.data = ResponseData{};
+    return message;
+}
+
+std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
+    PlotterRun& run = drawing.run;
+    return reportOf([&] {
+        loadNamedResponseData(run.asRead, file);
+        run.data = run.asRead;
+        scaleToPlot(run.console, run.data, run.limits, run.labels);
+    });
 }
 
 PlotPicture finishedPicture(const PictureRun& drawing) {

@@ -88,6 +88,12 @@ struct PictureRun {
 // instead of faulting in fresh pages.
 std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file);
 
+// The data of a named file as its plot takes it, nothing shown or drawn:
+// the values as read in `drawing.run.asRead`, scaled in `drawing.run.data`,
+// so that a file fails here as its plot would. "" when it would be drawn,
+// otherwise the message of the report that would have ended the run.
+std::string readPlotData(PictureRun& drawing, const NamedDataFile& file);
+
 // A finished picture: `width` x `height` pixels of one bit, row by row from
 // the top, `rowBytes` bytes a row, the leftmost pixel of a byte in its
 // highest bit; a set bit is lit. `bits` points into the run that drew it

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/export_targets.h"
 #include "platform/kit/picture_name.h"
 #include "platform/desktop.h"
@@ -157,12 +159,65 @@ TEST(OptionsTest, UsageErrorsOfTheCommandLine) {
         {{"--help", "-xh"}, "unknown option '-x'"},
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--vers=1"}, "option '--version' takes no value"},
+        {{"--info=xml", "a"}, "--info takes text or json, not 'xml'"},
+        {{"--info"}, "--info needs at least one FILE"},
+        {{"--csv"}, "--csv needs at least one FILE"},
+        {{"--info", "--csv", "a"}, "--info and --csv do not go together"},
+        {{"--info", "-o", "x", "a"}, "--info writes to standard output: -o does not go with it"},
+        {{"--csv", "--scale=2", "a"}, "--scale goes with pictures, not with --csv"},
+        {{"--csv=x", "a"}, "option '--csv' takes no value"},
+        {{"--info", "--display=window", "a"},
+         "--info shows no display: --display, --keys, --screenshot and --text-dump do not go with it"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parseOptions(c.arguments, nullptr, error)) << c.message;
         EXPECT_EQ(error, c.message);
     }
+}
+
+TEST(OptionsTest, FiguresAndCsvInEveryForm) {
+    const struct {
+        std::vector<std::string> arguments;
+        InfoChoice info;
+        bool csv;
+    } cases[] = {
+        {{"--info", "a"}, InfoChoice::text, false},
+        {{"--info=text", "a"}, InfoChoice::text, false},
+        {{"--inf=json", "a"}, InfoChoice::json, false},
+        // An optional value is only ever taken after "=".
+        {{"--info", "json"}, InfoChoice::text, false},
+        {{"--csv", "a"}, InfoChoice::none, true},
+        {{"--c", "-o", "d/", "a", "b"}, InfoChoice::none, true},
+        {{"-o", "x.csv", "a"}, InfoChoice::none, false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<Options> options = parseOptions(c.arguments, nullptr, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->info, c.info) << c.arguments.front();
+        EXPECT_EQ(options->csv, c.csv) << c.arguments.front();
+    }
+    std::string error;
+    EXPECT_EQ(parseOptions({"--info", "json"}, nullptr, error)->files, std::vector<std::string>{"json"});
+}
+
+TEST(ExportTest, CsvByNameAndTargets) {
+    testkit::TempDir dir;
+    std::filesystem::create_directory(dir / "d.csv");
+    EXPECT_TRUE(namesCsvFile("x.csv"));
+    EXPECT_TRUE(namesCsvFile("out/X.CSV"));
+    EXPECT_FALSE(namesCsvFile("x.csv.png"));
+    EXPECT_FALSE(namesCsvFile("-"));
+    EXPECT_FALSE(namesCsvFile(dir / "d.csv"));  // a directory takes pictures, as before
+    std::string error;
+    EXPECT_EQ(outputTargets(dir.path, {"a/x.dat", "b.measure.dat"}, csvOutput, error),
+              (std::vector<std::string>{dir / "x.csv", dir / "b.measure.csv"}));
+    EXPECT_FALSE(outputTargets(dir.path, {"-"}, csvOutput, error));
+    EXPECT_EQ(error, "standard input (-) has no name for a CSV file in " + dir.path + "; give -o FILE.csv");
+    testkit::writeFile(dir / "x.csv", "1\r\n");
+    EXPECT_FALSE(outputTargets(dir / "x.csv", {dir / "x.csv"}, csvOutput, error));
+    EXPECT_EQ(error, "the CSV file " + (dir / "x.csv") + " would replace the data file " + (dir / "x.csv"));
 }
 
 TEST(ExportTest, PictureNamesAndTargets) {
