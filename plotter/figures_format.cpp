@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -15,12 +17,76 @@ namespace bodeplot {
 
 namespace {
 
+#if defined(__cpp_lib_to_chars)
+template <class T>
+char* writeShortest(char* at, char* end, T value) {
+    return std::to_chars(at, end, value).ptr;
+}
+#else
+// Where the C++ library has no std::to_chars for floating point (the
+// WebAssembly build's): the same text from printf. The fewest significant
+// digits that read back as `value`, written as fixed or scientific,
+// whichever is shorter (fixed for a tie), as std::to_chars writes them.
+template <class T>
+T readBack(const char* text) {
+    if constexpr (sizeof(T) == sizeof(float)) {
+        return std::strtof(text, nullptr);
+    } else {
+        return std::strtod(text, nullptr);
+    }
+}
+
+template <class T>
+char* writeShortest(char* at, char* end, T value) {
+    std::string text;
+    if (value == 0) {
+        text = std::signbit(value) ? "-0" : "0";
+    } else {
+        char scientific[64];
+        const int most = std::numeric_limits<T>::max_digits10;
+        for (int digits = 1; digits <= most; ++digits) {
+            std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+            if (readBack<T>(scientific) == value) break;
+        }
+        const std::string_view written = scientific;
+        const bool negative = written.front() == '-';
+        const std::size_t e = written.find('e');
+        std::string digits;
+        for (const char c : written.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+            if (c != '.') digits += c;
+        }
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        const int exponent = std::atoi(scientific + e + 1);
+        std::string fixed;
+        if (exponent >= 0) {
+            const auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= whole) {
+                // A whole number: its exact digits, as many as the shortest's place needs.
+                char exact[400];
+                std::snprintf(exact, sizeof exact, "%.0f", std::abs(static_cast<double>(value)));
+                fixed = exact;
+            } else {
+                fixed = digits.substr(0, whole) + "." + digits.substr(whole);
+            }
+        } else {
+            fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        }
+        char power[8];
+        std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        const std::string science = digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + power;
+        text = (negative ? "-" : "") + (science.size() < fixed.size() ? science : fixed);
+    }
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(end - at));
+    std::copy_n(text.data(), length, at);
+    return at + length;
+}
+#endif
+
 template <class T>
 std::string shortest(T value) {
     if (!std::isfinite(value)) return "null";
     char buffer[40];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
+    return std::string(buffer, writeShortest(buffer, buffer + sizeof buffer, value));
 }
 
 // ----- text for people -------------------------------------------------------
@@ -163,9 +229,9 @@ std::string screenNumber(double value) {
     if (std::abs(value) <= std::numeric_limits<float>::max()) return screenNumber(static_cast<float>(value));
     if (!std::isfinite(value)) return "none";
     char buffer[40];
-    const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    std::string text(buffer, written.ptr);
+    // Seven significant digits, as printf's %g writes them.
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
+    std::string text(buffer);
     std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }
@@ -292,7 +358,7 @@ std::string pointsCsv(const ResponseData& data, int points) {
         char* p = buffer;
         for (const float value : {data.frequency[k], data.amplitude[k], data.phase[k]}) {
             if (p != buffer) *p++ = ',';
-            p = std::to_chars(p, buffer + sizeof buffer, value).ptr;
+            p = writeShortest(p, buffer + sizeof buffer, value);
         }
         *p++ = '\n';
         out.append(buffer, p);

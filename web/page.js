@@ -198,6 +198,44 @@
     readoutLine.textContent = rest;
   }
 
+  // The figures of the plot, beside it, once the plot is painted.
+  const figuresText = $("figures-text");
+  const noFigures = figuresText.textContent;
+  let figuresTimer = null;
+  // The text as `bodeplot --info` prints it, as a table of label and figure
+  // (a copy of it pastes as two columns).
+  function showFigureTable(text) {
+    const lines = text.replace(/\n$/, "").split("\n");
+    const table = document.createElement("table");
+    const caption = table.createCaption();
+    caption.textContent = lines.shift();
+    for (const line of lines) {
+      const row = table.insertRow();
+      const fixed = line.length > 22 && line[21] === " ";
+      const label = fixed ? line.slice(2, 22).trim() : line.trim().split(/\s{2,}/)[0];
+      const figure = fixed ? line.slice(22) : line.trim().slice(label.length).trim();
+      const head = document.createElement("th");
+      head.scope = "row";
+      head.textContent = label;
+      row.appendChild(head);
+      row.insertCell().textContent = figure;
+    }
+    figuresText.replaceChildren(table);
+  }
+  function showFigures() {
+    clearTimeout(figuresTimer);
+    if (!plotShown) {
+      figuresText.textContent = noFigures;
+      return;
+    }
+    figuresTimer = setTimeout(() => {
+      if (!plotShown || !ready) return;
+      const text = program.UTF8ToString(program._pageFigures());
+      if (text) showFigureTable(text);
+      else figuresText.textContent = noFigures;
+    }, 0);
+  }
+
   const page = {
     wake: null,
     paint(pixels, graphics, barX, barY, barWidth, barHeight) {
@@ -227,7 +265,7 @@
       plotShown = !!shown;
       saveButton.disabled = !shown;
       document.body.classList.toggle("plot", plotShown);
-      if (!plotShown) window.bodeplotFigures && window.bodeplotFigures(null);
+      showFigures();
       describeScreen();
     },
     text: screenTextCame,

@@ -6,11 +6,15 @@
 // do. The page calls in through the functions below while the run waits.
 #include <emscripten.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "plotter/figures.h"
+#include "plotter/figures_format.h"
 #include "plotter/file_list.h"
+#include "plotter/run.h"
 #include "screen/run_end.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
@@ -51,6 +55,32 @@ EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
     const GraphicsScreen* plot = pageDisplay().shownPlot();
     return plot != nullptr ? plot->bits.data() : nullptr;
+}
+
+// The figures of the shown plot as text for people (as `bodeplot --info`
+// prints them), read again from its file by the plot's own reader; "" in
+// text mode. Asked for once the plot shows, so that the plot comes first.
+EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
+    static std::string text;
+    text.clear();
+    const TitleReadout* file = pageDisplay().plotFile();
+    if (file == nullptr || file->fileName.empty()) return text.c_str();
+    const auto drawing = std::make_unique<PictureRun>();
+    ResponseData& data = drawing->run.asRead;
+    try {
+        if (file->fileTyped) {
+            loadResponseData(data, file->fileName);
+        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}).empty()) {
+            return text.c_str();
+        }
+    } catch (const FatalError&) {
+        return text.c_str();
+    } catch (const RunEnded&) {
+        return text.c_str();
+    }
+    text = figuresText(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
+                       computeFigures(data, storedPoints(data)));
+    return text.c_str();
 }
 
 // The screen painted at width x height pixels (RGBA bytes), until the next call.

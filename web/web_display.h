@@ -50,6 +50,8 @@ public:
     // The name a saved picture of the shown plot gets (pictureName of the
     // file it was read from).
     std::string plotPictureName() const;
+    // The file of the shown plot as it was handed over, or null in text mode.
+    const TitleReadout* plotFile() const { return graphicsMode_ ? &readout_ : nullptr; }
     // The screen as it shows, painted at `width` x `height` pixels by the
     // kit's fit (every screen pixel shown at least once from 640 x 200 up),
     // RGBA bytes row by row: the page's picture between and below the
