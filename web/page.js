@@ -176,9 +176,9 @@
     const lines = text.split("\n").slice(0, 25);
     // What came new outside the line being typed.
     const before = new Set(textLines.map((line) => line.trim()));
-    const fresh = lines.filter((line, i) => i !== cursorRow - 1 && line.trim() !== "" && !before.has(line.trim()));
-    const promptLine = lines[cursorRow - 1] || "";
-    if (!before.has(promptLine.trim()) && promptLine.trim() !== "" && fresh.length === 0 && textLines.length === 0) fresh.push(promptLine);
+    // The line being typed on is read out when it comes, not at each key.
+    const typing = (i) => i === cursorRow - 1 && (textLines[i] || "").trim() !== "";
+    const fresh = lines.filter((line, i) => !typing(i) && line.trim() !== "" && !before.has(line.trim()));
     textLines = lines;
     if (fresh.length) screenLive.textContent = fresh.map((line) => line.trim()).join("\n");
     describeScreen();
@@ -328,6 +328,15 @@
       if (taken === 1) {
         event.preventDefault();
         event.stopPropagation();
+        return;
+      }
+      // In the plot the arrow keys walk the readout along it, a pixel a
+      // press (eight with Shift): the page's own, the run never sees them.
+      if (plotShown && (event.key === "ArrowLeft" || event.key === "ArrowRight") && !event.ctrlKey && !event.altKey) {
+        event.preventDefault();
+        const step = (event.shiftKey ? 8 : 1) * (event.key === "ArrowLeft" ? -1 : 1);
+        pointed.x = Math.min(639, Math.max(0, pointed.x + step));
+        program._pagePoint(pointed.x, pointed.y, 1);
       }
     },
     true
@@ -343,12 +352,14 @@
 
   // ---- the readout: the point under the pointer, or under a finger on
   // the plot (touched or dragged along), in the title and on the page.
+  const pointed = { x: 320, y: 100 }; // where the pointer or the arrow keys were last
   function pointAt(event) {
     if (!ready) return;
     const box = canvas.getBoundingClientRect();
     const x = Math.floor(((event.clientX - box.left) * 640) / box.width);
     const y = Math.floor(((event.clientY - box.top) * 200) / box.height);
     const on = x >= 0 && x < 640 && y >= 0 && y < 200;
+    if (on) Object.assign(pointed, { x, y });
     program._pagePoint(x, y, on ? 1 : 0);
   }
   canvas.addEventListener("pointerdown", (event) => {

@@ -41,6 +41,10 @@ EMSCRIPTEN_KEEPALIVE int pageKeyDown(const char* key, const char* code, int modi
     if (isFullScreenKey(event)) return 2;
     const std::optional<Key> typed = keyOfBrowserKey(event);
     if (!typed || !runTakesKey(*typed, pageDisplay().shownPlot() != nullptr)) return 0;
+    // Ctrl with a letter is the browser's (Ctrl+H history, Ctrl+I page
+    // information, Ctrl+M), even where the PC keyboard makes it a control
+    // character the line editor knows; Ctrl+C stays Break.
+    if (event.ctrl && !event.alt && typed->kind == KeyKind::character && event.key.size() == 1) return 0;
     pageDisplay().type(*typed);
     return 1;
 }

@@ -13,7 +13,9 @@ namespace bodeplot {
 // every typed character, Enter, Backspace, Tab, Esc, Break and the editing
 // keys (the cursor keys Left, Right, Home and End, Ctrl+Left, Ctrl+Right,
 // Ctrl+End, Ins, Del). Shift+Tab, function keys, Alt and Ctrl
-// combinations beyond those stay the browser's.
+// combinations beyond those stay the browser's; so does Ctrl with a letter
+// but C (web/page_main.cpp), though the PC makes Ctrl+H, Ctrl+I and Ctrl+M
+// the line editor's Backspace, Tab and Enter.
 bool runTakesKey(const Key& key, bool plotShown);
 
 }  // namespace bodeplot

@@ -1,8 +1,12 @@
-// The page in a real browser (Debian's chromium, driven by puppeteer-core):
-// the banner, a picked file's plot against the export, the readout in the
-// title, the saved picture, q and the fresh run, a typed name, a file picked
-// during a run, and the one-file page from disk.
-//   node page_test.js PAGE_DIR BODEPLOT_EXE SOURCE_DIR CHECK_JS
+// The page in a real browser (Debian's chromium or firefox-esr, driven by
+// puppeteer-core): the banner, a picked file's plot against the export, the
+// readout in the title, the saved picture, q and the fresh run, a typed
+// name, a file picked during a run, and the one-file page from disk. Then
+// the page for everyone: the browser's own keys left to it, Tab leaving the
+// screen, the screen's text, a phone with touch, whole device pixels at
+// pixel ratios 1.25 and 1.5, several files paged, a folder dropped, a file
+// named dev, ?file= links, the examples, and the reload with no network.
+//   node page_test.js PAGE_DIR BODEPLOT_EXE SOURCE_DIR CHECK_JS [chromium|firefox]
 "use strict";
 const assert = require("assert");
 const { execFileSync } = require("child_process");
@@ -13,7 +17,8 @@ const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
 
-const [pageDir, exe, sourceDir, checkJs] = process.argv.slice(2).map((p) => path.resolve(p));
+const [pageDir, exe, sourceDir, checkJs] = process.argv.slice(2, 6).map((p) => path.resolve(p));
+const browserName = process.argv[6] || "chromium";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "bodeplot-page-"));
 const examples = path.join(sourceDir, "examples");
 
@@ -90,10 +95,15 @@ async function engineReadouts(file, pixels) {
 
 // ---- the page
 
-function serve(dir) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+// The page's files, and under /data/ those of `dataDir` (the published
+// measurements a ?file= link names).
+function serve(dir, dataDir) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml",
+    ".webmanifest": "application/manifest+json" };
   const server = http.createServer((request, response) => {
-    const name = path.join(dir, path.normalize(decodeURIComponent(request.url.split("?")[0])));
+    const wanted = path.normalize(decodeURIComponent(request.url.split("?")[0]));
+    const data = dataDir && wanted.startsWith("/data/");
+    const name = data ? path.join(dataDir, wanted.slice(6)) : path.join(dir, wanted);
     fs.readFile(name.endsWith(path.sep) ? name + "index.html" : name, (error, body) => {
       if (error) {
         response.writeHead(404);
@@ -109,11 +119,20 @@ function serve(dir) {
 
 function chromium() {
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
+    "--disable-component-update", "--disable-sync", "--disable-quic"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const binary = fs.existsSync("/usr/lib/chromium/chromium") ? "/usr/lib/chromium/chromium" : "/usr/bin/chromium";
   return puppeteer.launch({ executablePath: binary, headless: true, args,
     userDataDir: fs.mkdtempSync(path.join(work, "profile-")) });
+}
+
+// Firefox saves downloads into `downloads` without asking.
+function firefox(downloads) {
+  return puppeteer.launch({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+    userDataDir: fs.mkdtempSync(path.join(work, "profile-")),
+    extraPrefsFirefox: { "browser.download.dir": downloads, "browser.download.folderList": 2,
+      "browser.download.useDownloadDir": true, "browser.download.always_ask_before_handling_new_types": false,
+      "browser.helperApps.neverAsk.saveToDisk": "image/png", "browser.download.start_downloads_in_tmp_dir": false } });
 }
 
 // The canvas's pixels, one grey level each (the red channel).
@@ -174,6 +193,46 @@ async function pointerAt(page, x, y) {
   return [box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 200];
 }
 
+// An 8-bit RGB or RGBA PNG (a browser's screenshot): [width, height, RGBA bytes].
+function decodeRgbaPng(bytes) {
+  let at = 8, width = 0, height = 0, channels = 4;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      assert.strictEqual(body[8], 8, "8 bits a channel");
+      channels = body[9] === 6 ? 4 : 3;
+    }
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4), line = Buffer.alloc(stride), previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i++) {
+      const x = raw[y * (stride + 1) + 1 + i], a = i >= channels ? line[i - channels] : 0, b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (x + predictor) & 255;
+    }
+    for (let x = 0; x < width; x++) for (let k = 0; k < 4; k++) out[(y * width + x) * 4 + k] = k < channels ? line[x * channels + k] : 255;
+    line.copy(previous);
+  }
+  return { width, height, rgba: out };
+}
+
+// Presses a chord such as "Control+KeyF" with the real key events.
+async function chord(page, keys) {
+  const parts = keys.split("+");
+  for (const part of parts) await page.keyboard.down(part);
+  for (const part of [...parts].reverse()) await page.keyboard.up(part);
+}
+
 const results = [];
 async function check(name, body) {
   try {
@@ -186,6 +245,310 @@ async function check(name, body) {
   }
 }
 
+
+// ---- the page for everyone: phones, keyboards, screen readers, folders,
+// links, several files and no network.
+async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, prompt }) {
+  const base = "http://127.0.0.1:" + server.address().port + "/";
+  const missing = [];
+  const examplePictures = {};
+  for (const name of ["bandpass", "example", "linear", "lowpass1", "lowpass2"]) {
+    examplePictures[name] = exported(path.join(examples, name + ".dat"));
+  }
+  const showsExport = (page, png) => showsPicture(page, doubledRows(decodePng(png)));
+  async function open(url = "index.html", viewport = null) {
+    const page = await browser.newPage();
+    await downloadsTo(page);
+    page.on("response", (response) => {
+      if (response.status() === 404 && !response.url().includes("missing")) missing.push(response.url());
+    });
+    if (viewport) await page.setViewport(viewport);
+    await page.goto(base + url);
+    await until("the banner", () => page.evaluate(() => window.bodeplotTiming.banner !== null));
+    return page;
+  }
+  const text = (page, id) => page.$eval("#" + id, (element) => element.textContent);
+  const focused = (page) => page.evaluate(() => (document.activeElement ? document.activeElement.id : ""));
+  async function tryExample(page) {
+    await page.click("#example");
+    await until("the first example", () => showsExport(page, examplePictures.bandpass));
+  }
+
+  await check(browserName + ": the browser keeps its own keys, at the prompt and in the plot", async () => {
+    const page = await open();
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    assert.strictEqual(await focused(page), "screen", "focus starts on the screen");
+    await page.evaluate(() => {
+      window.keyLog = [];
+      window.addEventListener("keydown", (event) => window.keyLog.push(event.key + (event.defaultPrevented ? " taken" : "")));
+    });
+    const browserKeys = ["F5", "Control+KeyR", "Control+KeyL", "Alt+ArrowLeft", "F12", "Control+KeyF", "Control+KeyP",
+      "Control+Equal", "Control+Minus", "Control+Digit0", "Control+Shift+KeyI", "F3", "F6"];
+    for (const keys of browserKeys) await chord(page, keys);
+    let log = await page.evaluate(() => window.keyLog.splice(0));
+    assert.deepStrictEqual(log.filter((entry) => entry.endsWith(" taken")), [], "at the prompt");
+    assert.ok(await showsPicture(page, prompt.grey, prompt), "the run saw none of them");
+    await tryExample(page);
+    for (const keys of [...browserKeys, "KeyA", "ArrowUp", "Tab"]) await chord(page, keys);
+    log = await page.evaluate(() => window.keyLog.splice(0));
+    assert.deepStrictEqual(log.filter((entry) => entry.endsWith(" taken")), [], "in the plot");
+    // The run's own keys are taken (the page's listener stops them there).
+    await page.focus("#screen");
+    await page.keyboard.press("n");
+    await until("the next example", () => showsExport(page, examplePictures.example));
+    assert.deepStrictEqual(await page.evaluate(() => window.keyLog.splice(0)), []);
+    await page.close();
+  });
+
+  await check(browserName + ": by keyboard alone: Tab leaves the screen, the controls, the readout and the saved picture", async () => {
+    const page = await open();
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    // At the prompt Tab types blanks; Shift+Tab leaves the screen.
+    await page.keyboard.press("Tab");
+    assert.strictEqual(await focused(page), "screen");
+    await until("the blanks typed", async () => !(await showsPicture(page, prompt.grey, prompt)));
+    await page.keyboard.press("Escape"); // the line editor clears its line
+    await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
+    await chord(page, "Shift+Tab");
+    assert.strictEqual(await focused(page), "full");
+    for (let i = 0; i < 2 && (await focused(page)) !== "example"; i++) await chord(page, "Shift+Tab");
+    // "Save picture" is disabled at the prompt, so Shift+Tab passes it.
+    assert.strictEqual(await focused(page), "example");
+    await page.keyboard.press("Enter");
+    await until("the first example", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(await text(page, "shown"), "bandpass.dat (1 of 5)");
+    for (let i = 0; i < 4 && (await focused(page)) !== "screen"; i++) await page.keyboard.press("Tab");
+    assert.strictEqual(await focused(page), "screen");
+    await page.keyboard.press("n");
+    await until("the second example", () => showsExport(page, examplePictures.example));
+    assert.strictEqual(await title(page), "bodeplot - example.dat (2 of 5)");
+    // The arrow keys walk the readout along the plot.
+    for (let i = 0; i < 40; i++) await page.keyboard.press("ArrowRight");
+    await until("a readout", async () => /^example\.dat \(2 of 5\) - point \d of 4: f /.test(await text(page, "readout")));
+    // In the plot Tab leaves the screen forwards.
+    await page.keyboard.press("Tab");
+    assert.notStrictEqual(await focused(page), "screen");
+    for (let i = 0; i < 3 && (await focused(page)) !== "save"; i++) await chord(page, "Shift+Tab");
+    assert.strictEqual(await focused(page), "save");
+    const target = path.join(downloads, "example.png");
+    if (fs.existsSync(target)) fs.unlinkSync(target);
+    await page.keyboard.press("Enter");
+    await until("example.png downloaded", () => fs.existsSync(target) && fs.statSync(target).size > 0);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.ok(fs.readFileSync(target).equals(examplePictures.example));
+    await page.close();
+  });
+
+  await check(browserName + ": the screen as text for screen readers", async () => {
+    const page = await open();
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    const screen = await page.$eval("#screen", (canvas) => ({ role: canvas.getAttribute("role"), label: canvas.getAttribute("aria-label"),
+      described: canvas.getAttribute("aria-describedby"), tab: canvas.tabIndex }));
+    assert.strictEqual(screen.role, "application");
+    assert.strictEqual(screen.label, "Name of input file (D:\\Path\\Name.ext) ?");
+    assert.strictEqual(screen.tab, 0);
+    assert.match(await text(page, "screen-text"), /Screen Plot Routine[\s\S]*Name of input file/);
+    assert.match(await text(page, "screen-live"), /Name of input file/);
+    assert.strictEqual(await page.$eval("#readout", (line) => line.getAttribute("aria-live")), "polite");
+    await page.keyboard.type("nofile.dat");
+    await page.keyboard.press("Enter");
+    await until("the report read out", async () => /Hit any key to return to system/.test(await text(page, "screen-live")));
+    await page.close();
+  });
+
+  await check(browserName + ": a phone: the examples, a finger's readout, the touch keys, a typed name, the saved picture", async () => {
+    const page = await open("index.html", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const styles = await page.evaluate(() => ({
+      canvas: getComputedStyle(document.getElementById("screen")).touchAction,
+      box: getComputedStyle(document.getElementById("screen-box")).touchAction,
+      html: getComputedStyle(document.documentElement).overscrollBehaviorX,
+      body: getComputedStyle(document.body).overscrollBehaviorX }));
+    assert.deepStrictEqual(styles, { canvas: "none", box: "none", html: "none", body: "none" });
+    await page.tap("#example");
+    await until("the first example", () => showsExport(page, examplePictures.bandpass));
+    const box = await (await page.$("#screen")).boundingBox();
+    assert.ok(box.width >= 360, "the screen fills the phone's width: " + box.width);
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 3);
+    await until("a finger's readout", async () => /point \d+ of 500: f /.test(await text(page, "readout")));
+    await page.tap('#keys button[data-key="n"]');
+    await until("the next example", () => showsExport(page, examplePictures.example));
+    assert.strictEqual(await text(page, "shown"), "example.dat (2 of 5)");
+    const target = path.join(downloads, "example.png");
+    if (fs.existsSync(target)) fs.unlinkSync(target);
+    await page.tap("#save");
+    await until("example.png downloaded", () => fs.existsSync(target) && fs.statSync(target).size > 0);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.ok(fs.readFileSync(target).equals(examplePictures.example));
+    await page.tap('#keys button[data-key="p"]');
+    await until("the first example again", () => showsExport(page, examplePictures.bandpass));
+    await page.tap('#keys button[data-key="q"]');
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    await page.tap("#typed");
+    await page.keyboard.type("examples\\lowpass1.dat");
+    await page.tap('#keys button[data-key="Enter"]');
+    await until("the typed example", () => showsExport(page, examplePictures.lowpass1));
+    // A finger dragged along the plot.
+    const first = await text(page, "readout");
+    await page.touchscreen.touchStart(box.x + box.width * 0.2, box.y + box.height / 2);
+    await page.touchscreen.touchMove(box.x + box.width * 0.7, box.y + box.height / 2);
+    await page.touchscreen.touchEnd();
+    await until("the readout along the finger", async () => (await text(page, "readout")) !== first);
+    assert.match(await text(page, "readout"), /^point \d+ of 50: f /);
+    await page.close();
+  });
+
+  await check(browserName + ": whole device pixels at ratios 1.25 and 1.5, and below 640 wide", async () => {
+    for (const viewport of [{ width: 1100, height: 700, deviceScaleFactor: 1.25 }, { width: 1000, height: 700, deviceScaleFactor: 1.5 },
+      { width: 1300, height: 900, deviceScaleFactor: 1 }, { width: 520, height: 700, deviceScaleFactor: 1 }]) {
+      const page = await open("index.html", viewport);
+      await tryExample(page);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const box = await (await page.$("#screen")).boundingBox();
+      const r = viewport.deviceScaleFactor;
+      for (const value of [box.x, box.y, box.width, box.height]) {
+        assert.ok(Math.abs(value * r - Math.round(value * r)) < 0.01, "whole device pixels at " + r + ": " + JSON.stringify(box));
+      }
+      assert.ok(box.width * r >= (viewport.width < 640 ? 400 : 640), "large enough: " + JSON.stringify(box));
+      const shot = decodeRgbaPng(Buffer.from(await page.screenshot({ clip: box })));
+      let blurred = 0, lit = 0;
+      for (let i = 0; i < shot.rgba.length; i += 4) {
+        const [red, green, blue] = [shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]];
+        if (!(red === green && green === blue && (red === 0 || red === 255))) blurred++;
+        if (red === 255) lit++;
+      }
+      assert.strictEqual(blurred, 0, "pixels neither black nor white at " + JSON.stringify(viewport));
+      assert.ok(lit > 1000, "the plot shows");
+      await page.close();
+    }
+  });
+
+  await check(browserName + ": several files picked at once are paged as the native displays page them", async () => {
+    const page = await open();
+    const names = ["lowpass2.dat", "lowpass1.dat", "linear.dat"].map((name) => path.join(examples, name));
+    await (await page.$("#file")).uploadFile(...names);
+    // In the order of their names.
+    await until("the first file", () => showsExport(page, examplePictures.linear));
+    assert.strictEqual(await title(page), "bodeplot - linear.dat (1 of 3)");
+    assert.strictEqual(await text(page, "shown"), "linear.dat (1 of 3)");
+    await page.keyboard.press("n");
+    await until("the second", () => showsExport(page, examplePictures.lowpass1));
+    await page.keyboard.press("Space");
+    await until("the third", () => showsExport(page, examplePictures.lowpass2));
+    await page.keyboard.press("PageUp");
+    await until("the second again", () => showsExport(page, examplePictures.lowpass1));
+    await page.keyboard.press("Backspace");
+    await until("the first again", () => showsExport(page, examplePictures.linear));
+    // A file picked during a plot joins the list after the shown one.
+    await (await page.$("#file")).uploadFile(path.join(examples, "example.dat"));
+    await until("the picked file", () => showsExport(page, examplePictures.example));
+    assert.strictEqual(await title(page), "bodeplot - example.dat (2 of 4)");
+    await page.keyboard.press("PageDown");
+    await until("the list goes on", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await text(page, "shown"), "lowpass1.dat (3 of 4)");
+    await page.close();
+  });
+
+  await check(browserName + ": a dropped folder stands for its files; one that cannot be read is told, the others go on", async () => {
+    const page = await open();
+    const contents = Object.fromEntries(["lowpass1", "lowpass2", "example"].map((name) => [name, Array.from(fs.readFileSync(path.join(examples, name + ".dat")))]));
+    await page.evaluate((contents) => {
+      const file = (name, bytes) => ({ isFile: true, isDirectory: false, name,
+        file: (resolve, reject) => (bytes ? resolve(new File([new Uint8Array(bytes)], name)) : reject(new DOMException("The file is gone", "NotFoundError"))) });
+      const folder = { isFile: false, isDirectory: true, name: "run", createReader() {
+        let given = false;
+        // As a browser's reader: the entries in batches, then none.
+        return { readEntries(resolve) {
+          const batch = given ? [] : [file("b.dat", contents.lowpass2), file("c.dat", null), file("a.dat", contents.lowpass1),
+            { isFile: false, isDirectory: true, name: "inner" }];
+          given = true;
+          setTimeout(() => resolve(batch), 0);
+        } };
+      } };
+      const entries = [folder, file("z.dat", contents.example)];
+      const transfer = { items: entries.map((entry) => ({ kind: "file", webkitGetAsEntry: () => entry })), files: [] };
+      const drop = new Event("drop", { bubbles: true, cancelable: true });
+      Object.defineProperty(drop, "dataTransfer", { value: transfer });
+      document.getElementById("screen").dispatchEvent(drop);
+    }, contents);
+    await until("the folder's first file", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await title(page), "bodeplot - a.dat (1 of 3)");
+    assert.match(await text(page, "messages"), /c\.dat: cannot be read \(The file is gone\)/);
+    await page.keyboard.press("n");
+    await until("the folder's second file", () => showsExport(page, examplePictures.lowpass2));
+    await page.keyboard.press("n");
+    await until("the file dropped with the folder", () => showsExport(page, examplePictures.example));
+    await page.close();
+  });
+
+  await check(browserName + ": a file named dev, tmp or proc is plotted", async () => {
+    const page = await open();
+    for (const name of ["dev", "tmp", "proc"]) {
+      const folder = fs.mkdtempSync(path.join(work, "named-"));
+      fs.copyFileSync(path.join(examples, "lowpass2.dat"), path.join(folder, name));
+      await page.keyboard.press("q");
+      await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+      await (await page.$("#file")).uploadFile(path.join(folder, name));
+      await until("the plot of " + name, () => showsExport(page, examplePictures.lowpass2));
+      assert.strictEqual(await text(page, "shown"), name);
+      assert.deepStrictEqual(await page.$$eval("#messages li", (items) => items.length), 0);
+    }
+    await page.close();
+  });
+
+  await check(browserName + ": ?file= links load published files as a list, and a failed load says why", async () => {
+    for (const name of ["lowpass1.dat", "lowpass2.dat"]) fs.copyFileSync(path.join(examples, name), path.join(dataDir, name));
+    // A list in the order of the names, as a folder's.
+    let page = await open("index.html?file=data/lowpass2.dat&file=" + encodeURIComponent(base + "data/lowpass1.dat"));
+    await until("the first linked file", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await title(page), "bodeplot - lowpass1.dat (1 of 2)");
+    await page.keyboard.press("n");
+    await until("the second linked file", () => showsExport(page, examplePictures.lowpass2));
+    await page.close();
+    page = await open("index.html?file=data/lowpass2.dat");
+    await until("the one linked file", () => showsExport(page, examplePictures.lowpass2));
+    assert.strictEqual(await text(page, "shown"), "lowpass2.dat");
+    await page.close();
+    page = await open("index.html?file=data/missing.dat");
+    await until("the failure told", async () => /missing\.dat: 404/.test(await text(page, "messages")));
+    assert.ok(await showsPicture(page, prompt.grey, prompt), "the prompt waits");
+    await page.close();
+  });
+
+  if (browserName === "chromium") {
+    await check(browserName + ": light and dark themes around a white-on-black screen", async () => {
+      const page = await open();
+      const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor.match(/\d+/g).slice(0, 3).map(Number));
+      await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
+      assert.ok((await background()).every((level) => level > 200));
+      await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+      assert.ok((await background()).every((level) => level < 60));
+      await tryExample(page);
+      await page.close();
+    });
+  }
+
+  await check(browserName + ": no file is missing (the icon, the manifest, the worker)", async () => {
+    assert.deepStrictEqual(missing, []);
+  });
+
+  // Last: the server goes away.
+  await check(browserName + ": once visited, the page opens again with no network", async () => {
+    const page = await open();
+    await until("the worker in charge", async () => {
+      if (await page.evaluate(() => !!navigator.serviceWorker.controller)) return true;
+      await page.reload();
+      return false;
+    }, 10000);
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.reload();
+    await until("the banner with no network", () => page.evaluate(() => window.bodeplotTiming && window.bodeplotTiming.banner !== null));
+    await until("the prompt with no network", () => showsPicture(page, prompt.grey, prompt));
+    await tryExample(page);
+    await page.close();
+  });
+}
+
 (async () => {
   const lowpass1 = path.join(examples, "lowpass1.dat"), lowpass2 = path.join(examples, "lowpass2.dat");
   const prompt = promptScreen();
@@ -193,14 +556,20 @@ async function check(name, body) {
   const plot1 = exported(lowpass1), plot2 = exported(lowpass2);
   const probes = [[320, 100], [100, 60], [500, 150], [5, 5]];
   const readouts = await engineReadouts(lowpass1, probes);
-  const server = await serve(pageDir);
-  const browser = await chromium();
+  const dataDir = path.join(work, "published");
+  fs.mkdirSync(dataDir);
+  const server = await serve(pageDir, dataDir);
   const downloads = path.join(work, "downloads");
   fs.mkdirSync(downloads);
-  try {
-    const page = await browser.newPage();
+  const browser = browserName === "firefox" ? await firefox(downloads) : await chromium();
+  async function downloadsTo(page) {
+    if (browserName === "firefox") return;
     const session = await page.createCDPSession();
     await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  }
+  try {
+    const page = await browser.newPage();
+    await downloadsTo(page);
     const errors = [];
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto("http://127.0.0.1:" + server.address().port + "/index.html");
@@ -297,13 +666,16 @@ async function check(name, body) {
       await until("the prompt screen", () => showsPicture(single, prompt.grey, prompt));
       await single.close();
     });
+
+    await page.close();
+    await forEveryone({ browser, server, downloads, downloadsTo, dataDir, prompt });
   } finally {
     await browser.close();
-    server.close();
+    if (server.listening) server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
   const failed = results.filter(([, ok]) => !ok).length;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
+  console.log(`${browserName}: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 })().catch((error) => {
   console.log(error);
