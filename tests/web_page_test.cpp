@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/kit/picture_name.h"
+#include "web/taken_keys.h"
 #include "web/web_keys.h"
 
 namespace bodeplot {
@@ -74,6 +75,51 @@ TEST(WebPageKeysTest, OtherPressesAreNoKey) {
 
 // A plot typed at the page's prompt gets its picture's name by the drive's
 // rules, one picked by the path's.
+// Only the keys the run uses where it stands are taken from the browser:
+// in the plot its own keys, on the text screen the line editor's.
+TEST(WebPageTakenKeysTest, ThePlotsKeysInThePlotTheLineEditorsElsewhere) {
+    struct Case {
+        const char* key;
+        const char* code;
+        int modifiers;
+        bool inPlot;
+        bool atPrompt;
+    };
+    const Case cases[] = {
+        {"q", "KeyQ", none, true, true},
+        {"Q", "KeyQ", shift, true, true},
+        {"n", "KeyN", none, true, true},
+        {" ", "Space", none, true, true},
+        {"p", "KeyP", none, true, true},
+        {"PageDown", "PageDown", none, true, false},
+        {"PageUp", "PageUp", none, true, false},
+        {"Backspace", "Backspace", none, true, true},
+        {"a", "KeyA", none, false, true},
+        {"Enter", "Enter", none, false, true},
+        {"Escape", "Escape", none, false, true},
+        {"Tab", "Tab", none, false, true},
+        {"Tab", "Tab", shift, false, false},  // leaves the screen
+        {"ArrowLeft", "ArrowLeft", none, false, true},
+        {"ArrowLeft", "ArrowLeft", alt, false, false},  // history
+        {"ArrowLeft", "ArrowLeft", ctrl, false, true},
+        {"ArrowUp", "ArrowUp", none, false, false},
+        {"Home", "Home", none, false, true},
+        {"End", "End", ctrl, false, true},
+        {"Delete", "Delete", none, false, true},
+        {"Insert", "Insert", none, false, true},
+        {"F5", "F5", none, false, false},
+        {"F12", "F12", none, false, false},
+        {"c", "KeyC", ctrl, false, true},  // Break
+        {"Pause", "Pause", ctrl, false, true},
+        {"r", "KeyR", ctrl, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Key> key = keyOf(c.key, c.code, c.modifiers);
+        EXPECT_EQ(key && runTakesKey(*key, true), c.inPlot) << c.key << " " << c.modifiers << " in the plot";
+        EXPECT_EQ(key && runTakesKey(*key, false), c.atPrompt) << c.key << " " << c.modifiers << " at the prompt";
+    }
+}
+
 TEST(WebPageSavedNameTest, IsTheFilesNameWithoutItsExtension) {
     const char* const cases[][2] = {
         {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},

@@ -367,7 +367,9 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.tap("#example");
     await until("the first example", () => showsExport(page, examplePictures.bandpass));
     const box = await (await page.$("#screen")).boundingBox();
-    assert.ok(box.width >= 360, "the screen fills the phone's width: " + box.width);
+    // Its width but the page's margins (and a scroll bar where one shows).
+    const room = await page.evaluate(() => document.documentElement.clientWidth);
+    assert.ok(box.width >= room - 30, "the screen fills the phone's width: " + box.width + " of " + room);
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 3);
     await until("a finger's readout", async () => /point \d+ of 500: f /.test(await text(page, "readout")));
     await page.tap('#keys button[data-key="n"]');
@@ -432,7 +434,7 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     assert.strictEqual(await text(page, "shown"), "linear.dat (1 of 3)");
     await page.keyboard.press("n");
     await until("the second", () => showsExport(page, examplePictures.lowpass1));
-    await page.keyboard.press("Space");
+    await page.keyboard.press(" ");
     await until("the third", () => showsExport(page, examplePictures.lowpass2));
     await page.keyboard.press("PageUp");
     await until("the second again", () => showsExport(page, examplePictures.lowpass1));
