@@ -1,30 +1,42 @@
 #include "drive/directory_files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <memory>
 
 namespace bodeplot {
 
 namespace {
 
+// POSIX rather than std::filesystem: the same answers, and the page's
+// WebAssembly stays small.
 bool isDirectory(const std::string& path) {
-    std::error_code error;
-    return path != "-" && !path.empty() && std::filesystem::is_directory(path, error);
+    struct stat status {};
+    return path != "-" && !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // The names directly in `directory` but those of directories, sorted by
 // their bytes; false when it cannot be listed.
 bool namesIn(const std::string& directory, std::vector<std::string>& names) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code typeError;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), ::closedir);
+    if (!listing) return false;
+    const std::string prefix = directory.back() == '/' ? directory : directory + "/";
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing.get());
+        if (entry == nullptr) {
+            if (errno != 0) return false;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
         // A link is what it points at; a broken one is a file to report.
-        if (entry->is_directory(typeError)) continue;
-        names.push_back(entry->path().filename().string());
+        if (isDirectory(prefix + name)) continue;
+        names.push_back(name);
     }
-    if (error) return false;
     // std::string orders by unsigned bytes, as the names' byte order asks.
     std::sort(names.begin(), names.end());
     return true;

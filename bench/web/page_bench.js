@@ -1,9 +1,10 @@
-// The web page's figures: the size of its files (raw and gzipped), the time
-// from opening the page to the banner, and from picking a 16383-point file
-// (the input's change event) to its plot painted on the canvas, in headless
-// chromium. Medians of several tries.
+// The web page's figures: the size of its files (raw and gzipped, the
+// examples and the offline worker included), the time from opening the
+// page to the banner, and from picking a 16383-point file (the input's
+// change event) to its plot painted on the canvas, in headless chromium and
+// firefox-esr. Medians of several tries.
 //   make web
-//   NODE_PATH=build/web/node/node_modules node bench/web/page_bench.js build-web [TRIES]
+//   NODE_PATH=build/web/node/node_modules node bench/web/page_bench.js build-web [TRIES] [chromium|firefox|both]
 // puppeteer-core comes from the tests' npm install (build/web/node once the
 // web tests have run, or `npm ci` in tests/web).
 "use strict";
@@ -16,12 +17,14 @@ const puppeteer = require("puppeteer-core");
 
 const pageDir = path.resolve(process.argv[2] || "build-web");
 const tries = Number(process.argv[3] || 15);
+const browsers = (process.argv[4] || "both") === "both" ? ["chromium", "firefox"] : [process.argv[4]];
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "bodeplot-bench-"));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
 function sizes() {
-  const page = ["index.html", "page.js", "png.js", "pako_deflate.min.js", "bodeplot.js", "bodeplot.wasm"];
+  const page = ["index.html", "page.js", "png.js", "pako_deflate.min.js", "examples.js", "bodeplot.js", "bodeplot.wasm",
+    "service-worker.js", "manifest.webmanifest", "icon.svg"];
   let raw = 0, packed = 0;
   for (const name of page) {
     const bytes = fs.readFileSync(path.join(pageDir, name));
@@ -49,7 +52,8 @@ function bigFile() {
 }
 
 function serve() {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml",
+    ".webmanifest": "application/manifest+json" };
   const server = http.createServer((request, response) => {
     const name = path.join(pageDir, path.normalize(request.url.split("?")[0]));
     fs.readFile(name, (error, body) => {
@@ -60,18 +64,19 @@ function serve() {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-const waitFor = (page, what) => page.waitForFunction(what, { polling: 5, timeout: 10000 });
-
-(async () => {
-  console.log("sizes:");
-  sizes();
-  const file = bigFile();
-  const server = await serve();
+function launch(name) {
+  const userDataDir = fs.mkdtempSync(path.join(work, "profile-"));
+  if (name === "firefox") {
+    return puppeteer.launch({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true, userDataDir });
+  }
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
+    "--disable-component-update", "--disable-sync", "--disable-quic"];
   if (process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: "/usr/lib/chromium/chromium", headless: true, args,
-    userDataDir: fs.mkdtempSync(path.join(work, "profile-")) });
+  return puppeteer.launch({ executablePath: "/usr/lib/chromium/chromium", headless: true, args, userDataDir });
+}
+
+async function measure(name, file, server) {
+  const browser = await launch(name);
   const url = "http://127.0.0.1:" + server.address().port + "/index.html";
   const banner = [], plot = [], singleBanner = [];
   for (let i = 0; i < tries; i++) {
@@ -90,13 +95,22 @@ const waitFor = (page, what) => page.waitForFunction(what, { polling: 5, timeout
     singleBanner.push(await single.evaluate(() => window.bodeplotTiming.banner));
     await single.close();
   }
-  console.log(`page to banner (no cache): median ${median(banner).toFixed(1)} ms, ` +
-    `range ${Math.min(...banner).toFixed(1)}-${Math.max(...banner).toFixed(1)} ms, ${tries} tries`);
-  console.log(`bodeplot.html from disk to banner: median ${median(singleBanner).toFixed(1)} ms, ` +
-    `range ${Math.min(...singleBanner).toFixed(1)}-${Math.max(...singleBanner).toFixed(1)} ms, ${tries} tries`);
-  console.log(`16383-point file, pick to plot: median ${median(plot).toFixed(1)} ms, ` +
-    `range ${Math.min(...plot).toFixed(1)}-${Math.max(...plot).toFixed(1)} ms, ${tries} tries`);
+  const line = (what, values) => console.log(`${name}: ${what}: median ${median(values).toFixed(1)} ms, ` +
+    `range ${Math.min(...values).toFixed(1)}-${Math.max(...values).toFixed(1)} ms, ${tries} tries`);
+  line("page to banner (no cache)", banner);
+  line("bodeplot.html from disk to banner", singleBanner);
+  line("16383-point file, pick to plot", plot);
   await browser.close();
+}
+
+const waitFor = (page, what) => page.waitForFunction(what, { polling: 5, timeout: 10000 });
+
+(async () => {
+  console.log("sizes:");
+  sizes();
+  const file = bigFile();
+  const server = await serve();
+  for (const name of browsers) await measure(name, file, server);
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 })();
