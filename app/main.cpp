@@ -23,7 +23,7 @@
 #include "drive/directory_files.h"
 #include "platform/kit/key_script.h"
 #include "plotter/file_list.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 using namespace bodeplot;
 

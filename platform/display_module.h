@@ -21,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/display.h"
+#include "core/display.h"
 
 // What a display module exports: opens its display, or gives nothing with the
 // reason in `whyNot` (a string of at most whyNotSize - 1 characters).

@@ -6,9 +6,9 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "screen/extended_float.h"
+#include "numeric/extended_float.h"
 #include "screen/line_editor.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

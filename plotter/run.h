@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/display.h"
+#include "core/display.h"
 #include "plotter/readout.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"

@@ -11,7 +11,7 @@
 #include "platform/kit/key_script.h"
 #include "screen/console.h"
 #include "screen/line_editor.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 namespace {

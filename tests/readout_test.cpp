@@ -9,6 +9,7 @@
 #include "drive/byte_stream.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "platform/kit/readout_text.h"
 #include "plotter/scaling.h"
 #include "test_files.h"
 

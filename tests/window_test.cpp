@@ -15,7 +15,7 @@
 #include "plotter/file_list.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 #include "test_files.h"
 
 namespace bodeplot {

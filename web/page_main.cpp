@@ -8,7 +8,7 @@
 #include <string>
 
 #include "plotter/run.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
 

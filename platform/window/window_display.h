@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/display.h"
+#include "core/display.h"
 #include "platform/window/window_bell.h"
 #include "platform/window/window_layout.h"
 #include "platform/kit/title_readout.h"

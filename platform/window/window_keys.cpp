@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "screen/utf8.h"
+#include "platform/kit/utf8.h"
 
 namespace bodeplot {
 
