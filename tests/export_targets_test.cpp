@@ -13,7 +13,8 @@ namespace {
 TEST(ExportTargetsTest, OneFileOrADirectoryOfPicturesThatClashWithNothing) {
     testkit::TempDir dir;
     std::string error;
-    EXPECT_EQ(pictureTargets(dir.path, {"a/x.dat", "y"}, error), (std::vector<std::string>{dir / "x.png", dir / "y.png"}));
+    EXPECT_EQ(pictureTargets(dir.path, {"a/x.dat", "y"}, error),
+              (std::vector<std::string>{dir / "x.png", dir / "y.png"}));
     EXPECT_EQ(pictureTargets(dir.path + "/", {"x.dat"}, error), std::vector<std::string>{dir / "x.png"});
     EXPECT_EQ(pictureTargets(dir / "p.png", {"x.dat"}, error), std::vector<std::string>{dir / "p.png"});
     EXPECT_EQ(pictureTargets("-", {"-"}, error), std::vector<std::string>{"-"});
