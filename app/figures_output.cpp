@@ -11,7 +11,7 @@
 #include "platform/whole_file.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 
 namespace bodeplot {
 

@@ -17,6 +17,7 @@
 #include "app/export.h"
 #include "app/export_targets.h"
 #include "app/figures_output.h"
+#include "app/help_text.h"
 #include "app/options.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"
@@ -24,7 +25,7 @@
 #include "drive/directory_files.h"
 #include "platform/kit/key_script.h"
 #include "plotter/file_list.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 using namespace bodeplot;
 

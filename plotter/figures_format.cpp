@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "screen/number_form.h"
-#include "screen/utf8.h"
+#include "core/utf8.h"
 
 namespace bodeplot {
 

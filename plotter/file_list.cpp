@@ -4,7 +4,7 @@
 
 #include "drive/directory_files.h"
 #include "plotter/run.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

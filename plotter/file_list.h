@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plotter/response_data.h"
-#include "screen/display.h"
+#include "core/display.h"
 
 namespace bodeplot {
 

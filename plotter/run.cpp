@@ -6,9 +6,9 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "screen/extended_float.h"
+#include "numeric/extended_float.h"
 #include "screen/line_editor.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 
@@ -29,14 +29,6 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 3; ++i) printLine(console, "");
     printLine(console, ruleLine);
     for (int i = 0; i < 6; ++i) printLine(console, "");
-}
-
-// The loaded data drawn on the graphics screen: scaled in place, then the
-// frame and the curves.
-void drawPlot(PlotterRun& run) {
-    scaleToPlot(run.console, run.data, run.limits, run.labels);
-    drawFrame(run.console, run.limits, run.labels);
-    drawCurves(run.console, run.data);
 }
 
 bool isNextFileKey(const Key& key) {
@@ -89,6 +81,12 @@ bool isPreviousFileKey(const Key& key) {
 
 }  // namespace
 
+void drawPlot(PlotterRun& run) {
+    scaleToPlot(run.console, run.data, run.limits, run.labels);
+    drawFrame(run.console, run.limits, run.labels);
+    drawCurves(run.console, run.data);
+}
+
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
     run.console.reportMovesOn = run.steps.reportMovesOn;
     try {
@@ -103,48 +101,6 @@ void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     if (!file) runPlotterWith(run, nullptr);
     const PromptAnswer answer{*file, false};
     runPlotterWith(run, &answer);
-}
-
-namespace {
-
-// "" when `steps` of a run with nothing shown went through, else the
-// message of the report that ended it.
-template <class Steps>
-std::string reportOf(Steps steps) {
-    try {
-        steps();
-    } catch (const FatalError& error) {
-        return error.message;
-    } catch (const RunEnded&) {
-        // Scaling's stop is the one ending short of a fatal error.
-        return std::string(frequencyStopMessage);
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
-    PlotterRun& run = drawing.run;
-    const std::string message = reportOf([&] {
-        loadNamedResponseData(run.data, file);
-        drawPlot(run);
-    });
-    if (message.empty()) run.data = ResponseData{};
-    return message;
-}
-
-std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
-    PlotterRun& run = drawing.run;
-    return reportOf([&] {
-        loadNamedResponseData(run.asRead, file);
-        run.data = run.asRead;
-        scaleToPlot(run.console, run.data, run.limits, run.labels);
-    });
-}
-
-PlotPicture finishedPicture(const PictureRun& drawing) {
-    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, drawing.run.console.graphics.bits.data()};
 }
 
 }  // namespace bodeplot

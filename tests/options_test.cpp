@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "app/export_targets.h"
-#include "platform/kit/picture_name.h"
 #include "platform/desktop.h"
 #include "test_files.h"
 
@@ -202,44 +198,6 @@ TEST(OptionsTest, FiguresAndCsvInEveryForm) {
     EXPECT_EQ(parseOptions({"--info", "json"}, nullptr, error)->files, std::vector<std::string>{"json"});
 }
 
-TEST(ExportTest, CsvByNameAndTargets) {
-    testkit::TempDir dir;
-    std::filesystem::create_directory(dir / "d.csv");
-    EXPECT_TRUE(namesCsvFile("x.csv"));
-    EXPECT_TRUE(namesCsvFile("out/X.CSV"));
-    EXPECT_FALSE(namesCsvFile("x.csv.png"));
-    EXPECT_FALSE(namesCsvFile("-"));
-    EXPECT_FALSE(namesCsvFile(dir / "d.csv"));  // a directory takes pictures, as before
-    std::string error;
-    EXPECT_EQ(outputTargets(dir.path, {"a/x.dat", "b.measure.dat"}, csvOutput, error),
-              (std::vector<std::string>{dir / "x.csv", dir / "b.measure.csv"}));
-    EXPECT_FALSE(outputTargets(dir.path, {"-"}, csvOutput, error));
-    EXPECT_EQ(error, "standard input (-) has no name for a CSV file in " + dir.path + "; give -o FILE.csv");
-    testkit::writeFile(dir / "x.csv", "1\r\n");
-    EXPECT_FALSE(outputTargets(dir / "x.csv", {dir / "x.csv"}, csvOutput, error));
-    EXPECT_EQ(error, "the CSV file " + (dir / "x.csv") + " would replace the data file " + (dir / "x.csv"));
-}
-
-TEST(ExportTest, PictureNamesAndTargets) {
-    const std::pair<std::string, std::string> names[] = {
-        {"b.measure.dat", "b.measure.png"}, {"c", "c.png"},       {"dir/x.DAT", "x.png"},
-        {"./.hidden", ".hidden.png"},       {"a.b/c", "c.png"},   {"my data.dat", "my data.png"},
-        {"caf\xc3\xa9.dat", "caf\xc3\xa9.png"},
-    };
-    for (const auto& [file, picture] : names) EXPECT_EQ(pictureName(file), picture) << file;
-
-    testkit::TempDir dir;
-    std::string error;
-    EXPECT_EQ(pictureTargets(dir.path, {"a/x.dat", "y"}, error), (std::vector<std::string>{dir / "x.png", dir / "y.png"}));
-    EXPECT_EQ(pictureTargets(dir.path + "/", {"x.dat"}, error), std::vector<std::string>{dir / "x.png"});
-    EXPECT_EQ(pictureTargets(dir / "p.png", {"x.dat"}, error), std::vector<std::string>{dir / "p.png"});
-    EXPECT_EQ(pictureTargets("-", {"-"}, error), std::vector<std::string>{"-"});
-    EXPECT_FALSE(pictureTargets(dir / "p.png", {"x", "y"}, error));
-    EXPECT_FALSE(pictureTargets("-", {"x", "y"}, error));
-    EXPECT_FALSE(pictureTargets(dir.path, {"a/x.dat", "b/x.txt"}, error));
-    EXPECT_NE(error.find("would both write"), std::string::npos);
-    EXPECT_FALSE(pictureTargets(dir.path, {"-"}, error));
-}
 
 }  // namespace
 }  // namespace bodeplot

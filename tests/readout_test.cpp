@@ -9,6 +9,7 @@
 #include "drive/byte_stream.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "platform/kit/readout_text.h"
 #include "plotter/scaling.h"
 #include "test_files.h"
 
@@ -23,8 +24,8 @@ struct DrawnTable {
     explicit DrawnTable(const std::string& bytes) {
         PlotConsole run;
         ResponseData data;
-        ByteStream stream = memoryStream(bytes);
-        readResponse(data, stream);
+        testkit::FileBytes file(bytes);
+        readResponse(data, file.stream);
         asRead = data;
         PlotLimits limits;
         AxisLabels labels;

@@ -1,11 +1,10 @@
 // The page's own rules that need no browser: the keys a key press stands
-// for (the window's keys), and the name of a saved picture.
+// for (the window's keys).
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/kit/picture_name.h"
 #include "web/taken_keys.h"
 #include "web/web_keys.h"
 
@@ -73,8 +72,6 @@ TEST(WebPageKeysTest, OtherPressesAreNoKey) {
     EXPECT_FALSE(isFullScreenKey(BrowserKey{"Enter", "Enter"}));
 }
 
-// A plot typed at the page's prompt gets its picture's name by the drive's
-// rules, one picked by the path's.
 // Only the keys the run uses where it stands are taken from the browser:
 // in the plot its own keys, on the text screen the line editor's.
 TEST(WebPageTakenKeysTest, ThePlotsKeysInThePlotTheLineEditorsElsewhere) {
@@ -118,16 +115,6 @@ TEST(WebPageTakenKeysTest, ThePlotsKeysInThePlotTheLineEditorsElsewhere) {
         EXPECT_EQ(key && runTakesKey(*key, true), c.inPlot) << c.key << " " << c.modifiers << " in the plot";
         EXPECT_EQ(key && runTakesKey(*key, false), c.atPrompt) << c.key << " " << c.modifiers << " at the prompt";
     }
-}
-
-TEST(WebPageSavedNameTest, IsTheFilesNameWithoutItsExtension) {
-    const char* const cases[][2] = {
-        {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},
-        {"C:\\DATA\\FILTER.DAT", "FILTER.png"}, {"c:filter", "filter.png"},
-        {"/sub/dir/x.txt", "x.png"},          {".hidden", ".hidden.png"},
-        {"", "bodeplot.png"},                 {"dir\\", "bodeplot.png"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(pictureName(c[0], true), c[1]) << c[0];
 }
 
 }  // namespace

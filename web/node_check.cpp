@@ -11,10 +11,11 @@
 
 #include "platform/kit/key_script.h"
 #include "platform/kit/title_readout.h"
+#include "plotter/picture_run.h"
 #include "plotter/run.h"
 #include "screen/graphics_screen.h"
-#include "screen/readout_table.h"
-#include "screen/run_end.h"
+#include "core/readout_table.h"
+#include "core/run_end.h"
 #include "screen/text_render.h"
 
 using namespace bodeplot;

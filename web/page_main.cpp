@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/run_end.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
-#include "plotter/run.h"
-#include "screen/run_end.h"
+#include "plotter/picture_run.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"

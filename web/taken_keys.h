@@ -3,7 +3,7 @@
 // for where it stands. Every other key press stays the browser's (reload,
 // address bar, history, find, print, developer tools, zoom, Tab and
 // Shift+Tab moving the focus), and the run never sees it.
-#include "screen/key.h"
+#include "core/key.h"
 
 namespace bodeplot {
 

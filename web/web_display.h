@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/kit/title_readout.h"
-#include "screen/display.h"
+#include "core/display.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 

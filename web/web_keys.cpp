@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/utf8.h"
+#include "core/utf8.h"
 
 namespace bodeplot {
 

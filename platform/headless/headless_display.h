@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/kit/key_script.h"
-#include "screen/display.h"
+#include "core/display.h"
 
 namespace bodeplot {
 

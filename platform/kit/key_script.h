@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/key.h"
+#include "core/key.h"
 
 namespace bodeplot {
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "screen/key.h"
+#include "core/key.h"
 
 namespace bodeplot {
 

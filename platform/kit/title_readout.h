@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/display.h"
-#include "screen/readout_table.h"
+#include "core/display.h"
+#include "platform/kit/readout_text.h"
 
 namespace bodeplot {
 

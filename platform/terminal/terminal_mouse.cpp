@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/kit/readout_text.h"
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
 

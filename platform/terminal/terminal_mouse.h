@@ -13,7 +13,7 @@
 #include "platform/kit/title_readout.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_picture.h"
-#include "screen/readout_table.h"
+#include "core/readout_table.h"
 
 namespace bodeplot {
 

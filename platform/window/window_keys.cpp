@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "screen/utf8.h"
+#include "core/utf8.h"
 
 namespace bodeplot {
 
