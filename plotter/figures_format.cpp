@@ -282,21 +282,26 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f) {
     return o.done() + "\n";
 }
 
+char* writeCsvLines(char* out, const ResponseData& data, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        char* const end = out + csvLineMax;
+        out = std::to_chars(out, end, data.frequency[k]).ptr;
+        *out++ = ',';
+        out = std::to_chars(out, end, data.amplitude[k]).ptr;
+        *out++ = ',';
+        out = std::to_chars(out, end, data.phase[k]).ptr;
+        *out++ = '\n';
+    }
+    return out;
+}
+
 std::string pointsCsv(const ResponseData& data, int points) {
     const int n = std::clamp(points, 0, storedPoints(data));
-    std::string out = "frequency,amplitude_db,phase_deg\n";
-    out.reserve(out.size() + static_cast<std::size_t>(n) * 36);
-    char buffer[64];
-    for (int i = 1; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        char* p = buffer;
-        for (const float value : {data.frequency[k], data.amplitude[k], data.phase[k]}) {
-            if (p != buffer) *p++ = ',';
-            p = std::to_chars(p, buffer + sizeof buffer, value).ptr;
-        }
-        *p++ = '\n';
-        out.append(buffer, p);
-    }
+    std::string out(csvHeader.size() + static_cast<std::size_t>(n) * csvLineMax, '\0');
+    std::copy(csvHeader.begin(), csvHeader.end(), out.begin());
+    const char* end = writeCsvLines(out.data() + csvHeader.size(), data, 1, n);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
