@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -15,12 +18,45 @@ namespace bodeplot {
 
 namespace {
 
+// The shortest text of a finite value that reads back as the same value,
+// from `out` on, before `end` (room for 15 characters at least); the end
+// of it.
+// std::to_chars where the C++ library has it for floating point.
+// Elsewhere (the page's library) the same by printf: the fewest digits
+// that read back, written plain or in scientific notation, whichever is
+// shorter (plain of equals), as std::to_chars chooses.
+template <class T>
+char* writeShortest(char* out, char* end, T value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::to_chars(out, end, value).ptr;
+#else
+    const auto room = static_cast<std::size_t>(end - out);
+    const auto readBack = [](const char* text) {
+        return sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text, nullptr))
+                                          : static_cast<T>(std::strtod(text, nullptr));
+    };
+    char scientific[40];
+    int digits = 1;
+    for (; digits < std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (readBack(scientific) == value) break;
+    }
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+    char plain[400];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    const char* text = std::strlen(plain) <= std::strlen(scientific) ? plain : scientific;
+    const std::size_t length = std::min(std::strlen(text), room);
+    std::memcpy(out, text, length);
+    return out + length;
+#endif
+}
+
 template <class T>
 std::string shortest(T value) {
     if (!std::isfinite(value)) return "null";
     char buffer[40];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
+    return std::string(buffer, writeShortest(buffer, buffer + sizeof buffer, value));
 }
 
 // ----- text for people -------------------------------------------------------
@@ -146,6 +182,16 @@ std::string marginJson(const std::optional<std::size_t>& index, const auto& list
     return JsonObject{}.add("value", doubleJson(value(crossing))).add("frequency", doubleJson(crossing.at.frequency)).done();
 }
 
+template <class T, class Write>
+std::string jsonList(const std::vector<T>& list, Write write) {
+    std::string out = "[";
+    for (const T& item : list) {
+        if (out.size() > 1) out += ',';
+        out += write(item);
+    }
+    return out + "]";
+}
+
 std::string cutoffJson(const CutoffSide& side) { return side.at ? doubleJson(side.at->frequency) : "null"; }
 
 }  // namespace
@@ -163,11 +209,8 @@ std::string screenNumber(double value) {
     if (std::abs(value) <= std::numeric_limits<float>::max()) return screenNumber(static_cast<float>(value));
     if (!std::isfinite(value)) return "none";
     char buffer[40];
-    const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    std::string text(buffer, written.ptr);
-    std::replace(text.begin(), text.end(), 'e', 'E');
-    return text;
+    const int length = std::snprintf(buffer, sizeof buffer, "%.7G", value);
+    return std::string(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 std::string figuresText(std::string_view name, const ResponseFigures& f) {
@@ -254,28 +297,22 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f) {
                               .add("above", cutoffJson(f.abovePeak))
                               .done()
                         : "null");
-    std::string gains = "[";
-    for (const GainCrossover& g : f.gainCrossovers) {
-        if (gains.size() > 1) gains += ',';
-        gains += JsonObject{}
-                     .add("frequency", doubleJson(g.at.frequency))
-                     .add("phase", doubleJson(g.phase))
-                     .add("phase_margin", doubleJson(g.phaseMargin))
-                     .add("delay_margin", jsonNumber(g.delayMargin))
-                     .done();
-    }
-    o.add("gain_crossovers", gains + "]");
-    std::string phases = "[";
-    for (const PhaseCrossover& p : f.phaseCrossovers) {
-        if (phases.size() > 1) phases += ',';
-        phases += JsonObject{}
-                      .add("frequency", doubleJson(p.at.frequency))
-                      .add("phase", doubleJson(p.phase))
-                      .add("amplitude", doubleJson(p.amplitude))
-                      .add("gain_margin", doubleJson(p.gainMargin))
-                      .done();
-    }
-    o.add("phase_crossovers", phases + "]");
+    o.add("gain_crossovers", jsonList(f.gainCrossovers, [](const GainCrossover& g) {
+              return JsonObject{}
+                  .add("frequency", doubleJson(g.at.frequency))
+                  .add("phase", doubleJson(g.phase))
+                  .add("phase_margin", doubleJson(g.phaseMargin))
+                  .add("delay_margin", jsonNumber(g.delayMargin))
+                  .done();
+          }));
+    o.add("phase_crossovers", jsonList(f.phaseCrossovers, [](const PhaseCrossover& p) {
+              return JsonObject{}
+                  .add("frequency", doubleJson(p.at.frequency))
+                  .add("phase", doubleJson(p.phase))
+                  .add("amplitude", doubleJson(p.amplitude))
+                  .add("gain_margin", doubleJson(p.gainMargin))
+                  .done();
+          }));
     o.add("gain_margin", marginJson(f.gainMargin, f.phaseCrossovers, [](const PhaseCrossover& p) { return p.gainMargin; }));
     o.add("phase_margin", marginJson(f.phaseMargin, f.gainCrossovers, [](const GainCrossover& g) { return g.phaseMargin; }));
     o.add("delay_margin", marginJson(f.delayMargin, f.gainCrossovers, [](const GainCrossover& g) { return *g.delayMargin; }));
@@ -286,11 +323,11 @@ char* writeCsvLines(char* out, const ResponseData& data, int first, int last) {
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
         char* const end = out + csvLineMax;
-        out = std::to_chars(out, end, data.frequency[k]).ptr;
+        out = writeShortest(out, end, data.frequency[k]);
         *out++ = ',';
-        out = std::to_chars(out, end, data.amplitude[k]).ptr;
+        out = writeShortest(out, end, data.amplitude[k]);
         *out++ = ',';
-        out = std::to_chars(out, end, data.phase[k]).ptr;
+        out = writeShortest(out, end, data.phase[k]);
         *out++ = '\n';
     }
     return out;
