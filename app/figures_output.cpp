@@ -28,9 +28,13 @@ std::string readData(PictureRun& drawing, const std::string& file) {
     return message.empty() ? message : "bodeplot: " + file + ": " + message + "\n";
 }
 
-// The points as CSV. Writing every number in full is most of the work, so
-// a large file's lines are written on up to `workers` cores, each part into
-// its own stretch of one buffer, and the parts then closed up.
+// The points as CSV. Writing every number in full is most of the work
+// (std::to_chars takes about 30 ns a float here, 1.5 ms for the 49,149
+// numbers of a 16383-point file, more than drawing and encoding its
+// picture), so a large file's lines are written on up to `workers` cores,
+// each part into its own stretch of one buffer, and the parts then closed
+// up. That brings `--csv -o x.csv` of such a file to the wall time of its
+// export `-o x.png` (hyperfine -N, 15 cores), at about 3 ms more CPU.
 std::string csvOf(const ResponseData& data, unsigned workers) {
     constexpr int linesAPart = 2048;
     const int points = storedPoints(data);
