@@ -67,7 +67,7 @@ std::string csvOne(const std::string& file, const std::string& target, mode_t mo
     const std::string csv = csvOf(drawing->run.asRead, workers);
     std::string reason;
     if (!writeWholeFile(target, reinterpret_cast<const unsigned char*>(csv.data()), csv.size(), mode, reason)) {
-        return "bodeplot: " + target + ": " + reason + "\n";
+        return "bodeplot: " + (target == "-" ? std::string("standard output") : target) + ": " + reason + "\n";
     }
     return {};
 }
