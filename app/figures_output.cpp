@@ -77,6 +77,7 @@ std::string csvOne(const std::string& file, const std::string& target, mode_t mo
 int printFigures(const std::vector<std::string>& files, FiguresForm form) {
     bool failed = false;
     bool printed = false;
+    int writeError = 0;
     for (const std::string& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
         const std::string report = readData(*drawing, file);
@@ -91,11 +92,12 @@ int printFigures(const std::vector<std::string>& files, FiguresForm form) {
         const std::string text = form == FiguresForm::json ? figuresJson(file, figures) : figuresText(file, figures);
         // A blank line between the files' texts.
         if (form == FiguresForm::text && printed) std::fputc('\n', stdout);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError == 0) writeError = errno;
         printed = true;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "bodeplot: standard output: %s\n", std::strerror(errno));
+    if (std::fflush(stdout) != 0 && writeError == 0) writeError = errno;
+    if (writeError != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "bodeplot: standard output: %s\n", std::strerror(writeError != 0 ? writeError : EIO));
         return 1;
     }
     return failed ? 1 : 0;
