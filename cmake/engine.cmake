@@ -1,8 +1,8 @@
 # The engine: the screens and the console (screen/), the run, the data file,
 # scaling, frame, curves, readout and figures (plotter/), and the data
-# file's drive (drive/). It builds with the C++ standard library alone, so that every
-# front end can take it as it is: the displays and the export here, and a
-# build of its own for the page (include() this file from there).
+# file's drive (drive/). It builds with the C++ standard library alone, so
+# that every front end can take it as it is: the displays and the export
+# here, and a build of its own for the page (include() this file from there).
 #
 # What it sets: the target bodeplot_engine (a static library), the option
 # BODEPLOT_SOFT_EXTENDED, and BODEPLOT_WARNINGS, the project's warnings, for
