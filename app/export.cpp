@@ -44,13 +44,6 @@ std::string exportOne(const std::string& file, const std::string& target, int sc
     return {};
 }
 
-unsigned processorCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The files of one export shared out among the workers. The reports go to
 // stderr in the files' order, each as soon as those before it are done.
 struct Batch {
@@ -114,6 +107,13 @@ void work(Batch& batch) {
 }
 
 }  // namespace
+
+unsigned processorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
     return exportFiles(files, targets, [scale](const std::string& file, const std::string& target, mode_t mode) {

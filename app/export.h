@@ -21,6 +21,9 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
 // failed.
 using ExportOne = std::function<std::string(const std::string& file, const std::string& target, mode_t mode)>;
 
+// The cores this process may run on.
+unsigned processorCount();
+
 // Each file exported to its target by `one`, as exportPictures does it:
 // on every core, the reports in the files' order, the same statuses.
 int exportFiles(const std::vector<std::string>& files, const std::vector<std::string>& targets, const ExportOne& one);

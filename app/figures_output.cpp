@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/export.h"
 #include "platform/whole_file.h"
@@ -24,15 +28,46 @@ std::string readData(PictureRun& drawing, const std::string& file) {
     return message.empty() ? message : "bodeplot: " + file + ": " + message + "\n";
 }
 
-std::string csvOne(const std::string& file, const std::string& target, mode_t mode) {
+// The points as CSV. Writing every number in full is most of the work
+// (std::to_chars takes about 30 ns a float here, 1.5 ms for the 49,149
+// numbers of a 16383-point file, more than drawing and encoding its
+// picture), so a large file's lines are written on up to `workers` cores,
+// each part into its own stretch of one buffer, and the parts then closed
+// up. That brings `--csv -o x.csv` of such a file to the wall time of its
+// export `-o x.png` (hyperfine -N, 15 cores), at about 3 ms more CPU.
+std::string csvOf(const ResponseData& data, unsigned workers) {
+    constexpr int linesAPart = 2048;
+    const int points = storedPoints(data);
+    const int parts = std::clamp(points / linesAPart, 1, static_cast<int>(workers));
+    if (parts == 1) return pointsCsv(data, points);
+    const auto firstOf = [&](int part) { return 1 + static_cast<int>(static_cast<long>(points) * part / parts); };
+    // Not cleared first: each part touches only the pages it writes.
+    const std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(points) * csvLineMax]);
+    const auto startOf = [&](int part) { return buffer.get() + static_cast<std::size_t>(firstOf(part) - 1) * csvLineMax; };
+    std::vector<char*> ends(static_cast<std::size_t>(parts));
+    {
+        std::vector<std::jthread> threads;
+        for (int part = 1; part < parts; ++part) {
+            threads.emplace_back([&, part] {
+                ends[static_cast<std::size_t>(part)] = writeCsvLines(startOf(part), data, firstOf(part), firstOf(part + 1) - 1);
+            });
+        }
+        ends[0] = writeCsvLines(startOf(0), data, 1, firstOf(1) - 1);
+    }
+    std::string out(csvHeader);
+    out.reserve(csvHeader.size() + static_cast<std::size_t>(ends.back() - buffer.get()));
+    for (int part = 0; part < parts; ++part) out.append(startOf(part), ends[static_cast<std::size_t>(part)]);
+    return out;
+}
+
+std::string csvOne(const std::string& file, const std::string& target, mode_t mode, unsigned workers) {
     const auto drawing = std::make_unique<PictureRun>();
     const std::string report = readData(*drawing, file);
     if (!report.empty()) return report;
-    const ResponseData& data = drawing->run.asRead;
-    const std::string csv = pointsCsv(data, storedPoints(data));
+    const std::string csv = csvOf(drawing->run.asRead, workers);
     std::string reason;
     if (!writeWholeFile(target, reinterpret_cast<const unsigned char*>(csv.data()), csv.size(), mode, reason)) {
-        return "bodeplot: " + target + ": " + reason + "\n";
+        return "bodeplot: " + (target == "-" ? std::string("standard output") : target) + ": " + reason + "\n";
     }
     return {};
 }
@@ -42,6 +77,7 @@ std::string csvOne(const std::string& file, const std::string& target, mode_t mo
 int printFigures(const std::vector<std::string>& files, FiguresForm form) {
     bool failed = false;
     bool printed = false;
+    int writeError = 0;
     for (const std::string& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
         const std::string report = readData(*drawing, file);
@@ -56,18 +92,23 @@ int printFigures(const std::vector<std::string>& files, FiguresForm form) {
         const std::string text = form == FiguresForm::json ? figuresJson(file, figures) : figuresText(file, figures);
         // A blank line between the files' texts.
         if (form == FiguresForm::text && printed) std::fputc('\n', stdout);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError == 0) writeError = errno;
         printed = true;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "bodeplot: standard output: %s\n", std::strerror(errno));
+    if (std::fflush(stdout) != 0 && writeError == 0) writeError = errno;
+    if (writeError != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "bodeplot: standard output: %s\n", std::strerror(writeError != 0 ? writeError : EIO));
         return 1;
     }
     return failed ? 1 : 0;
 }
 
 int writePointsCsv(const std::vector<std::string>& files, const std::vector<std::string>& targets) {
-    return exportFiles(files, targets, csvOne);
+    // A batch runs on every core already, a file at a time on each.
+    const unsigned workers = files.size() == 1 ? processorCount() : 1;
+    return exportFiles(files, targets, [workers](const std::string& file, const std::string& target, mode_t mode) {
+        return csvOne(file, target, mode, workers);
+    });
 }
 
 }  // namespace bodeplot

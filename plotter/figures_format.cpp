@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -17,70 +18,39 @@ namespace bodeplot {
 
 namespace {
 
-#if defined(__cpp_lib_to_chars)
+// The shortest text of a finite value that reads back as the same value,
+// from `out` on, before `end` (room for 15 characters at least); the end
+// of it.
+// std::to_chars where the C++ library has it for floating point.
+// Elsewhere (the page's library) the same by printf: the fewest digits
+// that read back, written plain or in scientific notation, whichever is
+// shorter (plain of equals), as std::to_chars chooses.
 template <class T>
-char* writeShortest(char* at, char* end, T value) {
-    return std::to_chars(at, end, value).ptr;
-}
+char* writeShortest(char* out, char* end, T value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::to_chars(out, end, value).ptr;
 #else
-// Where the C++ library has no std::to_chars for floating point (the
-// WebAssembly build's): the same text from printf. The fewest significant
-// digits that read back as `value`, written as fixed or scientific,
-// whichever is shorter (fixed for a tie), as std::to_chars writes them.
-template <class T>
-T readBack(const char* text) {
-    if constexpr (sizeof(T) == sizeof(float)) {
-        return std::strtof(text, nullptr);
-    } else {
-        return std::strtod(text, nullptr);
+    const auto room = static_cast<std::size_t>(end - out);
+    const auto readBack = [](const char* text) {
+        return sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text, nullptr))
+                                          : static_cast<T>(std::strtod(text, nullptr));
+    };
+    char scientific[40];
+    int digits = 1;
+    for (; digits < std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (readBack(scientific) == value) break;
     }
-}
-
-template <class T>
-char* writeShortest(char* at, char* end, T value) {
-    std::string text;
-    if (value == 0) {
-        text = std::signbit(value) ? "-0" : "0";
-    } else {
-        char scientific[64];
-        const int most = std::numeric_limits<T>::max_digits10;
-        for (int digits = 1; digits <= most; ++digits) {
-            std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
-            if (readBack<T>(scientific) == value) break;
-        }
-        const std::string_view written = scientific;
-        const bool negative = written.front() == '-';
-        const std::size_t e = written.find('e');
-        std::string digits;
-        for (const char c : written.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
-            if (c != '.') digits += c;
-        }
-        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-        const int exponent = std::atoi(scientific + e + 1);
-        std::string fixed;
-        if (exponent >= 0) {
-            const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                // A whole number: its exact digits, as many as the shortest's place needs.
-                char exact[400];
-                std::snprintf(exact, sizeof exact, "%.0f", std::abs(static_cast<double>(value)));
-                fixed = exact;
-            } else {
-                fixed = digits.substr(0, whole) + "." + digits.substr(whole);
-            }
-        } else {
-            fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        }
-        char power[8];
-        std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        const std::string science = digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + power;
-        text = (negative ? "-" : "") + (science.size() < fixed.size() ? science : fixed);
-    }
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(end - at));
-    std::copy_n(text.data(), length, at);
-    return at + length;
-}
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+    char plain[400];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    const char* text = std::strlen(plain) <= std::strlen(scientific) ? plain : scientific;
+    const std::size_t length = std::min(std::strlen(text), room);
+    std::memcpy(out, text, length);
+    return out + length;
 #endif
+}
 
 template <class T>
 std::string shortest(T value) {
@@ -212,6 +182,16 @@ std::string marginJson(const std::optional<std::size_t>& index, const auto& list
     return JsonObject{}.add("value", doubleJson(value(crossing))).add("frequency", doubleJson(crossing.at.frequency)).done();
 }
 
+template <class T, class Write>
+std::string jsonList(const std::vector<T>& list, Write write) {
+    std::string out = "[";
+    for (const T& item : list) {
+        if (out.size() > 1) out += ',';
+        out += write(item);
+    }
+    return out + "]";
+}
+
 std::string cutoffJson(const CutoffSide& side) { return side.at ? doubleJson(side.at->frequency) : "null"; }
 
 }  // namespace
@@ -229,11 +209,8 @@ std::string screenNumber(double value) {
     if (std::abs(value) <= std::numeric_limits<float>::max()) return screenNumber(static_cast<float>(value));
     if (!std::isfinite(value)) return "none";
     char buffer[40];
-    // Seven significant digits, as printf's %g writes them.
-    std::snprintf(buffer, sizeof buffer, "%.7g", value);
-    std::string text(buffer);
-    std::replace(text.begin(), text.end(), 'e', 'E');
-    return text;
+    const int length = std::snprintf(buffer, sizeof buffer, "%.7G", value);
+    return std::string(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 std::string figuresText(std::string_view name, const ResponseFigures& f) {
@@ -320,49 +297,48 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f) {
                               .add("above", cutoffJson(f.abovePeak))
                               .done()
                         : "null");
-    std::string gains = "[";
-    for (const GainCrossover& g : f.gainCrossovers) {
-        if (gains.size() > 1) gains += ',';
-        gains += JsonObject{}
-                     .add("frequency", doubleJson(g.at.frequency))
-                     .add("phase", doubleJson(g.phase))
-                     .add("phase_margin", doubleJson(g.phaseMargin))
-                     .add("delay_margin", jsonNumber(g.delayMargin))
-                     .done();
-    }
-    o.add("gain_crossovers", gains + "]");
-    std::string phases = "[";
-    for (const PhaseCrossover& p : f.phaseCrossovers) {
-        if (phases.size() > 1) phases += ',';
-        phases += JsonObject{}
-                      .add("frequency", doubleJson(p.at.frequency))
-                      .add("phase", doubleJson(p.phase))
-                      .add("amplitude", doubleJson(p.amplitude))
-                      .add("gain_margin", doubleJson(p.gainMargin))
-                      .done();
-    }
-    o.add("phase_crossovers", phases + "]");
+    o.add("gain_crossovers", jsonList(f.gainCrossovers, [](const GainCrossover& g) {
+              return JsonObject{}
+                  .add("frequency", doubleJson(g.at.frequency))
+                  .add("phase", doubleJson(g.phase))
+                  .add("phase_margin", doubleJson(g.phaseMargin))
+                  .add("delay_margin", jsonNumber(g.delayMargin))
+                  .done();
+          }));
+    o.add("phase_crossovers", jsonList(f.phaseCrossovers, [](const PhaseCrossover& p) {
+              return JsonObject{}
+                  .add("frequency", doubleJson(p.at.frequency))
+                  .add("phase", doubleJson(p.phase))
+                  .add("amplitude", doubleJson(p.amplitude))
+                  .add("gain_margin", doubleJson(p.gainMargin))
+                  .done();
+          }));
     o.add("gain_margin", marginJson(f.gainMargin, f.phaseCrossovers, [](const PhaseCrossover& p) { return p.gainMargin; }));
     o.add("phase_margin", marginJson(f.phaseMargin, f.gainCrossovers, [](const GainCrossover& g) { return g.phaseMargin; }));
     o.add("delay_margin", marginJson(f.delayMargin, f.gainCrossovers, [](const GainCrossover& g) { return *g.delayMargin; }));
     return o.done() + "\n";
 }
 
+char* writeCsvLines(char* out, const ResponseData& data, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        char* const end = out + csvLineMax;
+        out = writeShortest(out, end, data.frequency[k]);
+        *out++ = ',';
+        out = writeShortest(out, end, data.amplitude[k]);
+        *out++ = ',';
+        out = writeShortest(out, end, data.phase[k]);
+        *out++ = '\n';
+    }
+    return out;
+}
+
 std::string pointsCsv(const ResponseData& data, int points) {
     const int n = std::clamp(points, 0, storedPoints(data));
-    std::string out = "frequency,amplitude_db,phase_deg\n";
-    out.reserve(out.size() + static_cast<std::size_t>(n) * 36);
-    char buffer[64];
-    for (int i = 1; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        char* p = buffer;
-        for (const float value : {data.frequency[k], data.amplitude[k], data.phase[k]}) {
-            if (p != buffer) *p++ = ',';
-            p = writeShortest(p, buffer + sizeof buffer, value);
-        }
-        *p++ = '\n';
-        out.append(buffer, p);
-    }
+    std::string out(csvHeader.size() + static_cast<std::size_t>(n) * csvLineMax, '\0');
+    std::copy(csvHeader.begin(), csvHeader.end(), out.begin());
+    const char* end = writeCsvLines(out.data() + csvHeader.size(), data, 1, n);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 

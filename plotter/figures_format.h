@@ -2,6 +2,7 @@
 // The figures of a response and its points as text: for people (aligned,
 // with units, numbers as the screen writes them), as one JSON object, and
 // the points as CSV. Each writes into a string; the standard library alone.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,13 @@ std::string figuresJson(std::string_view name, const ResponseFigures& figures);
 // header "frequency,amplitude_db,phase_deg", one line a point, the values
 // in floatJson's form, every line ended by LF.
 std::string pointsCsv(const ResponseData& data, int points);
+
+// pointsCsv's parts: its header line, and the lines of points `first` to
+// `last` written from `out` on, in csvLineMax bytes a line (three numbers
+// of at most 15 characters, two commas and LF); the end of what was
+// written.
+inline constexpr std::string_view csvHeader = "frequency,amplitude_db,phase_deg\n";
+inline constexpr std::size_t csvLineMax = 48;
+char* writeCsvLines(char* out, const ResponseData& data, int first, int last);
 
 }  // namespace bodeplot

@@ -38,8 +38,7 @@ std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
     PlotterRun& run = drawing.run;
     return reportOf([&] {
         loadNamedResponseData(run.asRead, file);
-        run.data = run.asRead;
-        scaleToPlot(run.console, run.data, run.limits, run.labels);
+        checkScale(run.console, run.asRead);
     });
 }
 

@@ -37,8 +37,8 @@ struct PictureRun {
 std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file);
 
 // The data of a named file as its plot takes it, nothing shown or drawn:
-// the values as read in `drawing.run.asRead`, scaled in `drawing.run.data`,
-// so that a file fails here as its plot would. "" when it would be drawn,
+// the values as read in `drawing.run.asRead`, checked as scaling checks
+// them, so that a file fails here as its plot would. "" when it would be drawn,
 // otherwise the message of the report that would have ended the run.
 std::string readPlotData(PictureRun& drawing, const NamedDataFile& file);
 

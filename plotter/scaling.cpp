@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "plotter/fp_check.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 
@@ -55,18 +56,10 @@ void mapPoints(ResponseData& data, std::size_t count, const PlotLimits& extremes
     }
 }
 
-}  // namespace
-
-void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels) {
-    // With no points the extremes are undefined: the labels show 0 and the
-    // frame is drawn without curves.
-    if (data.pointCount < 1) {
-        labels = AxisLabels{};
-        limits = plotRectangle;
-        return;
-    }
-    const auto count = static_cast<std::size_t>(data.pointCount);
-
+// Scaling up to the points' mapping: the extremes into `limits` (on a
+// logarithmic axis the frequencies' as logarithms) and `labels`, and the
+// frequency check.
+void findScale(Console& console, const ResponseData& data, std::size_t count, PlotLimits& limits, AxisLabels& labels) {
     findExtremes(data, count, limits);
     // Kept before any logarithm: the frame shows the frequencies as read.
     labels.lowFrequency = limits.xMin;
@@ -82,10 +75,32 @@ void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisL
         limits.xMax = naturalLogToSingle(limits.xMax);
         limits.xMin = naturalLogToSingle(limits.xMin);
     }
+}
 
+}  // namespace
+
+void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels) {
+    // With no points the extremes are undefined: the labels show 0 and the
+    // frame is drawn without curves.
+    if (data.pointCount < 1) {
+        labels = AxisLabels{};
+        limits = plotRectangle;
+        return;
+    }
+    const auto count = static_cast<std::size_t>(data.pointCount);
+    findScale(console, data, count, limits, labels);
     mapPoints(data, count, limits);
-
     limits = plotRectangle;
+}
+
+void checkScale(Console& console, const ResponseData& data) {
+    if (data.pointCount < 1) return;
+    PlotLimits extremes;
+    AxisLabels labels;
+    findScale(console, data, static_cast<std::size_t>(data.pointCount), extremes, labels);
+    // Every point lies within the extremes: a zero span makes every
+    // quotient of the mapping 0/0, the first of them at point 1.
+    if (extremes.xMax == extremes.xMin || extremes.yMax == extremes.yMin) fail("Overflow");
 }
 
 }  // namespace bodeplot

@@ -31,4 +31,9 @@ constexpr std::string_view frequencyStopMessage = "Error !!! Frequency must be g
 // with a message on the console; a zero span throws FatalError("Overflow").
 void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels);
 
+// Ends the run as scaleToPlot would for `data`, with the same stop or
+// fatal error, without mapping a point: for a reader of the data that
+// draws nothing.
+void checkScale(Console& console, const ResponseData& data);
+
 }  // namespace bodeplot

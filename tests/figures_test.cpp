@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "plotter/figures_format.h"
+#include "plotter/picture_run.h"
+#include "test_files.h"
 
 namespace bodeplot {
 namespace {
@@ -170,6 +175,43 @@ TEST(FiguresTest, ExtremesPeakAndCountAreThoseOfThePointsThePlotUses) {
     EXPECT_EQ(none.points, 0);
     EXPECT_TRUE(none.gainCrossovers.empty());
     EXPECT_NE(figuresText("x", none).find("0, linear frequency axis"), std::string::npos);
+}
+
+// The figures read a file without drawing it: it must fail as its plot
+// does, with the same message, or be read as the plot reads it.
+TEST(FiguresTest, AFileFailsForItsFiguresAsItsPlotWould) {
+    testkit::TempDir dir;
+    std::vector<std::string> files;
+    for (const char* folder : {"/examples", "/tests/fuzz/seeds"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(BODEPLOT_SOURCE_DIR + std::string(folder))) {
+            files.push_back(entry.path());
+        }
+    }
+    const std::pair<const char*, const char*> made[] = {
+        {"same-frequency.dat", "2\r\n5,1,0\r\n5,2,0\r\n"},
+        {"signed-zeros.dat", "2\r\n0,1,0\r\n-0,2,0\r\n"},
+        {"same-amplitude.dat", "-2\r\n5,1,0\r\n50,1,0\r\n"},
+        // Two frequencies whose logarithms are one single-precision value.
+        {"same-logarithm.dat", "-2\r\n1e30,1,0\r\n1.0000001e30,2,0\r\n"},
+        {"one-point.dat", "1\r\n5,1,0\r\n"},
+        {"no-points.dat", "0\r\n"},
+        {"log-negative.dat", "-3\r\n5,1,0\r\n-1,2,0\r\n6,3,0\r\n"},
+        {"wide.dat", "2\r\n-3e38,-3e38,3e38\r\n3e38,3e38,-3e38\r\n"},
+    };
+    for (const auto& [name, bytes] : made) {
+        testkit::writeFile(dir / name, bytes);
+        files.push_back(dir / name);
+    }
+    for (const std::string& file : files) {
+        PictureRun drawn, read;
+        const std::string plotted = drawPlotPicture(drawn, NamedDataFile{file, STDIN_FILENO});
+        EXPECT_EQ(readPlotData(read, NamedDataFile{file, STDIN_FILENO}), plotted) << file;
+        if (!plotted.empty()) continue;
+        ResponseData asLoaded;
+        loadNamedResponseData(asLoaded, NamedDataFile{file, STDIN_FILENO});
+        EXPECT_EQ(pointsCsv(read.run.asRead, read.run.asRead.pointCount), pointsCsv(asLoaded, asLoaded.pointCount))
+            << file;
+    }
 }
 
 TEST(FiguresTest, PhaseMarginsAreBroughtIntoOneTurnAround0) {

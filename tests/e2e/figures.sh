@@ -162,6 +162,14 @@ status=0
 [[ $status -eq 1 && "$(cat stderr.txt)" == "bodeplot: /dev/full: No space left on device" ]] ||
   fail "a full device: status $status, '$(cat stderr.txt)'"
 status=0
+"$exe" --csv in/odd.dat >/dev/full 2>stderr.txt || status=$?
+[[ $status -eq 1 && "$(cat stderr.txt)" == "bodeplot: standard output: No space left on device" ]] ||
+  fail "--csv to a full standard output: status $status, '$(cat stderr.txt)'"
+status=0
+"$exe" --info in/loop.dat >/dev/full 2>stderr.txt || status=$?
+[[ $status -eq 1 && "$(cat stderr.txt)" == "bodeplot: standard output: No space left on device" ]] ||
+  fail "--info to a full standard output: status $status, '$(cat stderr.txt)'"
+status=0
 "$exe" -o out/ --csv in/odd.dat in/empty-missing.dat 2>stderr.txt || status=$?
 [[ $status -eq 1 && "$(cat stderr.txt)" == "bodeplot: in/empty-missing.dat: File not found" ]] ||
   fail "a batch with a failure: status $status, '$(cat stderr.txt)'"
