@@ -339,6 +339,24 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
+  await check(browserName + ": the figures beside the plot are the command line's, as text; full screen shows the screen alone", async () => {
+    const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
+    await tryExample(page);
+    const expected = execFileSync(exe, ["--info", path.join(examples, "bandpass.dat")], { encoding: "utf8" })
+      .trimEnd().split("\n").slice(1).map((line) => [line.slice(2, 22).trim(), line.slice(22)]);
+    await until("the figures", () => page.evaluate(() => document.querySelectorAll("#figures tr").length > 0));
+    const shown = await page.$$eval("#figures tr", (rows) => rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
+    assert.deepStrictEqual(shown, expected);
+    assert.strictEqual(await page.$eval("#figures caption", (caption) => caption.textContent), "bandpass.dat");
+    const before = (await (await page.$("#screen")).boundingBox()).width;
+    await page.click("#full");
+    await until("full screen", () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id === "screen-box"));
+    await until("the screen at its largest", async () => (await (await page.$("#screen")).boundingBox()).width > before);
+    assert.ok(await showsExport(page, examplePictures.bandpass));
+    await page.evaluate(() => document.exitFullscreen());
+    await page.close();
+  });
+
   await check(browserName + ": the screen as text for screen readers", async () => {
     const page = await open();
     await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
