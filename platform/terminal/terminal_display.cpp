@@ -180,7 +180,9 @@ bool TerminalDisplay::open(std::string& whyNot) {
             picture_->setMode(*forced);
         } else if (inputTty_ && mayAskTerminal(environ)) {
             winsize ws{};
-            const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+            const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+                                   believablePixels(ws.ws_xpixel, ws.ws_ypixel) &&
+                                   believableCell(ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row);
             askTerminal(!pixelSize);
             picture_->setMode(pictureModeFromAnswers(input_.answers(), mode));
         }
@@ -240,7 +242,9 @@ TerminalSize TerminalDisplay::querySize() const {
     if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         size.columns = ws.ws_col;
         size.rows = ws.ws_row;
-        if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+        // An absurd pixel size is no answer: the cells alone count then.
+        if (believablePixels(ws.ws_xpixel, ws.ws_ypixel) &&
+            believableCell(ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row)) {
             size.cellWidth = ws.ws_xpixel / ws.ws_col;
             size.cellHeight = ws.ws_ypixel / ws.ws_row;
         }

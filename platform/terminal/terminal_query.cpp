@@ -37,7 +37,7 @@ bool takeCsiAnswer(unsigned long command, const long* args, std::size_t count, T
         return true;
     }
     if (command == csiCommand('t') && count >= 3 && args[0] == 6) {
-        if (args[1] > 0 && args[2] > 0 && args[1] < 1000 && args[2] < 1000) {
+        if (believableCell(args[2], args[1])) {
             answers.cellHeight = static_cast<int>(args[1]);
             answers.cellWidth = static_cast<int>(args[2]);
         }
@@ -87,7 +87,7 @@ void AnswerScanner::feed(std::string_view bytes, TerminalAnswers& answers, std::
                         values[n++] = std::strtol(std::string(body.substr(at, end - at)).c_str(), nullptr, 10);
                         at = end + 1;
                     }
-                    if (n >= 4 && values[0] == 2 && values[1] == 0 && values[2] > 0 && values[3] > 0) {
+                    if (n >= 4 && values[0] == 2 && values[1] == 0 && believablePixels(values[2], values[3])) {
                         answers.sixelMaxWidth = static_cast<int>(values[2]);
                         answers.sixelMaxHeight = static_cast<int>(values[3]);
                     }

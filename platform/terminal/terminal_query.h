@@ -25,6 +25,23 @@ struct TerminalAnswers {
     int cellHeight = 0;
 };
 
+// What a terminal says of its size is believed only within these bounds:
+// a window of more pixels, or a cell of more pixels, is no answer at all
+// (the program then goes by the cells alone). The picture never grows
+// beyond the largest whole scale either, whatever the window's size.
+inline constexpr int largestTerminalPixels = 16384;
+inline constexpr int largestCellPixels = 64;
+inline constexpr int largestPictureScale = 8;
+
+// A window of `width` x `height` pixels as a terminal reports it: true when
+// both lie from 1 to largestTerminalPixels.
+inline bool believablePixels(long width, long height) {
+    return width > 0 && height > 0 && width <= largestTerminalPixels && height <= largestTerminalPixels;
+}
+inline bool believableCell(long width, long height) {
+    return width > 0 && height > 0 && width <= largestCellPixels && height <= largestCellPixels;
+}
+
 // The image id kitty's graphics query uses, so that its answer is known.
 inline constexpr int kittyQueryId = 4207;
 
