@@ -99,7 +99,7 @@ void TerminalInput::takeDecoded(const TermKeyKey& key) {
 void TerminalInput::takeDecodedKeys() {
     if (termkey_ == nullptr) return;
     for (;;) {
-        TermKeyKey key;
+        TermKeyKey key{};
         const TermKeyResult result = termkey_getkey(termkey_, &key);
         partialKey_ = result == TERMKEY_RES_AGAIN;
         if (result == TERMKEY_RES_EOF) {
@@ -134,7 +134,7 @@ void TerminalInput::forcePending() {
     // Nothing followed the Esc in time: it is a key of its own. Settled at
     // once, before any further byte can join what libtermkey holds.
     for (int i = 0; partialKey_ && i < 8; ++i) {
-        TermKeyKey key;
+        TermKeyKey key{};
         if (termkey_getkey_force(termkey_, &key) != TERMKEY_RES_KEY) break;
         takeDecoded(key);
         takeDecodedKeys();
@@ -221,7 +221,7 @@ void TerminalInput::discardTypedKeys() {
     if (termkey_ == nullptr) return;
     tcflush(fd_, TCIFLUSH);
     answerScanner_.release();
-    TermKeyKey key;
+    TermKeyKey key{};
     while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
     }
     partialKey_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace bodeplot {
 
@@ -265,6 +266,19 @@ void AnswerScanner::endCsi(unsigned char final, TerminalAnswers& answers, std::s
         // parameters libtermkey would take three bytes too, of whatever
         // follows.
         safe = parameters == 0 || parameters >= 3;
+    } else if (final == 'u' || final == '~') {
+        // A character key by its code (CSI code ; modifiers u, and
+        // CSI 27 ; modifiers ; code ~): libtermkey leaves the key half made
+        // where the code is missing.
+        const std::string_view body = std::string_view(held_).substr(meta_ ? 3 : 2);
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0; at <= body.size();) {
+            const std::size_t end = std::min(body.find(';', at), body.size());
+            fields.push_back(body.substr(at, end - at));
+            at = end + 1;
+        }
+        if (final == 'u') safe = !fields[0].empty();
+        if (final == '~' && fields[0] == "27") safe = fields.size() >= 3 && !fields[2].empty();
     }
     if (!safe) {
         drop();
