@@ -22,6 +22,7 @@
 #include "platform/headless/headless_display.h"
 #include "drive/directory_files.h"
 #include "platform/headless/key_script.h"
+#include "platform/printable_name.h"
 #include "plotter/file_list.h"
 #include "screen/run_end.h"
 
@@ -104,21 +105,21 @@ int takeKeysFromTerminal() {
 
 // The files the FILE and DIR arguments name; nothing, told on stderr, when
 // directories alone were named and hold no file.
-std::optional<std::vector<std::string>> dataFiles(const std::vector<std::string>& arguments) {
+std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string>& arguments) {
     std::vector<std::string> emptyDirectories;
-    std::vector<std::string> files = dataFilesOf(arguments, emptyDirectories);
+    std::vector<DataFilePath> files = dataFilesOf(arguments, emptyDirectories);
     if (files.empty() && !emptyDirectories.empty()) {
-        std::fprintf(stderr, "bodeplot: %s: no files in it\n", emptyDirectories.front().c_str());
+        std::fprintf(stderr, "bodeplot: %s: no files in it\n", printableName(emptyDirectories.front()).c_str());
         return std::nullopt;
     }
     return files;
 }
 
 int exportAll(const Options& options) {
-    const std::optional<std::vector<std::string>> files = dataFiles(options.files);
+    const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, *files, error);
+    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
     if (!targets) return usageError(error);
     return exportPictures(*files, *targets, options.scale);
 }
@@ -140,10 +141,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->outputGiven) return exportAll(*options);
-    const std::optional<std::vector<std::string>> paths = dataFiles(options->files);
+    const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
-    for (const std::string& path : *paths) files.push_back(NamedDataFile{path, STDIN_FILENO});
+    for (const DataFilePath& path : *paths) {
+        // A name with control characters shows quoted at the prompt.
+        const std::string shown = printableName(path.path);
+        files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed, shown == path.path ? "" : shown});
+    }
     const auto standardInput =
         std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
     if (standardInput != files.end()) {

@@ -61,13 +61,14 @@ bool isPreviousFileKey(const Key& key) {
         presentScreen(console);
         loadResponseData(run.data, *run.fileName);
     } else {
-        showAnsweredPrompt(console, filePrompt, answer->file.path);
+        showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
         presentScreen(console);
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);
         } else {
-            loadNamedResponseData(run.data, answer->file);
+            // A person at the keys can end the wait for a pipe.
+            loadNamedResponseData(run.data, answer->file, console.display->redirected() ? nullptr : &console);
         }
     }
     // Drawing rewrites the values in place; the readout shows them as read.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/printable_name.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
@@ -424,7 +425,8 @@ void TerminalDisplay::showReadout(const ReadoutTable& table) {
 }
 
 void TerminalDisplay::showTitle(const char* title) {
-    const std::string sequence = fileNamed(readout_, title);
+    // The title is the terminal's: a name in it holds no control.
+    const std::string sequence = fileNamed(readout_, printableName(title));
     if (outputTty_) writeOut(sequence);
 }
 
