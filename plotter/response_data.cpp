@@ -1,9 +1,6 @@
 #include "plotter/response_data.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <new>
 #include <string>
 #include <utility>
@@ -12,7 +9,6 @@
 #include "drive/file_name.h"
 #include "drive/host_files.h"
 #include "plotter/item_reader.h"
-#include "screen/console.h"
 #include "screen/run_end.h"
 
 namespace bodeplot {
@@ -67,24 +63,6 @@ std::string_view openDataFile(const HostName& name, HostFile& file) {
 
 namespace {
 
-// How often the keys are looked at while a pipe has nothing to read.
-constexpr int keyLookMs = 100;
-
-// Returns once the file has something to read (or its writer is gone).
-void waitWithKeys(int descriptor, void* context) {
-    Console& console = *static_cast<Console*>(context);
-    for (;;) {
-        pollfd ready{descriptor, POLLIN, 0};
-        const int n = ::poll(&ready, 1, keyLookMs);
-        if (n > 0 || (n < 0 && errno != EINTR)) return;
-        const Key key = console.display->readKey(0);
-        if (key.kind == KeyKind::breakKey || key.kind == KeyKind::endOfInput ||
-            (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q'))) {
-            endProgram(console);
-        }
-    }
-}
-
 void readOpenedFile(ResponseData& data, HostFile& file) {
     ByteStream stream = fileStream(file);
     try {
@@ -110,13 +88,14 @@ void loadResponseData(ResponseData& data, std::string_view fileName) {
     // The file closes here, after the last point, as it does on any failure.
 }
 
-void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, Console* keys) {
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, void (*wait)(int, void*),
+                           void* waitContext) {
     HostOpenResult opened = file.path == "-" ? openHostDescriptor(file.inputDescriptor, file.fromStart)
                                              : openHostPath(file.path, file.listed);
     if (opened.failure != HostFailure::none) fail(std::string(openFailureMessage(opened.failure)));
-    if (keys != nullptr && opened.file.waits) {
-        opened.file.wait = waitWithKeys;
-        opened.file.waitContext = keys;
+    if (opened.file.waits) {
+        opened.file.wait = wait;
+        opened.file.waitContext = waitContext;
     }
     readOpenedFile(data, opened.file);
 }

@@ -52,12 +52,11 @@ struct NamedDataFile {
     std::string shownAs = {};
 };
 
-struct Console;
-
 // loadResponseData for a file named on the command line: the same reading
-// and the same messages. With `keys`, a pipe that has nothing to read yet
-// leaves the keyboard live: q, Q or Ctrl+C ends the program meanwhile.
-void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, Console* keys = nullptr);
+// and the same messages. A file that is no regular file (a pipe) waits for
+// its bytes through `wait` where it is given (HostFile::wait).
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, void (*wait)(int, void*) = nullptr,
+                           void* waitContext = nullptr);
 
 // Opens a completed name as the data file: "" when `file` is open, else
 // the message of the refusal ("Device unavailable", "Path not found",

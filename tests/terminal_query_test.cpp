@@ -102,7 +102,7 @@ TEST(TerminalQueryTest, OnlySequencesLibtermkeyReadsSafelyGoOn) {
         {"\x1b[" + std::string(15, ';') + "1A", "\x1b[" + std::string(15, ';') + "1A"},
         {"\x1b[1234567890A", ""},
         // A character key without its code.
-        {"\x1b[;u\x1b[27;5~\x1b[27;5;~", ""},
+        {"\x1b[;u\x1b[27;5~\x1b[27;5;~\x1b[027~", ""},
         {"\x1b[97;5u\x1b[27;5;97~", "\x1b[97;5u\x1b[27;5;97~"},
         // A control inside ends the sequence; Esc begins the next.
         {"\x1b[1\x1b[A", "\x1b[A"},

@@ -278,7 +278,9 @@ void AnswerScanner::endCsi(unsigned char final, TerminalAnswers& answers, std::s
             at = end + 1;
         }
         if (final == 'u') safe = !fields[0].empty();
-        if (final == '~' && fields[0] == "27") safe = fields.size() >= 3 && !fields[2].empty();
+        if (final == '~' && !fields[0].empty() && std::strtol(std::string(fields[0]).c_str(), nullptr, 10) == 27) {
+            safe = fields.size() >= 3 && !fields[2].empty();
+        }
     }
     if (!safe) {
         drop();
