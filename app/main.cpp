@@ -80,7 +80,13 @@ int runOn(Display& display, const std::vector<NamedDataFile>& files) {
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
+        // A terminal that took nothing more may take no message either:
+        // it is written without waiting for room.
+        const int flags = isatty(STDERR_FILENO) == 1 ? fcntl(STDERR_FILENO, F_GETFL) : -1;
+        if (flags >= 0) fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
         std::fprintf(stderr, "bodeplot: %s\n", failure);
+        std::fflush(stderr);
+        if (flags >= 0) fcntl(STDERR_FILENO, F_SETFL, flags);
         return 1;
     }
     return 0;
