@@ -240,7 +240,8 @@ void TerminalDisplay::giveBack() {
     readout_ = TerminalReadout{};
     input_.close();
     if (armed_) {
-        restoreTerminalAndDisarm();
+        // A terminal that took nothing for long gets one try, no more wait.
+        restoreTerminalAndDisarm(outputBroken_ ? 0 : stuckOutputMs);
         armed_ = false;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_input.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -44,7 +45,13 @@ bool TerminalInput::open(const termios* startModes, std::string& whyNot) {
 
 void TerminalInput::close() {
     if (termkey_ == nullptr) return;
+    // libtermkey writes the keypad's mode back to the terminal as it stops:
+    // without waiting, so that a terminal that takes nothing cannot hold
+    // the end (the reset sequence says the same).
+    const int flags = fcntl(fd_, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     termkey_destroy(termkey_);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd_, F_SETFL, flags);
     termkey_ = nullptr;
 }
 

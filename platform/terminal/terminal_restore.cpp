@@ -328,7 +328,7 @@ bool stopProcessGroup() {
     return kill(0, SIGTSTP) == 0;
 }
 
-void restoreTerminalAndDisarm() {
+void restoreTerminalAndDisarm(int waitMs) {
     RestoreRecord& r = restoreRecord;
     if (!r.armed) return;
     // No stop or continue between giving the terminal back and the handlers'
@@ -338,7 +338,7 @@ void restoreTerminalAndDisarm() {
     sigaddset(&jobSignals, SIGTSTP);
     sigaddset(&jobSignals, SIGCONT);
     pthread_sigmask(SIG_BLOCK, &jobSignals, &previous);
-    restoreFromAnywhere(endWriteMs);
+    restoreFromAnywhere(waitMs);
     for (HandledSignal& slot : r.handled) {
         if (slot.installed) sigaction(slot.number, &slot.previous, nullptr);
         slot.installed = false;
