@@ -14,6 +14,22 @@
 namespace bodeplot {
 namespace {
 
+// What the scanner passes on of `input`, fed whole or byte by byte (an
+// answer split across reads is the same).
+std::string scanned(const std::string& input, bool split, TerminalAnswers& answers, bool utf8 = true,
+                    bool* holding = nullptr) {
+    AnswerScanner scanner;
+    scanner.setUtf8(utf8);
+    std::string passedOn;
+    if (split) {
+        for (const char ch : input) scanner.feed(std::string_view(&ch, 1), answers, passedOn);
+    } else {
+        scanner.feed(input, answers, passedOn);
+    }
+    if (holding != nullptr) *holding = scanner.holding();
+    return passedOn + scanner.release();
+}
+
 TEST(TerminalQueryTest, TheScannerTakesOutTheAnswersLibtermkeyCannotRead) {
     struct Case {
         std::string input;
@@ -37,16 +53,8 @@ TEST(TerminalQueryTest, TheScannerTakesOutTheAnswersLibtermkeyCannotRead) {
     for (const Case& c : cases) {
         // Whole, and byte by byte: an answer split across reads is the same.
         for (const bool split : {false, true}) {
-            AnswerScanner scanner;
             TerminalAnswers answers;
-            std::string passedOn;
-            if (split) {
-                for (const char ch : c.input) scanner.feed(std::string_view(&ch, 1), answers, passedOn);
-            } else {
-                scanner.feed(c.input, answers, passedOn);
-            }
-            passedOn += scanner.release();
-            EXPECT_EQ(passedOn, c.passedOn) << testing::PrintToString(c.input);
+            EXPECT_EQ(scanned(c.input, split, answers), c.passedOn) << testing::PrintToString(c.input);
             EXPECT_EQ(answers.kitty, c.kitty) << testing::PrintToString(c.input);
             EXPECT_EQ(answers.sixelMaxWidth, c.sixelWidth) << testing::PrintToString(c.input);
             EXPECT_EQ(answers.sixelMaxHeight, c.sixelHeight) << testing::PrintToString(c.input);
@@ -124,17 +132,10 @@ TEST(TerminalQueryTest, OnlySequencesLibtermkeyReadsSafelyGoOn) {
     };
     for (const Case& c : cases) {
         for (const bool split : {false, true}) {
-            AnswerScanner scanner;
-            scanner.setUtf8(c.utf8);
             TerminalAnswers answers;
-            std::string passedOn;
-            if (split) {
-                for (const char ch : c.input) scanner.feed(std::string_view(&ch, 1), answers, passedOn);
-            } else {
-                scanner.feed(c.input, answers, passedOn);
-            }
-            EXPECT_FALSE(scanner.holding()) << testing::PrintToString(c.input);
-            EXPECT_EQ(passedOn, c.passedOn) << testing::PrintToString(c.input);
+            bool holding = true;
+            EXPECT_EQ(scanned(c.input, split, answers, c.utf8, &holding), c.passedOn) << testing::PrintToString(c.input);
+            EXPECT_FALSE(holding) << testing::PrintToString(c.input);
             EXPECT_EQ(answers.sixelMaxWidth, 0);
         }
     }

@@ -63,6 +63,17 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
         passOn += held_;
         drop();
     };
+    // The sequence ends with `c`, whole and passed on, or broken off by it:
+    // then dropped, and `c` read anew.
+    const auto endWith = [&](bool whole) {
+        if (whole) {
+            held_ += static_cast<char>(c);
+            passHeld();
+        } else {
+            drop();
+            take(c, answers, passOn);
+        }
+    };
     switch (state_) {
         case State::ground:
             if (c == escape) {
@@ -121,24 +132,11 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
                 // more than that is dropped.
                 if (!meta_) held_ += static_cast<char>(escape);
                 meta_ = true;
-            } else if (c < 0x80) {
-                // Alt with a character or control key.
-                held_ += static_cast<char>(c);
-                passHeld();
             } else {
-                drop();
-                take(c, answers, passOn);
+                endWith(c < 0x80);  // Alt with a character or control key
             }
             return;
-        case State::ss3:
-            if (c >= 0x40 && c <= 0x7E) {
-                held_ += static_cast<char>(c);
-                passHeld();
-            } else {
-                drop();
-                take(c, answers, passOn);
-            }
-            return;
+        case State::ss3: endWith(c >= 0x40 && c <= 0x7E); return;
         case State::csi:
             if (c >= 0x40 && c <= 0x7E) {
                 endCsi(c, answers, passOn);
