@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include "platform/printable_name.h"
 
 namespace bodeplot {
 
@@ -76,7 +77,7 @@ std::optional<std::vector<std::string>> outputTargets(const std::string& output,
     std::vector<std::string> targets;
     if (output == "-" || !isDirectory(output)) {
         if (files.size() != 1) {
-            error = "-o " + output + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
+            error = "-o " + printableName(output) + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
             return std::nullopt;
         }
         targets.push_back(output);
@@ -85,14 +86,15 @@ std::optional<std::vector<std::string>> outputTargets(const std::string& output,
         std::map<std::string, std::size_t> taken;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (files[i] == "-") {
-                error = "standard input (-) has no name for a " + std::string(kind.noun) + " in " + output +
+                error = "standard input (-) has no name for a " + std::string(kind.noun) + " in " + printableName(output) +
                         "; give -o FILE" + std::string(kind.extension);
                 return std::nullopt;
             }
             targets.push_back(directory + outputName(files[i], kind.extension));
             const auto [at, fresh] = taken.emplace(targets.back(), i);
             if (!fresh) {
-                error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
+                error = printableName(files[at->second]) + " and " + printableName(files[i]) + " would both write " +
+                        printableName(targets.back());
                 return std::nullopt;
             }
         }
@@ -100,7 +102,8 @@ std::optional<std::vector<std::string>> outputTargets(const std::string& output,
     const auto inputs = identitiesOf(files);
     for (const std::string& target : targets) {
         if (const std::string* input = overwrittenInput(target, inputs)) {
-            error = "the " + std::string(kind.noun) + " " + target + " would replace the data file " + *input;
+            error = "the " + std::string(kind.noun) + " " + printableName(target) + " would replace the data file " +
+                    printableName(*input);
             return std::nullopt;
         }
     }

@@ -23,6 +23,7 @@
 #include "platform/headless/headless_display.h"
 #include "drive/directory_files.h"
 #include "platform/headless/key_script.h"
+#include "platform/printable_name.h"
 #include "plotter/file_list.h"
 #include "screen/run_end.h"
 
@@ -80,7 +81,13 @@ int runOn(Display& display, const std::vector<NamedDataFile>& files) {
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
+        // A terminal that took nothing more may take no message either:
+        // it is written without waiting for room.
+        const int flags = isatty(STDERR_FILENO) == 1 ? fcntl(STDERR_FILENO, F_GETFL) : -1;
+        if (flags >= 0) fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
         std::fprintf(stderr, "bodeplot: %s\n", failure);
+        std::fflush(stderr);
+        if (flags >= 0) fcntl(STDERR_FILENO, F_SETFL, flags);
         return 1;
     }
     return 0;
@@ -105,18 +112,18 @@ int takeKeysFromTerminal() {
 
 // The files the FILE and DIR arguments name; nothing, told on stderr, when
 // directories alone were named and hold no file.
-std::optional<std::vector<std::string>> dataFiles(const std::vector<std::string>& arguments) {
+std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string>& arguments) {
     std::vector<std::string> emptyDirectories;
-    std::vector<std::string> files = dataFilesOf(arguments, emptyDirectories);
+    std::vector<DataFilePath> files = dataFilesOf(arguments, emptyDirectories);
     if (files.empty() && !emptyDirectories.empty()) {
-        std::fprintf(stderr, "bodeplot: %s: no files in it\n", emptyDirectories.front().c_str());
+        std::fprintf(stderr, "bodeplot: %s: no files in it\n", printableName(emptyDirectories.front()).c_str());
         return std::nullopt;
     }
     return files;
 }
 
 // --csv, or -o FILE.csv: the points of each file as CSV.
-int csvAll(const Options& options, const std::vector<std::string>& files) {
+int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
     std::string error;
     std::optional<std::vector<std::string>> targets;
     if (!options.outputGiven) {
@@ -126,7 +133,7 @@ int csvAll(const Options& options, const std::vector<std::string>& files) {
         }
         targets = std::vector<std::string>{"-"};
     } else {
-        targets = outputTargets(options.outputPath, files, csvOutput, error);
+        targets = outputTargets(options.outputPath, pathsOf(files), csvOutput, error);
         if (!targets) return usageError(error);
     }
     return writePointsCsv(files, *targets);
@@ -135,11 +142,11 @@ int csvAll(const Options& options, const std::vector<std::string>& files) {
 int exportAll(const Options& options) {
     const bool csv = options.csv || namesCsvFile(options.outputPath);
     if (csv && options.scale != 1) return usageError("--scale goes with pictures, not with CSV");
-    const std::optional<std::vector<std::string>> files = dataFiles(options.files);
+    const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
     if (csv) return csvAll(options, *files);
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, *files, error);
+    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
     if (!targets) return usageError(error);
     return exportPictures(*files, *targets, options.scale);
 }
@@ -161,15 +168,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->info != InfoChoice::none) {
-        const std::optional<std::vector<std::string>> files = dataFiles(options->files);
+        const std::optional<std::vector<DataFilePath>> files = dataFiles(options->files);
         if (!files) return 1;
         return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text);
     }
     if (options->outputGiven || options->csv) return exportAll(*options);
-    const std::optional<std::vector<std::string>> paths = dataFiles(options->files);
+    const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
-    for (const std::string& path : *paths) files.push_back(NamedDataFile{path, STDIN_FILENO});
+    for (const DataFilePath& path : *paths) {
+        // A name with control characters shows quoted at the prompt.
+        const std::string shown = printableName(path.path);
+        files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed, shown == path.path ? "" : shown});
+    }
     const auto standardInput =
         std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
     if (standardInput != files.end()) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/png_file.h"
+#include "platform/terminal/terminal_query.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {
@@ -136,7 +137,7 @@ ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, in
     // Padded to whole bands, the image must still be within the limits.
     limitHeight = limitHeight / bandHeight * bandHeight;
     ImageLayout layout;
-    const int scale = std::min(limitWidth / shownWidth, limitHeight / shownHeight);
+    const int scale = std::min({limitWidth / shownWidth, limitHeight / shownHeight, largestPictureScale});
     if (scale >= 1) {
         layout.screenWidth = shownWidth * scale;
         layout.screenHeight = shownHeight * scale;

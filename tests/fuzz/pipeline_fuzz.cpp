@@ -30,10 +30,16 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-constexpr std::string_view dataFileName = "DATA.DAT";
+// The data file lies in a directory of this process's own, so that several
+// fuzzing processes (-jobs, -workers) never share it, and the working
+// directory stays as it was: relative paths given to the fuzzer keep working.
+// Its name is typed as a user would type it, drive and all.
+char workDirectory[] = "/tmp/bpXXXXXX";
+std::string dataPath;
+std::string dataFileName;
 
 void writeDataFile(std::string_view bytes) {
-    std::FILE* file = std::fopen("data.dat", "wb");
+    std::FILE* file = std::fopen(dataPath.c_str(), "wb");
     require(file != nullptr);
     require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
     require(std::fclose(file) == 0);
@@ -62,19 +68,17 @@ void readAcross(const ReadoutTable& table, int pointCount) {
     }
 }
 
-char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
-
 void removeWorkDirectory() {
-    std::remove((std::string(workDirectory) + "/data.dat").c_str());
+    std::remove(dataPath.c_str());
     rmdir(workDirectory);
 }
 
 }  // namespace
 
-// The fuzzer works in a directory of its own, where the data file is written.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     require(mkdtemp(workDirectory) != nullptr);
-    require(chdir(workDirectory) == 0);
+    dataPath = std::string(workDirectory) + "/data.dat";
+    dataFileName = "C:\\TMP\\" + std::string(workDirectory + 5) + "\\DATA.DAT";
     std::atexit(removeWorkDirectory);
     return 0;
 }
