@@ -25,13 +25,13 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what
 // failed.
-using ExportOne = std::function<std::string(const std::string& file, const std::string& target, mode_t mode)>;
+using ExportOne = std::function<std::string(const DataFilePath& file, const std::string& target, mode_t mode)>;
 
 // The cores this process may run on.
 unsigned processorCount();
 
 // Each file exported to its target by `one`, as exportPictures does it:
 // on every core, the reports in the files' order, the same statuses.
-int exportFiles(const std::vector<std::string>& files, const std::vector<std::string>& targets, const ExportOne& one);
+int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, const ExportOne& one);
 
 }  // namespace bodeplot

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/export.h"
+#include "drive/host_files.h"
+#include "platform/kit/printable_name.h"
 #include "platform/whole_file.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
@@ -23,9 +25,10 @@ namespace {
 
 // The file's data as its plot takes it into `drawing`; "" when read, else
 // the report line.
-std::string readData(PictureRun& drawing, const std::string& file) {
-    const std::string message = readPlotData(drawing, NamedDataFile{file, STDIN_FILENO});
-    return message.empty() ? message : "bodeplot: " + file + ": " + message + "\n";
+std::string readData(PictureRun& drawing, const DataFilePath& file) {
+    if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
+    const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
+    return message.empty() ? message : "bodeplot: " + printableName(file.path) + ": " + message + "\n";
 }
 
 // The points as CSV. Writing every number in full is most of the work
@@ -60,25 +63,26 @@ std::string csvOf(const ResponseData& data, unsigned workers) {
     return out;
 }
 
-std::string csvOne(const std::string& file, const std::string& target, mode_t mode, unsigned workers) {
+std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode, unsigned workers) {
     const auto drawing = std::make_unique<PictureRun>();
     const std::string report = readData(*drawing, file);
     if (!report.empty()) return report;
     const std::string csv = csvOf(drawing->run.asRead, workers);
     std::string reason;
     if (!writeWholeFile(target, reinterpret_cast<const unsigned char*>(csv.data()), csv.size(), mode, reason)) {
-        return "bodeplot: " + (target == "-" ? std::string("standard output") : target) + ": " + reason + "\n";
+        return "bodeplot: " + (target == "-" ? std::string("standard output") : printableName(target)) + ": " + reason +
+               "\n";
     }
     return {};
 }
 
 }  // namespace
 
-int printFigures(const std::vector<std::string>& files, FiguresForm form) {
+int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
     bool failed = false;
     bool printed = false;
     int writeError = 0;
-    for (const std::string& file : files) {
+    for (const DataFilePath& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
         const std::string report = readData(*drawing, file);
         if (!report.empty()) {
@@ -89,7 +93,9 @@ int printFigures(const std::vector<std::string>& files, FiguresForm form) {
         }
         const ResponseData& data = drawing->run.asRead;
         const ResponseFigures figures = computeFigures(data, storedPoints(data));
-        const std::string text = form == FiguresForm::json ? figuresJson(file, figures) : figuresText(file, figures);
+        // The text for people names the file as messages do; JSON escapes it.
+        const std::string text =
+            form == FiguresForm::json ? figuresJson(file.path, figures) : figuresText(printableName(file.path), figures);
         // A blank line between the files' texts.
         if (form == FiguresForm::text && printed) std::fputc('\n', stdout);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError == 0) writeError = errno;
@@ -103,10 +109,10 @@ int printFigures(const std::vector<std::string>& files, FiguresForm form) {
     return failed ? 1 : 0;
 }
 
-int writePointsCsv(const std::vector<std::string>& files, const std::vector<std::string>& targets) {
+int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets) {
     // A batch runs on every core already, a file at a time on each.
     const unsigned workers = files.size() == 1 ? processorCount() : 1;
-    return exportFiles(files, targets, [workers](const std::string& file, const std::string& target, mode_t mode) {
+    return exportFiles(files, targets, [workers](const DataFilePath& file, const std::string& target, mode_t mode) {
         return csvOne(file, target, mode, workers);
     });
 }

@@ -5,19 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "drive/directory_files.h"
+
 namespace bodeplot {
 
 enum class FiguresForm { text, json };
 
 // Each file's figures on standard output in the files' order, as text for
 // people or one JSON object a line. A file whose run would end in a report
-// is told on stderr as "bodeplot: NAME: MESSAGE" and left out. The status:
-// 0 when every file was read and the output written, 1 otherwise.
-int printFigures(const std::vector<std::string>& files, FiguresForm form);
+// is told on stderr as "bodeplot: NAME: MESSAGE" and left out, and so is
+// a file found in a directory that is no regular file, as the export
+// tells it. The status: 0 when every file was read and the output
+// written, 1 otherwise.
+int printFigures(const std::vector<DataFilePath>& files, FiguresForm form);
 
 // Each file's points as CSV into its target ("-": standard output), whole
 // or not at all, as exportPictures writes pictures; the same reports and
 // statuses.
-int writePointsCsv(const std::vector<std::string>& files, const std::vector<std::string>& targets);
+int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets);
 
 }  // namespace bodeplot

@@ -1,7 +1,7 @@
 #pragma once
 // One character of UTF-8 text: as the window and the page are handed what
 // was typed (the keyboard delivers text, the program keeps the Latin-1
-// range), and as the figures' JSON checks a file's name.
+// range), and as a name is made printable or written in the figures' JSON.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/kit/utf8.h"
+#include "core/utf8.h"
 
 namespace bodeplot {
 

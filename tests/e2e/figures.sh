@@ -230,6 +230,33 @@ o = json.load(sys.stdin)
 assert o["points"] == 0 and o["frequency"] is None and o["peak"] is None and o["gain_crossovers"] == [], o' ||
   fail "a file without points"
 
+# A directory's FIFO is told, never opened; a name with a control character
+# prints quoted for people and on stderr, and escaped in JSON.
+mkdir in/dir
+mkfifo in/dir/pipe
+esc=$(printf '\033')
+cp in/loop.dat "in/dir/a${esc}[31m.dat"
+for form in --info --info=json --csv; do
+  status=0
+  if [[ $form == --csv ]]; then
+    mkdir -p tables && timeout 10 "$exe" -o tables/ --csv in/dir >stdout.txt 2>stderr.txt || status=$?
+  else
+    timeout 10 "$exe" "$form" in/dir >stdout.txt 2>stderr.txt || status=$?
+  fi
+  [[ $status -eq 1 && "$(cat stderr.txt)" == "bodeplot: in/dir/pipe: not a regular file" ]] ||
+    fail "$form of a directory with a FIFO: status $status, '$(cat stderr.txt)'"
+done
+[[ -s "tables/a${esc}[31m.csv" ]] || fail "-o DIR --csv of a name with a control character"
+"$exe" --info "in/dir/a${esc}[31m.dat" | head -n 1 | grep -qxF "'in/dir/a'\$'\\033''[31m.dat'" ||
+  fail "--info names a control character raw: $("$exe" --info "in/dir/a${esc}[31m.dat" | head -n 1 | od -c | head -2)"
+"$exe" --info=json "in/dir/a${esc}[31m.dat" | python3 -c '
+import json, sys
+assert json.load(sys.stdin)["file"] == "in/dir/a\x1b[31m.dat"' || fail "the JSON does not hold the name"
+status=0
+"$exe" --info "in/no${esc}x.dat" 2>stderr.txt || status=$?
+[[ $status -eq 1 && "$(cat stderr.txt)" == "bodeplot: 'in/no'\$'\\033''x.dat': File not found" ]] ||
+  fail "a missing name with a control character: '$(cat stderr.txt)'"
+
 # -- usage errors: status 2 ----------------------------------------------------------
 for arguments in "--info" "--csv" "--info=xml in/loop.dat" "--csv in/loop.dat in/linear.dat" \
   "--info -o x in/loop.dat" "--csv --scale=2 in/loop.dat" "-o x.csv --scale=2 in/loop.dat" "--csv -o out -"; do
