@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/readout_table.h"
 #include "platform/kit/title_readout.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_picture.h"
-#include "core/readout_table.h"
 
 namespace bodeplot {
 
