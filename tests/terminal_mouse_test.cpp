@@ -104,7 +104,7 @@ TEST(TerminalMouseTest, LaidOutSymbolsMapByTheirPlaceScaleAndSharedRow) {
     EXPECT_EQ(twice.readoutRow, 0);
     // 80 x 24 with rows 21 and 22 in terminal row 21.
     SymbolLayout shared = layoutSymbols(80, 24, 10, 20, nullptr, nullptr);
-    shared.mergedRow = 21;
+    shared.mergedRows = {21};
     const PicturePlace place = symbolsPlace(shared, 80, 24);
     EXPECT_EQ(bounds(pixelsOfCell(place, 20, 1)), (std::vector{0, 152, 7, 159}));
     EXPECT_EQ(bounds(pixelsOfCell(place, 21, 1)), (std::vector{0, 160, 7, 175}));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +12,7 @@
 
 #include "platform/terminal/terminal_image.h"
 #include "screen/graphics_screen.h"
+#include "tests/picture_checks.h"
 
 namespace bodeplot {
 namespace {
@@ -150,8 +154,11 @@ TEST(TerminalPictureTest, SymbolsAtAWholeScaleCentred) {
         {160, 24, 1, 40, 0, 80, 24},
         {200, 50, 2, 20, 0, 160, 50},
         {250, 80, 3, 5, 2, 240, 75},
-        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 24: fitted, at the top left
-        {100, 23, 0, 0, 0, 74, 23},
+        {80, 23, 1, 0, 0, 80, 23},     // two rows short: two pairs share
+        {80, 22, 1, 0, 0, 80, 22},     // three
+        {100, 23, 1, 10, 0, 80, 23},
+        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 22: fitted, at the top left
+        {80, 21, 0, 0, 0, 67, 21},
     };
     for (const Case& c : cases) {
         const SymbolLayout layout = layoutSymbols(c.columns, c.rows, 10, 20, nullptr, nullptr);
@@ -160,7 +167,9 @@ TEST(TerminalPictureTest, SymbolsAtAWholeScaleCentred) {
         EXPECT_EQ(layout.row, c.row) << c.columns << "x" << c.rows;
         EXPECT_EQ(layout.area.columns, c.areaColumns) << c.columns << "x" << c.rows;
         EXPECT_EQ(layout.area.rows, c.areaRows) << c.columns << "x" << c.rows;
-        EXPECT_EQ(layout.mergedRow != 0, c.rows == 24) << c.columns << "x" << c.rows;
+        int merged = 0;
+        for (const int row : layout.mergedRows) merged += row > 0 ? 1 : 0;
+        EXPECT_EQ(merged, c.scale > 0 ? std::max(25 - c.rows, 0) : 0) << c.columns << "x" << c.rows;
     }
 }
 
@@ -192,7 +201,7 @@ TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
         const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(layout.area.rows)) << size;
         if (rows == 24) {
-            EXPECT_EQ(layout.mergedRow, 21);
+            EXPECT_EQ(layout.mergedRows[0], 21);
         }
         const auto lineWith = [&](std::u32string_view text) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -222,6 +231,64 @@ TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
         // The curve in row 22 still shows: there, and on 24 rows in the row it shares.
         const int curveRow = layout.row == 0 && rows == 24 ? 20 : 21 * layout.scale;
         EXPECT_FALSE(blank(lines[static_cast<std::size_t>(curveRow)])) << size;
+    }
+}
+
+// The texts of a plot's frame at sizes where the screen is squeezed: every
+// number the symbols show is one the screen prints, and every caption is
+// whole or gone, in UTF-8 and in ASCII symbols alike. Where there is room
+// (80 x 23, 80 x 22, 60 x 20) every number shows.
+TEST(TerminalPictureTest, EveryTextWholeOrLeftOutAtEverySize) {
+    struct Plot {
+        AxisLabels labels;
+        std::vector<std::string> numbers;  // as the screen prints them
+    };
+    const Plot plots[] = {
+        {{10, 10000, 0, -40}, {"10", "10000", "0", "-40", "+180", "-180"}},
+        {{10, 100000, 6.2612f, -79.999f}, {"10", "100000", "6.2612", "-79.999", "+180", "-180"}},
+    };
+    const std::string title = "Amplitude (Solid) & Phase (Dashed) vs Frequency";
+    for (const Plot& plot : plots) {
+        testkit::PlotConsole run;
+        drawFrame(run.console, plotRectangle, plot.labels);
+        const GraphicsScreen& g = run.console.graphics;
+        for (const bool utf8 : {true, false}) {
+            Environment env({"TERM=screen"});
+            const TerminalPicture picture(env.get(), utf8);
+            for (const auto& [columns, rows] : {std::pair{80, 23}, std::pair{80, 22}, std::pair{60, 20},
+                                                std::pair{71, 22}, std::pair{79, 24}, std::pair{50, 16},
+                                                std::pair{40, 12}, std::pair{30, 10}, std::pair{160, 20}}) {
+                const std::string size = std::to_string(columns) + "x" + std::to_string(rows) + (utf8 ? "" : " ASCII");
+                const SymbolLayout layout = layoutSymbols(columns, rows, 10, 20, g.bits.data(), g.characters.data());
+                const std::string out = picture.convertLaidOut(g.bits.data(), layout, g.characters.data());
+                std::set<std::string> shown;
+                int titles = 0;
+                for (const std::u32string& line : symbolLines(out)) {
+                    std::string ascii;
+                    for (const char32_t c : line) ascii += c < 128 ? static_cast<char>(c) : '#';
+                    const std::regex number("[-+.0-9]*[0-9][-+.0-9]*");
+                    for (auto it = std::sregex_iterator(ascii.begin(), ascii.end(), number); it != std::sregex_iterator();
+                         ++it) {
+                        const std::string found = it->str();
+                        shown.insert(found);
+                        EXPECT_NE(std::find(plot.numbers.begin(), plot.numbers.end(), found), plot.numbers.end())
+                            << size << ": " << found << " is not on the screen, in '" << ascii << "'";
+                    }
+                    if (ascii.find("Amp") != std::string::npos || ascii.find("Freq") != std::string::npos ||
+                        ascii.find("Press") != std::string::npos) {
+                        const bool whole = ascii.find(title) != std::string::npos ||
+                                           ascii.find("Press Q/ q to exit") != std::string::npos ||
+                                           std::regex_search(ascii, std::regex("(^|[^A-Za-z])Frequency([^A-Za-z]|$)"));
+                        EXPECT_TRUE(whole) << size << ": '" << ascii << "'";
+                    }
+                    titles += ascii.find(title) != std::string::npos ? 1 : 0;
+                }
+                if (columns >= 60 && rows >= 20) {
+                    EXPECT_EQ(shown.size(), plot.numbers.size()) << size << ": a number left out with room for it";
+                    EXPECT_EQ(titles, 1) << size;
+                }
+            }
+        }
     }
 }
 

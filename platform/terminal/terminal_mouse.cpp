@@ -45,7 +45,7 @@ PicturePlace symbolsPlace(const SymbolLayout& layout, int terminalColumns, int t
     PicturePlace place = symbolsPlace(layout.area, terminalColumns, terminalRows);
     place.screenLeft = layout.column;
     place.screenTop = layout.row;
-    place.mergedRow = layout.mergedRow;
+    place.mergedRows = layout.mergedRows;
     const int below = layout.row + layout.area.rows + 1;
     place.readoutRow = layout.area.rows > 0 && below <= terminalRows ? below : 0;
     return place;
@@ -84,14 +84,14 @@ std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int c
     if (!span(column, place.cellWidth, place.screenLeft, place.screenWidth, rasterWidth, cell.left, cell.right)) {
         return std::nullopt;
     }
-    if (place.mergedRow > 0) {
-        // One row a text row of 8 pixel rows, and one the two of mergedRow.
+    if (place.mergedRows[0] > 0) {
+        // One row a text row of 8 pixel rows, and each shared one two.
         const int inPicture = row - 1 - place.screenTop;
         if (inPicture < 0 || inPicture >= place.screenHeight) return std::nullopt;
-        const int textRow = inPicture < place.mergedRow ? inPicture : inPicture + 1;
+        const auto [textRow, rows] = textRowsOfTerminalRow(inPicture, place.mergedRows);
         const int rowPixels = rasterHeight / screenRows;
         cell.top = textRow * rowPixels;
-        cell.bottom = cell.top + (textRow == place.mergedRow - 1 ? 2 * rowPixels : rowPixels) - 1;
+        cell.bottom = cell.top + rows * rowPixels - 1;
         return cell;
     }
     if (!span(row, place.cellHeight, place.screenTop, place.screenHeight, rasterHeight, cell.top, cell.bottom)) {

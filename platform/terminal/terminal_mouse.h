@@ -6,6 +6,7 @@
 // for it. Terminals that report no motion change nothing.
 #include <termkey.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,9 @@ struct PicturePlace {
     int screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
     int readoutRow = 0;
     int terminalColumns = 0;
-    // Symbols on 24 rows: the screen's text row (from 1) that shares a
-    // terminal row with the next (SymbolLayout); 0 for none.
-    int mergedRow = 0;
+    // Symbols on 22 to 24 rows: the screen's text rows (from 1) that share
+    // a terminal row with the next (SymbolLayout); 0 for none.
+    std::array<int, maximumMergedRows> mergedRows{};
 };
 
 // Symbols filling `area` from the terminal's top left cell.
