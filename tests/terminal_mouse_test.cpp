@@ -180,5 +180,31 @@ TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
     EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
 }
 
+// Paging with the pointer kept still over the plot: the next file's plot
+// reads out the cell under it as soon as it shows, whichever of the plot
+// and its table comes first. A redraw of the same plot waits for motion.
+TEST(TerminalMouseTest, TheNextPlotReadsOutAStillPointerAtOnce) {
+    TwoPoints points;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
+    const std::string readout2 =
+        "\x1b]2;bodeplot - b.dat (2 of 2) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
+        "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
+    for (const bool tableFirst : {true, false}) {
+        TerminalReadout readout;
+        fileNamed(readout, "bodeplot - a.dat (1 of 2)");
+        tableCame(readout, points.table);
+        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "no pointer yet";
+        EXPECT_NE(pointerAt(readout, 13, 13), "");
+        EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
+        fileNamed(readout, "bodeplot - b.dat (2 of 2)");
+        std::string shown = tableFirst ? tableCame(readout, points.table) : plotDrawn(readout, place);
+        EXPECT_EQ(shown, "") << tableFirst;
+        shown = tableFirst ? plotDrawn(readout, place) : tableCame(readout, points.table);
+        EXPECT_EQ(shown, std::string(mouseReportingOn) + readout2) << tableFirst;
+        EXPECT_EQ(pointerAt(readout, 13, 13), "") << "already shown";
+        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "drawn again: the same table";
+    }
+}
+
 }  // namespace
 }  // namespace bodeplot

@@ -10,9 +10,9 @@
 // or iTerm2 images (terminal_image.h), otherwise (always inside tmux) as
 // symbols laid out by layoutSymbols (terminal_picture.h), printed
 // characters as text. BODEPLOT_TERMINAL_PICTURE=sixel|kitty|iterm|symbols
-// forces the choice. A terminal of 24 rows shows the 24 rows of the text
-// screen that hold the cursor, which are the text area (textViewTop in
-// terminal_text.h); one smaller than 80 x 24 shows a notice instead of the
+// forces the choice. A terminal of 12 to 24 rows shows as many rows of the
+// text screen as it has, those that hold the cursor (textViewTop in
+// terminal_text.h); one smaller than 80 x 12 shows a notice instead of the
 // text screen until it is made large enough; a resize redraws at once.
 //
 // Keys come through libtermkey, Ctrl+C as the break key, read by

@@ -24,10 +24,17 @@ const char* mouseKeyInTerminfo(const char* name, const char* value, void*) {
     return value;
 }
 
+// Reporting on where the plot shows with its table; the pointer, where it
+// was reported before, reads out at once: the terminal tells only of
+// motion, and a pointer kept still over the next file's plot would show
+// nothing until it moved.
 std::string startReporting(TerminalReadout& readout) {
     if (readout.reporting || !readout.table || !readout.picture) return {};
     readout.reporting = true;
-    return std::string(mouseReportingOn);
+    std::string out(mouseReportingOn);
+    if (readout.newTable && readout.pointer) out += pointerAt(readout, readout.pointer->first, readout.pointer->second);
+    readout.newTable = false;
+    return out;
 }
 
 }  // namespace
@@ -123,6 +130,7 @@ std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
 
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table) {
     readout.table = table;
+    readout.newTable = true;
     return startReporting(readout);
 }
 
@@ -143,6 +151,7 @@ std::string fileNamed(TerminalReadout& readout, std::string name) {
 
 std::string pointerAt(TerminalReadout& readout, int row, int column) {
     if (!readout.reporting || !readout.table || !readout.picture) return {};
+    readout.pointer = {row, column};
     std::optional<Readout> shown;
     if (const std::optional<CellPixels> cell = pixelsOfCell(*readout.picture, row, column)) {
         const ScreenPixel pixel = pointedPixel(*cell, *readout.table);

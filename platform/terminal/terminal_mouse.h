@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_picture.h"
@@ -63,13 +64,20 @@ struct TerminalReadout {
     std::string name = "bodeplot";  // what the title starts with
     std::string title;    // last written to the title, "" before any
     std::string rowText;  // on the readout row now
+    // The cell of the last report while reporting: a pointer kept still
+    // over the next file's plot reads out there at once.
+    std::optional<std::pair<int, int>> pointer;
+    bool newTable = false;  // a table came that has not been read out yet
 };
 
 // Each of these returns what to write to the terminal.
 // The plot was drawn at `place` (the screen cleared first, and maybe the
-// terminal taken again after a stop): reporting on, where there is a table.
+// terminal taken again after a stop): reporting on, where there is a table;
+// for a new table (the next file's plot), with the readout of the cell the
+// pointer was last reported at.
 std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place);
-// The table came (reporting on, where the plot shows).
+// The table came (reporting on, where the plot shows, with the readout of
+// the pointer's last cell).
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);
 // The plot no longer shows: reporting off. The title and row stay as they
 // are; the end of the run puts the title back.

@@ -181,7 +181,7 @@ tm kill-session -t "$session"
 # --- a terminal too small, then resized ------------------------------------
 startSession small 60 20
 launch
-waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 24 characters"
+waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 12 characters"
 joinedHas "(this one is 60 x 20)" || fail "the notice should give the terminal's size"
 tm resize-window -t "$session" -x 80 -y 25
 waitForPrompt
