@@ -5,6 +5,7 @@
 // way.
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,9 @@ struct FakeTerminal {
     bool pixelsInWindowSize = true;  // TIOCGWINSZ tells the pixel size, else only CSI 16 t does
     int sixelMaxWidth = 0, sixelMaxHeight = 0;  // what the geometry query answers, 0 for an error
     std::string environment;                    // one more NAME=value, or none
+    // Made this large once the picture shows (0: never), the largest sixel
+    // (where it is answered) growing with it.
+    int grownColumns = 0, grownRows = 0;
 };
 
 struct Session {
@@ -50,6 +54,7 @@ struct Session {
     std::size_t enterAt = 0;     // where the output after Enter begins
     double promptSeconds = -1;   // from the start to the prompt
     double pictureSeconds = -1;  // from Enter to the last byte before "q"
+    std::size_t grownAt = 0;     // where the output after the window grew begins
     int status = -1;
 };
 
@@ -87,7 +92,8 @@ void writeAll(int fd, std::string_view bytes) {
 // Runs the program on the example in the fake terminal: answers its
 // queries, types the name with late answers in between (or names the file
 // on the command line), waits for the picture, types q.
-Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
+Session runInFakeTerminal(const FakeTerminal& started, const TempDir& dir) {
+    FakeTerminal t = started;  // as it is now
     Session session;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(t.columns);
@@ -148,6 +154,21 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
             writeAll(master, "\r");
             session.enterAt = session.output.size();
             enterTime = Clock::now();
+        }
+        if (typed && now - lastByte > 400ms && t.grownColumns > 0 && session.grownAt == 0) {
+            if (t.sixelMaxWidth > 0) {
+                t.sixelMaxWidth = t.grownColumns * t.cellWidth;
+                t.sixelMaxHeight = t.grownRows * t.cellHeight;
+            }
+            t.columns = t.grownColumns;
+            t.rows = t.grownRows;
+            const winsize grown{static_cast<unsigned short>(t.rows), static_cast<unsigned short>(t.columns),
+                                static_cast<unsigned short>(t.columns * t.cellWidth),
+                                static_cast<unsigned short>(t.rows * t.cellHeight)};
+            session.grownAt = session.output.size();
+            ioctl(master, TIOCSWINSZ, &grown);  // the kernel tells the program with SIGWINCH
+            lastByte = now;
+            continue;
         }
         if (typed && now - lastByte > 400ms) break;
         if (now - start > 10s) break;
@@ -455,6 +476,31 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
                     t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
                     picture.height, bytes, chunks, session.pictureSeconds * 1000);
     }
+}
+
+// A sixel window made larger: the terminal is asked its largest sixel
+// again, and the plot comes again at the scale the new size holds.
+TEST_F(TerminalPtyTest, ASixelWindowMadeLargerGetsALargerPicture) {
+    FakeTerminal t;
+    t.answers = Answers::sixelTerminal;
+    t.sixelMaxWidth = 800;  // the window's pixels, as xterm answers
+    t.sixelMaxHeight = 500;
+    t.grownColumns = 160;
+    t.grownRows = 50;
+    const Session session = runInFakeTerminal(t, dir);
+    expectTheExampleRan(session);
+    ASSERT_GT(session.grownAt, session.enterAt);
+    const auto sixelSize = [](std::string_view output) {
+        const std::size_t begin = output.rfind("\x1bP");
+        if (begin == std::string_view::npos) return std::pair{0, 0};
+        const DecodedPicture picture = testkit::decodeSixel(output.substr(begin, output.find("\x1b\\", begin) + 2 - begin));
+        return std::pair{picture.width, picture.height};
+    };
+    const std::string_view output(session.output);
+    EXPECT_EQ(sixelSize(output.substr(session.enterAt, session.grownAt - session.enterAt)), (std::pair{640, 402}))
+        << "scale 1 within 800 x 480";
+    EXPECT_EQ(count(output.substr(session.grownAt), "\x1b[?2;1;0S"), 1) << "asked again after the resize";
+    EXPECT_EQ(sixelSize(output.substr(session.grownAt)), (std::pair{1280, 810})) << "scale 2 within 1600 x 980";
 }
 
 TEST_F(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {

@@ -118,6 +118,7 @@ private:
     void drawPending();
     void drawPicture(const TerminalSize& size, std::string& out);
     void askTerminal(bool askCellSize);
+    void askSixelGeometryAgain();
     bool awaitInput(int timeoutMs);
 
     bool inputTty_;
@@ -125,6 +126,7 @@ private:
     bool utf8_ = false;
     bool armed_ = false;
     bool outputBroken_ = false;
+    bool sixelGeometryAsked_ = false;  // the terminal told its largest sixel at the start
     std::string failure_;
     TerminalInput input_;
 
@@ -198,9 +200,27 @@ void TerminalDisplay::askTerminal(bool askCellSize) {
     TerminalAnswers& answers = input_.answers();
     if (answers.sixels && !answers.kitty) {
         writeOut(sixelGeometryQuery());
+        sixelGeometryAsked_ = true;
         input_.awaitAttributes(deadline);
         answers.attributesSeen = true;
     }
+}
+
+// The largest sixel grows with the window in some terminals (xterm): asked
+// again after a resize and after a continue, so that a window made larger
+// gets a larger picture. An answer that does not come in time leaves the
+// one before.
+void TerminalDisplay::askSixelGeometryAgain() {
+    if (!sixelGeometryAsked_ || picture_->mode() != PictureMode::sixels) return;
+    TerminalAnswers& answers = input_.answers();
+    const int width = answers.sixelMaxWidth, height = answers.sixelMaxHeight;
+    answers.sixelMaxWidth = answers.sixelMaxHeight = 0;
+    writeOut(sixelGeometryQuery());
+    if (!input_.awaitAttributes(Clock::now() + std::chrono::milliseconds(answerWaitMs))) {
+        answers.sixelMaxWidth = width;
+        answers.sixelMaxHeight = height;
+    }
+    answers.attributesSeen = true;
 }
 
 void TerminalDisplay::giveBack() {
@@ -381,6 +401,7 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
             case InputEvent::resized:
                 // Everything is drawn again, by the same path as a present.
                 showing_ = Showing::nothing;
+                if (outputTty_ && inputTty_) askSixelGeometryAgain();
                 if (havePresented_ && outputTty_) draw();
                 break;
             case InputEvent::pointer:
