@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/kit/picture_name.h"
+
 namespace bodeplot {
 
 namespace {
@@ -11,12 +13,6 @@ namespace {
 bool isDirectory(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-std::string lastPart(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The files of an export as the system knows them, by device and inode, so
@@ -48,14 +44,6 @@ const std::string* overwrittenInput(const std::string& target,
 }
 
 }  // namespace
-
-std::string pictureName(const std::string& file) {
-    std::string name = lastPart(file);
-    const std::size_t period = name.find_last_of('.');
-    // A leading period starts a hidden name, not an extension.
-    if (period != std::string::npos && period > 0) name.erase(period);
-    return name + ".png";
-}
 
 std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
                                                        const std::vector<std::string>& files, std::string& error) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where an export writes its pictures: each data file's picture name, and
 // the targets of `-o`, refused when they would clash or replace a data file.
+// A picture in a directory is named by pictureName (platform/kit/picture_name.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,5 @@ namespace bodeplot {
 // directory, standard input into a directory, two files on one picture.
 std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
                                                        const std::vector<std::string>& files, std::string& error);
-
-// The picture's name in a directory: the file's last part without its
-// last extension, and ".png" ("b.measure.dat" gives "b.measure.png").
-std::string pictureName(const std::string& file);
 
 }  // namespace bodeplot

@@ -21,9 +21,9 @@
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
 #include "drive/directory_files.h"
-#include "platform/headless/key_script.h"
+#include "platform/kit/key_script.h"
 #include "plotter/file_list.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 using namespace bodeplot;
 

@@ -1,4 +1,4 @@
-// The software extended format (screen/soft_extended.h) against the
+// The software extended format (numeric/soft_extended.h) against the
 // hardware's long double, bit for bit, for every operation the program
 // uses: random operands of every class and constructed ones (ties at every
 // rounding, cancellation, subnormal results, overflow, huge and tiny
@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/soft_extended.h"
+#include "numeric/soft_extended.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the hardware side needs the x86 extended format");
 

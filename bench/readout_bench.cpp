@@ -11,6 +11,7 @@
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 #include "plotter/readout.h"
+#include "platform/kit/readout_text.h"
 #include "plotter/scaling.h"
 
 namespace {

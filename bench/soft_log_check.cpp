@@ -1,4 +1,4 @@
-// The software extended logarithm (screen/soft_extended.h) for every
+// The software extended logarithm (numeric/soft_extended.h) for every
 // positive finite float: bit for bit against libquadmath's 113-bit
 // logarithm rounded to 64 bits (the correctly rounded result but for a
 // double rounding, which is vanishingly rare), and against the hardware's
@@ -23,7 +23,7 @@
 
 #include "bench/every_float.h"
 #include "plotter/fp_check.h"
-#include "screen/soft_extended.h"
+#include "numeric/soft_extended.h"
 
 namespace {
 

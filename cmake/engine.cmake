@@ -1,8 +1,10 @@
-# The engine: the screens and the console (screen/), the run, the data file,
+# The engine: what the run asks of a display (core/), extended precision
+# (numeric/), the screens and the console (screen/), the run, the data file,
 # scaling, frame, curves and readout (plotter/), and the data file's drive
-# (drive/). It builds with the C++ standard library alone, so that every
+# (drive/). It builds with the C++ library and POSIX alone, so that every
 # front end can take it as it is: the displays and the export here, and a
-# build of its own for the page (include() this file from there).
+# build of its own for the page (include() this file from there). The fuzz
+# targets take their sources from this list too (tests/fuzz/Makefile).
 #
 # What it sets: the target bodeplot_engine (a static library), the option
 # BODEPLOT_SOFT_EXTENDED, and BODEPLOT_WARNINGS, the project's warnings, for
@@ -13,16 +15,15 @@ get_filename_component(BODEPLOT_ENGINE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUT
 set(BODEPLOT_WARNINGS -Wall -Wextra -Wpedantic)
 
 add_library(bodeplot_engine STATIC
+  ${BODEPLOT_ENGINE_ROOT}/numeric/extended_float.cpp
+  ${BODEPLOT_ENGINE_ROOT}/numeric/soft_extended.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/console.cpp
-  ${BODEPLOT_ENGINE_ROOT}/screen/extended_float.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/font8x8.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/graphics_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/line_clip.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/line_editor.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/number_form.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/pixel_line.cpp
-  ${BODEPLOT_ENGINE_ROOT}/screen/readout_table.cpp
-  ${BODEPLOT_ENGINE_ROOT}/screen/soft_extended.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_render.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_screen.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
@@ -45,7 +46,7 @@ target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})
 # fused multiply-adds, no fast-math, in the engine and in all that uses it.
 target_compile_options(bodeplot_engine PUBLIC -ffp-contract=off -fno-fast-math)
 set_target_properties(bodeplot_engine PROPERTIES CXX_EXTENSIONS OFF)
-# Extended precision (screen/extended_float.h) is long double where that is
+# Extended precision (numeric/extended_float.h) is long double where that is
 # the x86 extended format and done in software elsewhere, by itself; this
 # takes the software on x86-64 as well, to compare the two on one machine.
 option(BODEPLOT_SOFT_EXTENDED "Do extended-precision arithmetic in software on x86-64 too" OFF)

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/display.h"
+#include "core/display.h"
 
 // What a display module exports: opens its display, or gives nothing with the
 // reason in `whyNot` (a string of at most whyNotSize - 1 characters).
@@ -66,7 +66,7 @@ public:
     const char* failure() const noexcept override { return display_->failure(); }
     void showReadout(const ReadoutTable& table) noexcept override { display_->showReadout(table); }
     const char* droppedFile() const noexcept override { return display_->droppedFile(); }
-    void showTitle(const char* title) noexcept override { display_->showTitle(title); }
+    void showFile(const ShownFile& file) noexcept override { display_->showFile(file); }
 
 private:
     std::unique_ptr<Display> display_;

@@ -4,18 +4,9 @@
 
 #include "drive/directory_files.h"
 #include "plotter/run.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
-
-std::string fileTitle(std::string_view path, std::size_t index, std::size_t count) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    return "bodeplot - " + std::string(name) + " (" + std::to_string(index + 1) + " of " + std::to_string(count) +
-           ")";
-}
 
 namespace {
 
@@ -41,12 +32,13 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
     std::unique_ptr<PlotterRun> run;
     for (;;) {
         const bool several = list.size() > 1;
-        if (several) display.showTitle(fileTitle(list[shown].file.path, shown, list.size()).c_str());
+        if (several) display.showFile(ShownFile{list[shown].file.path.c_str(), list[shown].typed, shown, list.size()});
         // Each run begins with records of its own, as the run of one file
         // does; those of the run before go only now, once the display has
         // let go of their readout.
         run = std::make_unique<PlotterRun>(display);
         run->steps = FileSteps{several && shown > 0, several && shown + 1 < list.size(), several};
+        run->handsOverFile = !several;
         try {
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {

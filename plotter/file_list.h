@@ -10,21 +10,17 @@
 #include <vector>
 
 #include "plotter/response_data.h"
-#include "screen/display.h"
+#include "core/display.h"
 
 namespace bodeplot {
-
-// The title of file `index` (from 0) of `count`: "bodeplot - NAME (K of N)",
-// NAME the last part of its path.
-std::string fileTitle(std::string_view path, std::size_t index, std::size_t count);
 
 // Runs the plotter on `display` over `files`. With none the prompt asks for
 // the name, with one that file's run answers it: the run of one file. With
 // several the first file's plot shows; n, Space and PgDn show the next
 // file's, p, Backspace and PgUp the previous one's, each staying put at its
 // end, and a report's key moves on to the next file, ending the program
-// after the last. Every run of several files begins with its title
-// (Display::showTitle). A file dropped on the display answers the prompt;
+// after the last. Every run of several files begins with the file handed
+// to the display (Display::showFile). A file dropped on the display answers the prompt;
 // in a plot or at a report it joins the list after the file shown and is
 // shown. A directory dropped stands for the files directly in it, as on
 // the command line. Never returns: throws RunEnded once the display is back in its

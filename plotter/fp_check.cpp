@@ -1,6 +1,6 @@
 #include "plotter/fp_check.h"
 
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

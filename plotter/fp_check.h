@@ -1,6 +1,6 @@
 #pragma once
 // Real arithmetic as the program does it: an expression is evaluated with a
-// 64-bit significand (ExtendedFloat, screen/extended_float.h), rounded to
+// 64-bit significand (ExtendedFloat, numeric/extended_float.h), rounded to
 // single precision only where its result is stored, and a floating-point
 // fault ends the run:
 //   an invalid operation, zero divided by zero among them   fail("Overflow")
@@ -29,8 +29,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "screen/bit_copy.h"
-#include "screen/extended_float.h"
+#include "numeric/bit_copy.h"
+#include "numeric/extended_float.h"
 
 namespace bodeplot {
 

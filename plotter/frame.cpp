@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/extended_float.h"
+#include "numeric/extended_float.h"
 #include "screen/graphics_screen.h"
 #include "screen/number_form.h"
 #include "screen/text_flow.h"

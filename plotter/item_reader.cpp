@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "plotter/fp_check.h"
-#include "screen/extended_float.h"
-#include "screen/run_end.h"
+#include "numeric/extended_float.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -5,7 +5,7 @@
 
 #include "plotter/response_data.h"
 #include "screen/graphics_screen.h"
-#include "screen/readout_table.h"
+#include "core/readout_table.h"
 
 namespace bodeplot {
 

@@ -9,7 +9,7 @@
 #include "drive/file_name.h"
 #include "drive/host_files.h"
 #include "plotter/item_reader.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

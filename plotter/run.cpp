@@ -6,9 +6,9 @@
 
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "screen/extended_float.h"
+#include "numeric/extended_float.h"
 #include "screen/line_editor.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 
@@ -59,10 +59,12 @@ bool isPreviousFileKey(const Key& key) {
     if (answer == nullptr) {
         run.fileName = readLineWithPrompt(console, filePrompt);
         presentScreen(console);
+        if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
         loadResponseData(run.data, *run.fileName);
     } else {
         showAnsweredPrompt(console, filePrompt, answer->file.path);
         presentScreen(console);
+        if (run.handsOverFile) console.display->showFile(ShownFile{answer->file.path.c_str(), answer->typed, 0, 1});
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/display.h"
+#include "core/display.h"
 #include "plotter/readout.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
@@ -29,6 +29,9 @@ struct PlotterRun {
     explicit PlotterRun(Display& display) : console(display) {}
     Console console;
     FileSteps steps;
+    // The run hands its file to the display once the prompt is answered
+    // (Display::showFile); off where the list of files has done so.
+    bool handsOverFile = true;
     std::optional<std::string> fileName;  // as typed at the prompt, once it is
     ResponseData data;
     ResponseData asRead;  // the values as the file gave them, for the readout

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/display.h"
+#include "core/display.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 

@@ -8,7 +8,7 @@
 #include "screen/font8x8.h"
 #include "screen/line_clip.h"
 #include "screen/pixel_line.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "screen/text_flow.h"
-#include "screen/window_mapping.h"
+#include "screen/axis_mapping.h"
 
 namespace bodeplot {
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "screen/extended_float.h"
+#include "numeric/extended_float.h"
 
 namespace bodeplot {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "screen/line_editor.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "screen/bit_copy.h"
+#include "numeric/bit_copy.h"
 
 namespace bodeplot {
 namespace {

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# The direction of dependencies between the source folders. The engine is
-# screen/, plotter/ and drive/, and builds with the standard library alone:
-# screen/ is its core and includes no other folder; drive/ (the data file's
-# drive) takes only screen/; plotter/ takes screen/ and drive/. No engine
-# folder includes platform/ or app/, and nothing below app/ includes app/.
+# The direction of dependencies between the source folders, one rule a
+# folder. The engine builds with the C++ library and POSIX alone:
+#   numeric/   extended precision                 takes nothing else
+#   core/      what the run asks of a display      takes nothing else
+#   screen/    the screens and the console         takes numeric/, core/
+#   drive/     the data file's drive               takes numeric/, core/, screen/
+#   plotter/   the run                             takes the engine's folders
+# Above it, platform/kit/ takes the engine alone; each display's folder
+# takes the engine, the kit and platform/, never another display's; app/
+# takes any of those; web/ takes the engine and the kit.
 #   check_layers.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 1
@@ -17,9 +22,20 @@ wrong() {  # FOLDER PATTERN WHY
     status=1
   fi
 }
-wrong screen 'platform/|plotter/|drive/|app/' "screen/ includes another folder"
-wrong drive 'platform/|plotter/|app/' "drive/ includes a folder above it"
-wrong plotter 'platform/|app/' "plotter/ includes a front end"
-wrong platform 'app/' "platform/ includes app/"
+engine='numeric/|core/|screen/|drive/|plotter/'
+above='platform/|app/|web/'
+wrong numeric "core/|screen/|drive/|plotter/|$above" "numeric/ includes another folder"
+wrong core "numeric/|screen/|drive/|plotter/|$above" "core/ includes another folder"
+wrong screen "drive/|plotter/|$above" "screen/ includes a folder above it"
+wrong drive "plotter/|$above" "drive/ includes a folder above it"
+wrong plotter "$above" "plotter/ includes a front end"
+wrong platform/kit "platform/([^k]|k[^i])|app/|web/" "platform/kit/ includes a display's folder"
+for display in terminal window headless; do
+  others=$(echo "terminal window headless" | tr ' ' '\n' | grep -vx "$display" | paste -sd'|')
+  wrong "platform/$display" "platform/($others)/|app/|web/" "platform/$display/ includes another display or a front end"
+done
+wrong platform "app/|web/" "platform/ includes app/ or web/"
+wrong app "web/" "app/ includes web/"
+wrong web "platform/(terminal|window|headless)/|app/" "web/ includes a display of its own or app/"
 [[ $status -eq 0 ]] && echo "layers: every include goes the right way"
 exit $status

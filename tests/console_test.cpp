@@ -8,10 +8,10 @@
 #include "console_checks.h"
 #include "picture_checks.h"
 #include "platform/headless/headless_display.h"
-#include "platform/headless/key_script.h"
+#include "platform/kit/key_script.h"
 #include "screen/console.h"
 #include "screen/line_editor.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 namespace {

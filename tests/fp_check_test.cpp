@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot {
 namespace {

@@ -15,8 +15,8 @@
 #include "picture_checks.h"
 #include "screen/line_clip.h"
 #include "screen/number_form.h"
-#include "screen/run_end.h"
-#include "screen/window_mapping.h"
+#include "core/run_end.h"
+#include "screen/axis_mapping.h"
 
 namespace bodeplot {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/export_targets.h"
+#include "platform/kit/picture_name.h"
 #include "platform/desktop.h"
 #include "test_files.h"
 

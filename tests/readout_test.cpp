@@ -9,6 +9,7 @@
 #include "drive/byte_stream.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "platform/kit/readout_text.h"
 #include "plotter/scaling.h"
 #include "test_files.h"
 
@@ -102,14 +103,8 @@ TEST(ReadoutTest, WithoutCurvesThereIsNothingToRead) {
     EXPECT_EQ(lineAt(ReadoutTable{}, 300, 100), "");
 }
 
-TEST(ReadoutTest, TheTitleHoldsTheReadoutOrTheNameAlone) {
-    EXPECT_EQ(readoutTitle(std::nullopt), "bodeplot");
-    EXPECT_EQ(readoutTitle(Readout{3, 4, "f 1000  A -20 dB  P -90 deg"}),
-              "bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg");
+TEST(ReadoutTest, ValuesAreInTheNumberFormWithoutTheSignPlace) {
     EXPECT_EQ(valuesText(1.5e-7f, -0.25f, 123456789.0f), "f 1.5E-07  A -.25 dB  P 1.234568E+08 deg");
-    EXPECT_EQ(readoutTitle(Readout{3, 4, "f 1000  A -20 dB  P -90 deg"}, "bodeplot - a.dat (2 of 5)"),
-              "bodeplot - a.dat (2 of 5) - point 3 of 4: f 1000  A -20 dB  P -90 deg");
-    EXPECT_EQ(readoutTitle(std::nullopt, "bodeplot - a.dat (2 of 5)"), "bodeplot - a.dat (2 of 5)");
 }
 
 }  // namespace

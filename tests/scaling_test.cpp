@@ -10,7 +10,7 @@
 
 #include "console_checks.h"
 #include "platform/headless/headless_display.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 #include "screen/text_screen.h"
 
 namespace bodeplot {

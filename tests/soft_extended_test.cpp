@@ -1,4 +1,4 @@
-#include "screen/soft_extended.h"
+#include "numeric/soft_extended.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "screen/extended_float.h"
+#include "numeric/extended_float.h"
 
 // The software format against the hardware's long double on the operands
 // where rounding is hardest: ties, cancellation, subnormal results, the

@@ -41,7 +41,7 @@ struct KeyCase {
 };
 
 TEST(TerminalKeysTest, EveryKeyTheProgramKnows) {
-    const Key breakKey{KeyKind::breakKey, 3};
+    const Key breakKey{KeyKind::breakKey, 0};
     const std::vector<KeyCase> cases = {
         {"a", characterKey('a')},
         {"Q", characterKey('Q')},
@@ -73,6 +73,12 @@ TEST(TerminalKeysTest, EveryKeyTheProgramKnows) {
         {"\x1bOP", extendedKey(scan::f1)},
         {"\x1b[15~", extendedKey(0x3F)},  // F5
         {"\x1b[21~", extendedKey(scan::f10)},
+        // The window's codes with Ctrl or Alt, and F11 and F12.
+        {"\x1b[1;5A", extendedKey(0x8D)},   // Ctrl+Up
+        {"\x1b[3;5~", extendedKey(0x93)},   // Ctrl+Del
+        {"\x1b[1;3D", extendedKey(0x9B)},   // Alt+Left
+        {"\x1b[1;7P", extendedKey(0x68)},   // Ctrl+Alt+F1: Alt first
+        {"\x1b[24~", extendedKey(0x86)},    // F12
     };
     for (const KeyCase& c : cases) {
         const std::vector<Key> keys = decode("xterm", c.bytes);
@@ -82,9 +88,11 @@ TEST(TerminalKeysTest, EveryKeyTheProgramKnows) {
     }
 }
 
-TEST(TerminalKeysTest, KeysTheProgramHasNoUseForAreDropped) {
-    EXPECT_TRUE(decode("xterm", "\x1b[24~").empty());  // F12
+TEST(TerminalKeysTest, KeysThePcHasNotAreDropped) {
     EXPECT_TRUE(decode("xterm", "\xe2\x82\xac").empty());  // the euro sign, beyond code 255
+    EXPECT_TRUE(decode("xterm", "\xc2\x85").empty());       // a C1 control character
+    EXPECT_TRUE(decode("xterm", "\x1c").empty());            // Ctrl+\ (no letter)
+    EXPECT_TRUE(decode("xterm", "\x1b\x03").empty());        // Ctrl+Alt+C
 }
 
 TEST(TerminalKeysTest, TypedAheadKeysComeInOrder) {

@@ -169,9 +169,10 @@ TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
     const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
     tableCame(readout, points.table);
     plotDrawn(readout, place);
-    EXPECT_EQ(fileNamed(readout, "bodeplot - a.dat (2 of 5)"), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\");
+    const ShownFile file{"dir/a.dat", false, 1, 5};
+    EXPECT_EQ(fileNamed(readout, file), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\");
     EXPECT_EQ(pointerAt(readout, 13, 13), "") << "no table until the new plot's";
-    EXPECT_EQ(fileNamed(readout, "bodeplot - a.dat (2 of 5)"), "") << "unchanged";
+    EXPECT_EQ(fileNamed(readout, file), "") << "unchanged";
     tableCame(readout, points.table);
     plotDrawn(readout, place);
     EXPECT_EQ(pointerAt(readout, 13, 13),
@@ -191,12 +192,12 @@ TEST(TerminalMouseTest, TheNextPlotReadsOutAStillPointerAtOnce) {
         "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
     for (const bool tableFirst : {true, false}) {
         TerminalReadout readout;
-        fileNamed(readout, "bodeplot - a.dat (1 of 2)");
+        fileNamed(readout, ShownFile{"a.dat", false, 0, 2});
         tableCame(readout, points.table);
         EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "no pointer yet";
         EXPECT_NE(pointerAt(readout, 13, 13), "");
         EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
-        fileNamed(readout, "bodeplot - b.dat (2 of 2)");
+        fileNamed(readout, ShownFile{"b.dat", false, 1, 2});
         std::string shown = tableFirst ? tableCame(readout, points.table) : plotDrawn(readout, place);
         EXPECT_EQ(shown, "") << tableFirst;
         shown = tableFirst ? plotDrawn(readout, place) : tableCame(readout, points.table);

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 namespace bodeplot::testkit {
 

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/text_screen.h"
-#include "web/saved_name.h"
+#include "platform/kit/picture_name.h"
 #include "web/web_keys.h"
 
 namespace bodeplot {
@@ -73,6 +72,8 @@ TEST(WebPageKeysTest, OtherPressesAreNoKey) {
     EXPECT_FALSE(isFullScreenKey(BrowserKey{"Enter", "Enter"}));
 }
 
+// A plot typed at the page's prompt gets its picture's name by the drive's
+// rules, one picked by the path's.
 TEST(WebPageSavedNameTest, IsTheFilesNameWithoutItsExtension) {
     const char* const cases[][2] = {
         {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},
@@ -80,28 +81,7 @@ TEST(WebPageSavedNameTest, IsTheFilesNameWithoutItsExtension) {
         {"/sub/dir/x.txt", "x.png"},          {".hidden", ".hidden.png"},
         {"", "bodeplot.png"},                 {"dir\\", "bodeplot.png"},
     };
-    for (const auto& c : cases) EXPECT_EQ(savedPictureName(c[0]), c[1]) << c[0];
-}
-
-void write(TextScreen& screen, int row, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        putCell(screen, row + static_cast<int>(i) / 80, 1 + static_cast<int>(i) % 80, text[i]);
-    }
-}
-
-TEST(WebPageSavedNameTest, ComesFromTheLastAnsweredPrompt) {
-    TextScreen screen;
-    clearTextScreen(screen);
-    EXPECT_EQ(promptAnswer(screen), "");
-    write(screen, 18, "Name of input file (D:\\Path\\Name.ext) ? a,b");
-    write(screen, 19, "Redo from start");
-    write(screen, 20, "Name of input file (D:\\Path\\Name.ext) ? \"exam,ple.dat\"");
-    EXPECT_EQ(promptAnswer(screen), "exam,ple.dat");
-    // An answer longer than its row goes on in the next.
-    const std::string longName = "c:\\" + std::string(60, 'x') + "\\LOWPASS1.DAT";
-    write(screen, 21, "Name of input file (D:\\Path\\Name.ext) ? " + longName);
-    EXPECT_EQ(promptAnswer(screen), longName);
-    EXPECT_EQ(savedPictureName(promptAnswer(screen)), "LOWPASS1.png");
+    for (const auto& c : cases) EXPECT_EQ(pictureName(c[0], true), c[1]) << c[0];
 }
 
 }  // namespace

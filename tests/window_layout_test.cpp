@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/window/window_icon.h"
-#include "platform/window/window_picture.h"
+#include "platform/kit/screen_picture.h"
 #include "platform/window/window_probe.h"
 
 namespace bodeplot {

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "platform/window/window_keys.h"
-#include "platform/window/window_picture.h"
+#include "platform/kit/screen_picture.h"
+#include "platform/kit/title_readout.h"
 #include "plotter/file_list.h"
 #include "plotter/run.h"
 #include "screen/font8x8.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 #include "test_files.h"
 
 namespace bodeplot {
@@ -225,12 +226,12 @@ public:
         window_.returnToStartMode(t, g);
     }
     const char* droppedFile() const override { return window_.droppedFile(); }
-    void showTitle(const char* title) override {
-        titles.emplace_back(title);
-        window_.showTitle(title);
+    void showFile(const ShownFile& file) override {
+        if (file.count > 1) titles.push_back(fileTitle(file));
+        window_.showFile(file);
     }
 
-    std::vector<std::string> titles;  // as the run named them
+    std::vector<std::string> titles;  // of the files the run handed over, one of several each
     std::string lastTitle;            // the window's, at the end
     TextScreen lastText;
     std::optional<GraphicsScreen> lastGraphics;

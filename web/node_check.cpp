@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/kit/key_script.h"
+#include "platform/kit/title_readout.h"
 #include "plotter/run.h"
 #include "screen/graphics_screen.h"
-#include "screen/readout_table.h"
-#include "screen/run_end.h"
+#include "core/readout_table.h"
+#include "core/run_end.h"
 #include "screen/text_render.h"
 
 using namespace bodeplot;
@@ -23,21 +24,11 @@ namespace {
 // Keys from a script, typed ahead; the screens as they last stood.
 class ScriptDisplay final : public Display {
 public:
-    explicit ScriptDisplay(KeyScript script)
-        : keys_(std::move(script.typedAhead)), held_(std::move(script.afterWaits)) {}
+    explicit ScriptDisplay(KeyScript script) : keys_(std::move(script)) {}
     void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override {
-        if (next_ == keys_.size()) return Key{KeyKind::endOfInput, 0};
-        return keys_[next_++];
-    }
+    Key readKey(int) override { return keys_.next(); }
     void waitForInput(int) override {}
-    // The keys after the next \{Wait} are typed now, as the headless display does.
-    void discardTypedKeys() override {
-        next_ = keys_.size();
-        if (nextHeld_ == held_.size()) return;
-        keys_ = std::move(held_[nextHeld_++]);
-        next_ = 0;
-    }
+    void discardTypedKeys() override { keys_.discard(); }
     void bell() override { ++bells; }
     // The readout at the probed pixels, read while the table lasts.
     void showReadout(const ReadoutTable& table) override {
@@ -63,10 +54,7 @@ public:
     std::string readouts;
 
 private:
-    std::vector<Key> keys_;
-    std::size_t next_ = 0;
-    std::vector<std::vector<Key>> held_;
-    std::size_t nextHeld_ = 0;
+    KeyReplay keys_;
 };
 
 // What the last call left: the message (export) or text dump (run), and

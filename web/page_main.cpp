@@ -8,8 +8,7 @@
 #include <string>
 
 #include "plotter/run.h"
-#include "screen/run_end.h"
-#include "web/saved_name.h"
+#include "core/run_end.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
 
@@ -56,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
 
 EMSCRIPTEN_KEEPALIVE const char* pagePlotName() {
     static std::string name;
-    name = savedPictureName(pageDisplay().plotSource());
+    name = pageDisplay().plotPictureName();
     return name.c_str();
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/window/window_picture.h"
-#include "web/saved_name.h"
+#include "platform/kit/picture_name.h"
+#include "platform/kit/screen_picture.h"
 
 namespace bodeplot {
 
@@ -34,7 +34,12 @@ EM_ASYNC_JS(void, pageWait, (int timeoutMs), {
 
 }  // namespace
 
-WebDisplay::WebDisplay() : pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight * 2), pictureBlack) {
+// The canvas's size: the screen at scale 1.
+constexpr int canvasWidth = 640;
+constexpr int canvasHeight = 400;
+
+WebDisplay::WebDisplay()
+    : pixels_(static_cast<std::size_t>(canvasWidth * canvasHeight), inPixelOrder(pictureBlack, PixelOrder::rgbaBytes)) {
     clearTextScreen(shownText_);
 }
 
@@ -45,25 +50,17 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     if (graphicsMode) {
         changed = changed || graphics->bits != shownBits_.bits;
         if (changed) shownBits_.bits = graphics->bits;
-        if (!graphicsMode_) plotSource_ = promptAnswer(text);
     } else {
         changed = changed || text.cells != shownText_.cells;
         cursorMoved = text.cursor.row != shownText_.cursor.row || text.cursor.column != shownText_.cursor.column;
         shownText_ = text;
-        plotSource_.clear();
     }
     if (graphicsMode != graphicsMode_ || !presented_) pagePlotShown(graphicsMode ? 1 : 0);
     presented_ = true;
     graphicsMode_ = graphicsMode;
     if (!changed && !cursorMoved) return;
     if (changed) {
-        const std::vector<std::uint32_t> picture = paintPicture(text, graphics);
-        for (int y = 0; y < rasterHeight; ++y) {
-            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(y) * rasterWidth;
-            const auto shown = pixels_.begin() + static_cast<std::ptrdiff_t>(2 * y) * rasterWidth;
-            std::copy(row, row + rasterWidth, shown);
-            std::copy(row, row + rasterWidth, shown + rasterWidth);
-        }
+        pixels_ = paintFitted(text, graphics, fitScreen(canvasWidth, canvasHeight), PixelOrder::rgbaBytes);
     }
     // The page blinks the cursor's bar, from the moment it is shown.
     const PixelRect bar = graphicsMode ? PixelRect{0, 0, 0, 0} : cursorBar(text.cursor);
@@ -105,15 +102,22 @@ void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), Un
 bool WebDisplay::redirected() const { return false; }
 
 void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
-    table_.reset();
-    setPageTitle("bodeplot");
+    if (runOver(readout_)) showPageTitle();
     keys_.clear();
 }
 
 // The pointer may be over the plot already.
 void WebDisplay::showReadout(const ReadoutTable& table) {
-    table_ = table;
-    pointAt(pointer_.x, pointer_.y, pointerOnScreen_);
+    tableShown(readout_, table);
+    if (readoutTitleAt(readout_, pointer_)) showPageTitle();
+}
+
+void WebDisplay::showFile(const ShownFile& file) {
+    if (fileShown(readout_, file)) showPageTitle();
+}
+
+std::string WebDisplay::plotPictureName() const {
+    return pictureName(graphicsMode_ ? readout_.fileName : std::string(), readout_.fileTyped);
 }
 
 void WebDisplay::type(Key key) { keys_.push_back(key); }
@@ -127,18 +131,11 @@ std::optional<std::string> WebDisplay::takePick() {
 }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
-    pointer_ = ScreenPixel{x, y};
-    pointerOnScreen_ = onScreen;
-    if (!table_) return;
-    std::optional<Readout> shown;
-    if (onScreen) shown = readoutAt(*table_, x, y);
-    setPageTitle(readoutTitle(shown));
+    pointer_.reset();
+    if (onScreen) pointer_ = ScreenPixel{x, y};
+    if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
-void WebDisplay::setPageTitle(std::string title) {
-    if (title == title_) return;
-    title_ = std::move(title);
-    pageTitle(title_.c_str());
-}
+void WebDisplay::showPageTitle() { pageTitle(readout_.title.c_str()); }
 
 }  // namespace bodeplot

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/display.h"
+#include "platform/kit/title_readout.h"
+#include "core/display.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 
@@ -29,6 +30,7 @@ public:
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     void showReadout(const ReadoutTable& table) override;
+    void showFile(const ShownFile& file) override;
 
     // What the page hands in, between the run's waits.
     void type(Key key);
@@ -42,15 +44,15 @@ public:
 
     // The plot that shows, or null in text mode.
     const GraphicsScreen* shownPlot() const { return graphicsMode_ ? &shownBits_ : nullptr; }
-    // The name of the file the shown plot was read from, as the prompt was
-    // answered with it; empty in text mode.
-    const std::string& plotSource() const { return plotSource_; }
+    // The name a saved picture of the shown plot gets (pictureName of the
+    // file it was read from).
+    std::string plotPictureName() const;
 
 private:
     enum class Until { key, timeOnly };
     void waitFor(int timeoutMs, Until until);
     bool interrupted() const { return picked_.has_value(); }
-    void setPageTitle(std::string title);
+    void showPageTitle();
 
     std::deque<Key> keys_;
     std::optional<std::string> picked_;
@@ -58,12 +60,9 @@ private:
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
     TextScreen shownText_;
-    std::string plotSource_;
-    std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row
-    std::optional<ReadoutTable> table_;
-    ScreenPixel pointer_{0, 0};
-    bool pointerOnScreen_ = false;
-    std::string title_ = "bodeplot";
+    std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row, RGBA bytes
+    std::optional<ScreenPixel> pointer_;  // none off the screen
+    TitleReadout readout_;
 };
 
 }  // namespace bodeplot

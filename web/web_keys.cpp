@@ -5,68 +5,47 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/utf8.h"
+#include "platform/kit/utf8.h"
 
 namespace bodeplot {
 
 namespace {
 
-// Scan codes of one key alone and with each modifier, as the PC keyboard
-// gives them; 0 where the PC gives none.
-struct ScanCodes {
-    std::uint8_t plain, shifted, withCtrl, withAlt;
-};
-
 struct NamedKey {
     std::string_view name;
-    ScanCodes codes;
+    PcKey key;
 };
 
-// Shift does not change a cursor key.
-constexpr std::array<NamedKey, 10> cursorKeys{{
-    {"Home", {scan::home, scan::home, 0x77, 0x97}},
-    {"ArrowUp", {scan::up, scan::up, 0x8D, 0x98}},
-    {"PageUp", {scan::pageUp, scan::pageUp, 0x84, 0x99}},
-    {"ArrowLeft", {scan::left, scan::left, scan::ctrlLeft, 0x9B}},
-    {"ArrowRight", {scan::right, scan::right, scan::ctrlRight, 0x9D}},
-    {"End", {scan::end, scan::end, scan::ctrlEnd, 0x9F}},
-    {"ArrowDown", {scan::down, scan::down, 0x91, 0xA0}},
-    {"PageDown", {scan::pageDown, scan::pageDown, 0x76, 0xA1}},
-    {"Insert", {scan::insert, scan::insert, 0x92, 0xA2}},
-    {"Delete", {scan::del, scan::del, 0x93, 0xA3}},
+// KeyboardEvent.key of the PC's named keys (F1 to F12 apart).
+constexpr std::array<NamedKey, 16> namedKeys{{
+    {"Enter", PcKey::enter}, {"Backspace", PcKey::backspace}, {"Tab", PcKey::tab},
+    {"Escape", PcKey::escape}, {"Home", PcKey::home}, {"ArrowUp", PcKey::up},
+    {"PageUp", PcKey::pageUp}, {"ArrowLeft", PcKey::left}, {"ArrowRight", PcKey::right},
+    {"End", PcKey::end}, {"ArrowDown", PcKey::down}, {"PageDown", PcKey::pageDown},
+    {"Insert", PcKey::insert}, {"Delete", PcKey::del}, {"Pause", PcKey::pause},
+    {"Cancel", PcKey::cancel},
 }};
 
-std::optional<ScanCodes> functionKeyCodes(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return std::nullopt;
+std::optional<PcKey> functionKeyNamed(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F' || name[1] == '0') return std::nullopt;
     int n = 0;
     for (char c : name.substr(1)) {
         if (c < '0' || c > '9') return std::nullopt;
         n = n * 10 + (c - '0');
     }
-    if (name[1] == '0') return std::nullopt;
-    if (n >= 1 && n <= 10) {
-        const auto k = static_cast<std::uint8_t>(n - 1);
-        return ScanCodes{static_cast<std::uint8_t>(scan::f1 + k), static_cast<std::uint8_t>(0x54 + k),
-                         static_cast<std::uint8_t>(0x5E + k), static_cast<std::uint8_t>(0x68 + k)};
-    }
-    if (n == 11) return ScanCodes{0x85, 0x87, 0x89, 0x8B};
-    if (n == 12) return ScanCodes{0x86, 0x88, 0x8A, 0x8C};
-    return std::nullopt;
+    return functionKey(n);
 }
 
-std::optional<ScanCodes> cursorKeyCodes(std::string_view name) {
-    for (const NamedKey& key : cursorKeys) {
-        if (key.name == name) return key.codes;
+std::optional<PcKey> pcKeyOf(const BrowserKey& event) {
+    // Ctrl+Break is Cancel or Pause by the key, Pause by its place.
+    if (event.code == "Pause" && event.key != "Cancel") return PcKey::pause;
+    for (const NamedKey& named : namedKeys) {
+        if (named.name == event.key) return named.key;
     }
-    return std::nullopt;
+    return functionKeyNamed(event.key);
 }
 
-std::uint8_t pick(const ScanCodes& codes, const BrowserKey& event) {
-    if (event.alt) return codes.withAlt;
-    if (event.ctrl) return codes.withCtrl;
-    if (event.shift) return codes.shifted;
-    return codes.plain;
-}
+PcModifiers modifiersOf(const BrowserKey& event) { return PcModifiers{event.shift, event.ctrl, event.alt}; }
 
 // The letter a key press stands for, a to z, or 0: the key's own text where
 // it is one letter, otherwise its place on the keyboard.
@@ -96,38 +75,21 @@ std::optional<std::uint32_t> singleCharacter(std::string_view text) {
 }  // namespace
 
 std::optional<Key> keyOfBrowserKey(const BrowserKey& event) {
-    const bool ctrlAlone = event.ctrl && !event.alt;
-    if (event.key == "Cancel" || (event.ctrl && (event.key == "Pause" || event.code == "Pause"))) {
-        return Key{KeyKind::breakKey, 0};
-    }
-    const char letter = letterOf(event);
-    if (ctrlAlone && letter == 'c') return Key{KeyKind::breakKey, 0};
-    if (event.key == "Enter") return characterKey('\r');
-    if (event.key == "Backspace") return characterKey('\b');
-    if (event.key == "Escape") return characterKey(27);
-    if (event.key == "Tab") return event.shift ? extendedKey(0x0F) : characterKey('\t');
+    const PcModifiers modifiers = modifiersOf(event);
+    if (const std::optional<PcKey> key = pcKeyOf(event)) return keyOfPcKey(*key, modifiers);
     // With Alt as well a Ctrl+letter is left alone (AltGr on some systems).
-    if (ctrlAlone && letter != 0) return characterKey(static_cast<std::uint8_t>(letter - 'a' + 1));
-    std::optional<ScanCodes> codes = functionKeyCodes(event.key);
-    if (!codes) codes = cursorKeyCodes(event.key);
-    if (codes) {
-        const std::uint8_t code = pick(*codes, event);
-        if (code != 0) return extendedKey(code);
-        return std::nullopt;
+    if (const char letter = letterOf(event); letter != 0 && event.ctrl && !event.alt) {
+        return keyOfLetterChord(letter, modifiers);
     }
     // A typed character: with neither Ctrl nor Alt, or with both (AltGr).
     if (event.ctrl != event.alt) return std::nullopt;
-    if (const std::optional<std::uint32_t> c = singleCharacter(event.key)) {
-        const bool printable = (*c >= 0x20 && *c < 0x7F) || (*c >= 0xA0 && *c <= 0xFF);
-        if (printable) return characterKey(static_cast<std::uint8_t>(*c));
-    }
+    if (const std::optional<std::uint32_t> c = singleCharacter(event.key)) return keyOfCharacter(*c);
     return std::nullopt;
 }
 
 bool isFullScreenKey(const BrowserKey& event) {
-    if (event.ctrl || event.shift) return false;
-    if (event.key == "Enter") return event.alt;
-    return event.key == "F11" && !event.alt;
+    const std::optional<PcKey> key = pcKeyOf(event);
+    return key && isFullScreenKey(*key, modifiersOf(event));
 }
 
 }  // namespace bodeplot

@@ -1,14 +1,12 @@
 #pragma once
-// The keys a browser's key press stands for, as the PC keyboard would
-// deliver them, by the window display's rules: typed characters (Latin-1
-// only), Enter, Backspace, Tab and Esc as their control characters,
-// Ctrl+letter as the letter's control character, cursor and function keys
-// (alone or with Shift, Ctrl or Alt) as extended keys with their PC scan
-// codes, Ctrl+C and Ctrl+Break as Break. Anything else stands for no key.
+// The keys a browser's key press stands for, in the PC keyboard's terms
+// (platform/kit/pc_keyboard.h): its named keys by KeyboardEvent.key, a
+// letter with Ctrl by the key's text or place, and a typed character with
+// neither Ctrl nor Alt, or with both (AltGr).
 #include <optional>
 #include <string_view>
 
-#include "screen/key.h"
+#include "platform/kit/pc_keyboard.h"
 
 namespace bodeplot {
 
@@ -23,8 +21,8 @@ struct BrowserKey {
 
 std::optional<Key> keyOfBrowserKey(const BrowserKey& event);
 
-// Alt+Enter and F11 (alone) switch to full screen and back, as in the
-// window; the run never sees them.
+// The full screen key (isFullScreenKey of the PC keyboard): the page's own,
+// the run never sees it.
 bool isFullScreenKey(const BrowserKey& event);
 
 }  // namespace bodeplot

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/png_file.h"
@@ -14,29 +13,16 @@
 namespace bodeplot {
 
 HeadlessDisplay::HeadlessDisplay(KeyScript keys, std::string screenshotPath, std::string textDumpPath)
-    : keys_(keys.typedAhead.begin(), keys.typedAhead.end()),
-      held_(std::make_move_iterator(keys.afterWaits.begin()), std::make_move_iterator(keys.afterWaits.end())),
+    : keys_(std::move(keys)),
       screenshotPath_(std::move(screenshotPath)),
       textDumpPath_(std::move(textDumpPath)) {}
 
 void HeadlessDisplay::present(const TextScreen&, const GraphicsScreen*) {}
 
-// Once the keys typed ahead are used up, any wait or poll for a key ends the
-// run, even with keys still held for a discard: only a discard types them.
-Key HeadlessDisplay::readKey(int) {
-    if (keys_.empty()) return Key{KeyKind::endOfInput, 0};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
+Key HeadlessDisplay::readKey(int) { return keys_.next(); }
 
 void HeadlessDisplay::waitForInput(int) {}
-void HeadlessDisplay::discardTypedKeys() {
-    keys_.clear();
-    if (held_.empty()) return;
-    keys_.assign(held_.front().begin(), held_.front().end());
-    held_.pop_front();
-}
+void HeadlessDisplay::discardTypedKeys() { keys_.discard(); }
 void HeadlessDisplay::bell() { ++bells_; }
 void HeadlessDisplay::pause(int) {}
 bool HeadlessDisplay::redirected() const { return false; }

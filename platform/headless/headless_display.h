@@ -3,12 +3,10 @@
 // script as if typed ahead (those after each wait in the script only once
 // the run next discards the keys typed ahead), and at the end the screen
 // can be written out as a PNG picture and the text screen as a text file.
-#include <deque>
 #include <string>
-#include <vector>
 
-#include "platform/headless/key_script.h"
-#include "screen/display.h"
+#include "platform/kit/key_script.h"
+#include "core/display.h"
 
 namespace bodeplot {
 
@@ -30,8 +28,7 @@ public:
     int bellCount() const { return bells_; }
 
 private:
-    std::deque<Key> keys_;
-    std::deque<std::vector<Key>> held_;  // each typed at a discard, in turn
+    KeyReplay keys_;
     std::string screenshotPath_;
     std::string textDumpPath_;
     std::string outputError_;

@@ -101,7 +101,7 @@ public:
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     const char* failure() const override { return failure_.empty() ? nullptr : failure_.c_str(); }
     void showReadout(const ReadoutTable& table) override;
-    void showTitle(const char* title) override;
+    void showFile(const ShownFile& file) override;
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
@@ -440,8 +440,8 @@ void TerminalDisplay::showReadout(const ReadoutTable& table) {
     if (outputTty_ && inputTty_) writeOut(tableCame(readout_, table));
 }
 
-void TerminalDisplay::showTitle(const char* title) {
-    const std::string sequence = fileNamed(readout_, title);
+void TerminalDisplay::showFile(const ShownFile& file) {
+    const std::string sequence = fileNamed(readout_, file);
     if (outputTty_) writeOut(sequence);
 }
 

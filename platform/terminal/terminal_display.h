@@ -42,7 +42,7 @@
 #include <memory>
 #include <string>
 
-#include "screen/display.h"
+#include "core/display.h"
 
 namespace bodeplot {
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/kit/screen_fit.h"
 #include "platform/png_file.h"
 #include "screen/graphics_screen.h"
 
@@ -13,38 +14,9 @@ namespace bodeplot {
 
 namespace {
 
-// The screen as a person sees it: 640 columns by 200 rows twice as tall.
-constexpr int shownWidth = rasterWidth;
-constexpr int shownHeight = 2 * rasterHeight;
 constexpr std::size_t kittyChunkBytes = 4096;
 
 int roundUpTo(int value, int step) { return (value + step - 1) / step * step; }
-
-// The first source pixel of target pixel t of `target` over `source`
-// pixels, and the one after its last: every source pixel the target pixel
-// covers, at least one.
-std::pair<int, int> coveredSpan(int t, int target, int source) {
-    const int first = static_cast<int>(static_cast<long long>(t) * source / target);
-    const int end = static_cast<int>((static_cast<long long>(t + 1) * source + target - 1) / target);
-    return {first, std::max(end, first + 1)};
-}
-
-// A character cell is 8 raster pixels each way. Shrunk to k of them (7 down
-// to 4), the cell's pixels are merged in groups that begin at these
-// offsets: first within the font's two pixel wide strokes (5 and 6, then 2
-// and 3, 0 and 1, 4 to 6), never the last, which keeps the characters
-// apart. Each shrinking merges one group more than the one before, so that
-// cells of k and k + 1 side by side look alike.
-constexpr int cellPixels = 8;
-constexpr int fewestCellPixels = 4;
-constexpr std::array<std::array<int, cellPixels + 1>, cellPixels + 1> cellGroupStarts = {{
-    {}, {}, {}, {},
-    {0, 2, 4, 7, 8},
-    {0, 2, 4, 5, 7, 8},
-    {0, 1, 2, 4, 5, 7, 8},
-    {0, 1, 2, 3, 4, 5, 7, 8},
-    {0, 1, 2, 3, 4, 5, 6, 7, 8},
-}};
 
 std::vector<std::pair<int, int>> shownSpans(int target, int source) {
     std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(std::max(target, 0)));
@@ -107,23 +79,6 @@ std::string pngOf(const OneBitImage& image) {
 
 }  // namespace
 
-std::pair<int, int> shownSpan(int t, int target, int source) {
-    if (target >= source) {
-        const int shown = static_cast<int>(static_cast<long long>(t) * source / target);
-        return {shown, shown + 1};
-    }
-    const int cells = source / cellPixels;
-    if (target < cells * fewestCellPixels) return coveredSpan(t, target, source);
-    // Cell i takes picture pixels i x target / cells up to the next cell's
-    // first: k or k + 1 of them, spread evenly.
-    const auto cellStart = [&](int i) { return static_cast<int>(static_cast<long long>(i) * target / cells); };
-    const int cell = static_cast<int>((static_cast<long long>(t + 1) * cells + target - 1) / target) - 1;
-    const int first = cellStart(cell);
-    const auto& starts = cellGroupStarts[static_cast<std::size_t>(cellStart(cell + 1) - first)];
-    const std::size_t group = static_cast<std::size_t>(t - first);
-    return {cell * cellPixels + starts[group], cell * cellPixels + starts[group + 1]};
-}
-
 ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, int maxWidth, int maxHeight,
                         int bandHeight) {
     if (columns < 1 || rows < 1 || cellWidth < 1 || cellHeight < 1 || bandHeight < 1) return {};
@@ -136,19 +91,10 @@ ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, in
     // Padded to whole bands, the image must still be within the limits.
     limitHeight = limitHeight / bandHeight * bandHeight;
     ImageLayout layout;
-    const int scale = std::min(limitWidth / shownWidth, limitHeight / shownHeight);
-    if (scale >= 1) {
-        layout.screenWidth = shownWidth * scale;
-        layout.screenHeight = shownHeight * scale;
-    } else {
-        // Every raster column once, or fewer where there is less; as many
-        // rows as the proportions ask, but every raster row where there is
-        // room: from 200 to 399 rows, a raster row is shown once or twice.
-        layout.screenWidth = std::min(limitWidth, rasterWidth);
-        const int proportional = (layout.screenWidth * shownHeight * 2 + shownWidth) / (2 * shownWidth);
-        layout.screenHeight = std::min(limitHeight, std::max(proportional, rasterHeight));
-        if (layout.screenWidth < 1 || layout.screenHeight < 1) return {};
-    }
+    const ScreenFit fit = fitScreen(limitWidth, limitHeight);
+    if (fit.width < 1 || fit.height < 1) return {};
+    layout.screenWidth = fit.width;
+    layout.screenHeight = fit.height;
     const int offsetX = (areaWidth - layout.screenWidth) / 2;
     const int offsetY = (areaHeight - layout.screenHeight) / 2;
     layout.column = offsetX / cellWidth;

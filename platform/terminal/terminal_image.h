@@ -5,18 +5,14 @@
 // (through libchafa's encoder), kitty's graphics protocol or iTerm2's inline
 // images (both as PNG).
 //
-// Where scale 1 (640 x 400) does not fit, the image fills what there is
-// without losing a pixel as long as it can: 640 wide, and from 200 to 399
-// high with every raster row once or twice. Narrower than 640 (or lower
-// than 200), whole character cells shrink alike, so that text stays text:
-// each cell of 8 raster columns keeps from 4 to 7 picture columns, merged
-// where the font's strokes are two pixels wide, never across the gap
-// between two characters.
+// Where scale 1 (640 x 400) does not fit, the image fills what there is by
+// the screen's fit (platform/kit/screen_fit.h).
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/kit/screen_fit.h"
 #include "screen/graphics_screen.h"
 
 struct ChafaCanvas;
@@ -74,12 +70,6 @@ OneBitImage pictureImage(const std::uint8_t* raster, const ImageLayout& layout);
 // image pixel lit where any raster pixel it covers is lit (at a whole scale
 // that is one pixel; shrunk, a one-pixel line stays).
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout);
-
-// The raster columns (of `source`, 640 or 200) that picture column or row
-// t of `target` shows, from the first to the one after the last: one where
-// target >= source (t x source / target), a part of a character cell
-// below.
-std::pair<int, int> shownSpan(int t, int target, int source);
 
 // The image's pixels for chafa: RGBA, white on opaque black.
 std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image);

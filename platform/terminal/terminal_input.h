@@ -16,7 +16,7 @@
 
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_query.h"
-#include "screen/key.h"
+#include "core/key.h"
 
 namespace bodeplot {
 

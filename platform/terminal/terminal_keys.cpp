@@ -11,76 +11,61 @@ namespace {
 
 constexpr std::uint8_t enterCode = 13;
 constexpr std::uint8_t backspaceCode = 8;
-constexpr std::uint8_t tabCode = 9;
-constexpr std::uint8_t escapeCode = 27;
 constexpr std::uint8_t lineFeed = 10;
 
-// PC scan codes beyond the ones the program itself names.
-constexpr std::uint8_t shiftTabScan = 0x0F;
-constexpr std::uint8_t shiftF1Scan = 0x54;  // Shift+F1..F10 are 0x54..0x5D
-constexpr std::uint8_t ctrlF1Scan = 0x5E;   // Ctrl+F1..F10 are 0x5E..0x67
-constexpr std::uint8_t altF1Scan = 0x68;    // Alt+F1..F10 are 0x68..0x71
-constexpr std::uint8_t ctrlPageDownScan = 0x76;
-constexpr std::uint8_t ctrlHomeScan = 0x77;
-constexpr std::uint8_t ctrlPageUpScan = 0x84;
-
-bool withCtrl(const TermKeyKey& key) { return (key.modifiers & TERMKEY_KEYMOD_CTRL) != 0; }
+PcModifiers modifiersOf(const TermKeyKey& key) {
+    return PcModifiers{(key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0, (key.modifiers & TERMKEY_KEYMOD_CTRL) != 0,
+                       (key.modifiers & TERMKEY_KEYMOD_ALT) != 0};
+}
 
 std::optional<Key> fromCodepoint(const TermKeyKey& key) {
     const long c = key.code.codepoint;
-    if (withCtrl(key)) {
-        // termkey reports a control character as Ctrl and its letter.
-        if (c == 'c' || c == 'C') return Key{KeyKind::breakKey, 3};
+    const PcModifiers modifiers = modifiersOf(key);
+    if (modifiers.ctrl) {
+        // termkey reports a control character as Ctrl and its letter. The
+        // terminal sends the same byte for Backspace and Ctrl+H, and NUL for
+        // Ctrl+Space.
         if (c == 'h' || c == 'H') return characterKey(backspaceCode);
         if (c == ' ' || c == '@') return characterKey(' ');
-        if ((c >= 'a' && c <= 'z') || (c >= '@' && c <= '_')) {
-            return characterKey(static_cast<std::uint8_t>(c & 0x1F));
-        }
-        return std::nullopt;
+        return keyOfLetterChord(static_cast<char>(c >= 0 && c < 128 ? c : 0), modifiers);
     }
-    if (c < 0 || c > 255) return std::nullopt;
     // An Alt chord counts as the plain key: nothing the program reads uses Alt.
-    return characterKey(static_cast<std::uint8_t>(c));
+    if (c < 0) return std::nullopt;
+    return keyOfCharacter(static_cast<std::uint32_t>(c));
 }
 
-std::optional<Key> fromFunctionKey(const TermKeyKey& key) {
-    const int n = key.code.number;
-    if (n < 1 || n > 10) return std::nullopt;
-    const auto offset = static_cast<std::uint8_t>(n - 1);
-    if (withCtrl(key)) return extendedKey(static_cast<std::uint8_t>(ctrlF1Scan + offset));
-    if ((key.modifiers & TERMKEY_KEYMOD_ALT) != 0) return extendedKey(static_cast<std::uint8_t>(altF1Scan + offset));
-    if ((key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0) return extendedKey(static_cast<std::uint8_t>(shiftF1Scan + offset));
-    return extendedKey(static_cast<std::uint8_t>(scan::f1 + offset));
-}
-
-std::optional<Key> fromSymbol(const TermKeyKey& key) {
-    const bool ctrl = withCtrl(key);
-    switch (key.code.sym) {
+std::optional<PcKey> pcKeyOf(TermKeySym sym) {
+    switch (sym) {
         case TERMKEY_SYM_ENTER:
-        case TERMKEY_SYM_KPENTER: return characterKey(enterCode);
+        case TERMKEY_SYM_KPENTER: return PcKey::enter;
+        // Most terminals send DEL for Backspace.
         case TERMKEY_SYM_BACKSPACE:
-        case TERMKEY_SYM_DEL: return characterKey(backspaceCode);
-        case TERMKEY_SYM_TAB:
-            if ((key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0) return extendedKey(shiftTabScan);
-            return characterKey(tabCode);
-        case TERMKEY_SYM_ESCAPE: return characterKey(escapeCode);
-        case TERMKEY_SYM_SPACE: return characterKey(' ');
-        case TERMKEY_SYM_LEFT: return extendedKey(ctrl ? scan::ctrlLeft : scan::left);
-        case TERMKEY_SYM_RIGHT: return extendedKey(ctrl ? scan::ctrlRight : scan::right);
-        case TERMKEY_SYM_UP: return extendedKey(scan::up);
-        case TERMKEY_SYM_DOWN: return extendedKey(scan::down);
+        case TERMKEY_SYM_DEL: return PcKey::backspace;
+        case TERMKEY_SYM_TAB: return PcKey::tab;
+        case TERMKEY_SYM_ESCAPE: return PcKey::escape;
+        case TERMKEY_SYM_LEFT: return PcKey::left;
+        case TERMKEY_SYM_RIGHT: return PcKey::right;
+        case TERMKEY_SYM_UP: return PcKey::up;
+        case TERMKEY_SYM_DOWN: return PcKey::down;
         // Find and Select sit where Home and End are on the VT220's editing
         // pad, and some terminals send them for Home and End.
         case TERMKEY_SYM_HOME:
-        case TERMKEY_SYM_FIND: return extendedKey(ctrl ? ctrlHomeScan : scan::home);
+        case TERMKEY_SYM_FIND: return PcKey::home;
         case TERMKEY_SYM_END:
-        case TERMKEY_SYM_SELECT: return extendedKey(ctrl ? scan::ctrlEnd : scan::end);
-        case TERMKEY_SYM_PAGEUP: return extendedKey(ctrl ? ctrlPageUpScan : scan::pageUp);
-        case TERMKEY_SYM_PAGEDOWN: return extendedKey(ctrl ? ctrlPageDownScan : scan::pageDown);
-        case TERMKEY_SYM_INSERT: return extendedKey(scan::insert);
-        case TERMKEY_SYM_DELETE: return extendedKey(scan::del);
+        case TERMKEY_SYM_SELECT: return PcKey::end;
+        case TERMKEY_SYM_PAGEUP: return PcKey::pageUp;
+        case TERMKEY_SYM_PAGEDOWN: return PcKey::pageDown;
+        case TERMKEY_SYM_INSERT: return PcKey::insert;
+        case TERMKEY_SYM_DELETE: return PcKey::del;
         default: return std::nullopt;
     }
+}
+
+std::optional<Key> fromSymbol(const TermKeyKey& key) {
+    if (key.code.sym == TERMKEY_SYM_SPACE) return characterKey(' ');
+    const std::optional<PcKey> pcKey = pcKeyOf(key.code.sym);
+    if (!pcKey) return std::nullopt;
+    return keyOfPcKey(*pcKey, modifiersOf(key));
 }
 
 // Started only once the mouse reports' reading is set up.
@@ -98,7 +83,11 @@ TermKey* newStartedTermKey(int fd, int flags) {
 std::optional<Key> keyFromTermKey(const TermKeyKey& key) {
     switch (key.type) {
         case TERMKEY_TYPE_UNICODE: return fromCodepoint(key);
-        case TERMKEY_TYPE_FUNCTION: return fromFunctionKey(key);
+        case TERMKEY_TYPE_FUNCTION:
+            if (const std::optional<PcKey> pcKey = functionKey(key.code.number)) {
+                return keyOfPcKey(*pcKey, modifiersOf(key));
+            }
+            return std::nullopt;
         case TERMKEY_TYPE_KEYSYM: return fromSymbol(key);
         default: return std::nullopt;
     }

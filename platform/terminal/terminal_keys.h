@@ -1,18 +1,18 @@
 #pragma once
-// Keys from a terminal in the form the program knows: characters, and the
-// PC scan codes of the cursor and function keys.
+// Keys from a terminal, in the PC keyboard's terms
+// (platform/kit/pc_keyboard.h).
 #include <termkey.h>
 
 #include <optional>
 
-#include "screen/key.h"
+#include "platform/kit/pc_keyboard.h"
 
 namespace bodeplot {
 
-// One key as libtermkey decoded it. Nothing for a key the program has no
-// use for (mouse reports, F11 and up, characters beyond code 255).
-// Ctrl+C is the break key; Backspace (BS or DEL from the terminal) is 8,
-// Enter 13, Tab 9, Esc 27; a character from 128 to 255 keeps its code.
+// One key as libtermkey decoded it. Nothing for a key the PC keyboard has
+// not (mouse reports, F13 and up, characters beyond Latin-1). Backspace
+// (BS or DEL from the terminal) is 8, Ctrl+Space (NUL) a space; an Alt
+// chord with a character counts as the character.
 std::optional<Key> keyFromTermKey(const TermKeyKey& key);
 
 // Whether the key is the control character `byte` (1 to 31) as the

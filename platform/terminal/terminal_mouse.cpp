@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/kit/readout_text.h"
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
 
@@ -29,7 +30,7 @@ const char* mouseKeyInTerminfo(const char* name, const char* value, void*) {
 // motion, and a pointer kept still over the next file's plot would show
 // nothing until it moved.
 std::string startReporting(TerminalReadout& readout) {
-    if (readout.reporting || !readout.table || !readout.picture) return {};
+    if (readout.reporting || !readout.shown.table || !readout.picture) return {};
     readout.reporting = true;
     std::string out(mouseReportingOn);
     if (readout.newTable && readout.pointer) out += pointerAt(readout, readout.pointer->first, readout.pointer->second);
@@ -123,13 +124,13 @@ std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
     // had been given back meanwhile, reporting and title with it: all is
     // set afresh.
     readout.rowText.clear();
-    readout.title.clear();
+    readout.shown.title.clear();
     readout.reporting = false;
     return startReporting(readout);
 }
 
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table) {
-    readout.table = table;
+    tableShown(readout.shown, table);
     readout.newTable = true;
     return startReporting(readout);
 }
@@ -141,28 +142,21 @@ std::string plotGone(TerminalReadout& readout) {
     return std::string(mouseReportingOff);
 }
 
-std::string fileNamed(TerminalReadout& readout, std::string name) {
-    readout.table.reset();
-    readout.name = std::move(name);
-    if (readout.title == readout.name) return {};
-    readout.title = readout.name;
-    return titleSequence(readout.title);
+std::string fileNamed(TerminalReadout& readout, const ShownFile& file) {
+    if (!fileShown(readout.shown, file)) return {};
+    return titleSequence(readout.shown.title);
 }
 
 std::string pointerAt(TerminalReadout& readout, int row, int column) {
-    if (!readout.reporting || !readout.table || !readout.picture) return {};
+    if (!readout.reporting || !readout.shown.table || !readout.picture) return {};
     readout.pointer = {row, column};
-    std::optional<Readout> shown;
+    std::optional<ScreenPixel> pixel;
     if (const std::optional<CellPixels> cell = pixelsOfCell(*readout.picture, row, column)) {
-        const ScreenPixel pixel = pointedPixel(*cell, *readout.table);
-        shown = readoutAt(*readout.table, pixel.x, pixel.y);
+        pixel = pointedPixel(*cell, *readout.shown.table);
     }
+    const std::optional<Readout> shown = pointedReadout(readout.shown, pixel);
     std::string out;
-    std::string title = readoutTitle(shown, readout.name);
-    if (title != readout.title) {
-        readout.title = std::move(title);
-        out += titleSequence(readout.title);
-    }
+    if (showReadoutTitle(readout.shown, shown)) out += titleSequence(readout.shown.title);
     const int lineRow = readout.picture->readoutRow;
     std::string line = shown ? readoutLine(*shown) : std::string();
     if (line.size() > static_cast<std::size_t>(readout.picture->terminalColumns)) {

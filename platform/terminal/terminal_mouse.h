@@ -12,9 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/kit/title_readout.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_picture.h"
-#include "screen/readout_table.h"
+#include "core/readout_table.h"
 
 namespace bodeplot {
 
@@ -58,11 +59,14 @@ std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int c
 ScreenPixel pointedPixel(const CellPixels& cell, const ReadoutTable& table);
 
 struct TerminalReadout {
-    std::optional<ReadoutTable> table;
+    // The title, none written before the first.
+    TitleReadout shown = [] {
+        TitleReadout untitled;
+        untitled.title.clear();
+        return untitled;
+    }();
     std::optional<PicturePlace> picture;  // the plot as last drawn
     bool reporting = false;
-    std::string name = "bodeplot";  // what the title starts with
-    std::string title;    // last written to the title, "" before any
     std::string rowText;  // on the readout row now
     // The cell of the last report while reporting: a pointer kept still
     // over the next file's plot reads out there at once.
@@ -82,9 +86,9 @@ std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);
 // The plot no longer shows: reporting off. The title and row stay as they
 // are; the end of the run puts the title back.
 std::string plotGone(TerminalReadout& readout);
-// Another file's run begins (one of several): `name` heads the title from
-// now on, and shows there at once; the table of the plot before is gone.
-std::string fileNamed(TerminalReadout& readout, std::string name);
+// Another file's run begins (Display::showFile); one of several, its name
+// heads the title from now on, and shows there at once.
+std::string fileNamed(TerminalReadout& readout, const ShownFile& file);
 // A mouse report at a cell (row and column from 1): the title and row for
 // the point there, or the name alone and an empty row off the plot.
 std::string pointerAt(TerminalReadout& readout, int row, int column);

@@ -7,7 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_keys.h"
-#include "platform/window/window_picture.h"
+#include "platform/kit/screen_picture.h"
 #include "platform/window/window_probe.h"
 
 namespace bodeplot {
@@ -282,20 +282,6 @@ void WindowDisplay::refreshBlink() {
     if (window_ != nullptr && presented_ && !graphicsMode_ && cursorPhaseOn() != cursorDrawn_) showFrame();
 }
 
-namespace {
-
-// Alt+Enter and F11 (alone) switch between the window and the desktop's
-// full screen. They are the window's own keys: the run never sees them.
-bool isFullScreenKey(const SDL_Keysym& keysym) {
-    const bool alt = (keysym.mod & KMOD_ALT) != 0;
-    const bool ctrlOrShift = (keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI)) != 0;
-    if (ctrlOrShift) return false;
-    if (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) return alt;
-    return keysym.sym == SDLK_F11 && !alt;
-}
-
-}  // namespace
-
 void WindowDisplay::toggleFullScreen() {
     firstSize_ = {};
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -326,7 +312,8 @@ void WindowDisplay::checkFirstSize() {
 void WindowDisplay::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (isFullScreenKey(event.key.keysym)) {
+            if (const std::optional<PcKey> key = pcKeyOf(event.key.keysym);
+                key && isFullScreenKey(*key, pcModifiersOf(event.key.keysym))) {
                 if (!event.key.repeat) toggleFullScreen();  // held down, it switches once
                 return;
             }
@@ -344,7 +331,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                     return;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: showFrame(); return;
-                case SDL_WINDOWEVENT_LEAVE: followPointer(readout_, window_, layout_, false); return;
+                case SDL_WINDOWEVENT_LEAVE: followPointer(false); return;
                 default: return;
             }
         case SDL_RENDER_TARGETS_RESET:
@@ -353,7 +340,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             uploadPicture();
             showFrame();
             return;
-        case SDL_MOUSEMOTION: followPointer(readout_, window_, layout_, true); return;
+        case SDL_MOUSEMOTION: followPointer(true); return;
         case SDL_DROPFILE:
         case SDL_DROPTEXT:
             // Only a file is taken; the text of a drop (a link, a selection) is not.
@@ -431,12 +418,24 @@ bool WindowDisplay::redirected() const { return false; }
 
 void WindowDisplay::showReadout(const ReadoutTable& table) {
     if (window_ == nullptr) return;
-    readout_.table = table;
-    followPointer(readout_, window_, layout_, SDL_GetMouseFocus() == window_);
+    tableShown(readout_, table);
+    followPointer(SDL_GetMouseFocus() == window_);
 }
 
-void WindowDisplay::showTitle(const char* title) {
-    if (window_ != nullptr) nameInTitle(readout_, window_, title);
+void WindowDisplay::showFile(const ShownFile& file) {
+    if (window_ != nullptr && fileShown(readout_, file)) SDL_SetWindowTitle(window_, readout_.title.c_str());
+}
+
+void WindowDisplay::followPointer(bool inWindow) {
+    std::optional<ScreenPixel> pixel;
+    if (inWindow) {
+        // The mouse's own position in the window's points.
+        int windowX = 0, windowY = 0;
+        SDL_GetMouseState(&windowX, &windowY);
+        ScreenPixel at{0, 0};
+        if (screenPixelAt(layout_, windowX, windowY, at.x, at.y)) pixel = at;
+    }
+    if (readoutTitleAt(readout_, pixel)) SDL_SetWindowTitle(window_, readout_.title.c_str());
 }
 
 void WindowDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) { closeWindow(); }

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/display.h"
+#include "core/display.h"
 #include "platform/window/window_bell.h"
 #include "platform/window/window_layout.h"
-#include "platform/window/window_readout.h"
+#include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 
@@ -59,7 +59,7 @@ public:
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     void showReadout(const ReadoutTable& table) override;
     const char* droppedFile() const override { return droppedFile_.c_str(); }
-    void showTitle(const char* title) override;
+    void showFile(const ShownFile& file) override;
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -89,6 +89,9 @@ private:
     void updateLayout();
     void renderFrame();
     void toggleFullScreen();
+    // The title follows the pointer: after it moved, after it left the
+    // window (`inWindow` false) and when the table comes.
+    void followPointer(bool inWindow);
     void checkFirstSize();
     void showFrame();
     void closeWindow();
@@ -103,7 +106,8 @@ private:
     bool closedByUser_ = false;
     WindowLayout layout_;
     FirstSize firstSize_;
-    WindowReadout readout_;
+    // The title: the program, the file of several, the point under the pointer.
+    TitleReadout readout_;
 
     // The screen last presented, to redraw only what changed.
     bool presented_ = false;

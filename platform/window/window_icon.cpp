@@ -1,6 +1,6 @@
 #include "platform/window/window_icon.h"
 
-#include "platform/window/window_picture.h"
+#include "platform/kit/screen_picture.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {

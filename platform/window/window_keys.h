@@ -1,19 +1,21 @@
 #pragma once
-// The keys an SDL event stands for, as the PC keyboard would deliver them:
-// typed characters from text input (Latin-1 only), Enter, Backspace, Tab and
-// Esc as their control characters, Ctrl+letter as the letter's control
-// character, cursor and function keys (alone or with Shift, Ctrl or Alt) as
-// extended keys with their PC scan codes, Ctrl+C and Ctrl+Break as Break.
-// Anything else stands for no key.
+// The keys an SDL event stands for, in the PC keyboard's terms
+// (platform/kit/pc_keyboard.h): typed characters from text input, and the
+// named keys and Ctrl+letter chords from key presses, the keypad's digits
+// and point as cursor keys while Num Lock is off.
 #include <SDL.h>
 
 #include <deque>
 
-#include "screen/key.h"
+#include "platform/kit/pc_keyboard.h"
 
 namespace bodeplot {
 
 // Appends the keys of one event, in the order they were typed.
 void appendKeys(const SDL_Event& event, std::deque<Key>& keys);
+
+// The PC's named key for a key press, with Num Lock applied to the keypad.
+std::optional<PcKey> pcKeyOf(const SDL_Keysym& keysym);
+PcModifiers pcModifiersOf(const SDL_Keysym& keysym);
 
 }  // namespace bodeplot

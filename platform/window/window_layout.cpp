@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kit/screen_fit.h"
+
 namespace bodeplot {
 
 WindowLayout layoutWindow(int windowWidth, int windowHeight, int outputWidth, int outputHeight) {
@@ -10,7 +12,8 @@ WindowLayout layoutWindow(int windowWidth, int windowHeight, int outputWidth, in
     layout.windowHeight = windowHeight;
     layout.outputWidth = outputWidth;
     layout.outputHeight = outputHeight;
-    layout.scale = std::max(1, std::min(outputWidth / shownWidth, outputHeight / shownHeight));
+    // The window is never smaller than the screen at scale 1.
+    layout.scale = std::max(1, fitScreen(outputWidth, outputHeight).scale);
     layout.left = (outputWidth - shownWidth * layout.scale) / 2;
     layout.top = (outputHeight - shownHeight * layout.scale) / 2;
     return layout;

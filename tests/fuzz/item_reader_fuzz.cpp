@@ -21,7 +21,7 @@
 #include "drive/file_name.h"
 #include "plotter/item_reader.h"
 #include "plotter/response_data.h"
-#include "screen/run_end.h"
+#include "core/run_end.h"
 
 using namespace bodeplot;
 

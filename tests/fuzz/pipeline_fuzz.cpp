@@ -1,10 +1,13 @@
 // Fuzz target for the whole plot: any bytes become the data file, which is
-// loaded, scaled and drawn, frame and curves, on the headless display, as a
-// run does it, and its readout table is made and read across the screen. Every ending must be one of the run's own: a fault with one
-// of the program's messages, or the stop for a frequency that a
-// logarithmic axis cannot take, with its message on the screen.
+// drawn as an export draws it (drawPlotPicture) and shown by a whole run on
+// a display without keys, which reads the run's readout table across the
+// screen. Every ending must be one of the run's own: a fault with one of
+// the program's messages, or the stop for a frequency that a logarithmic
+// axis cannot take, with its message on the screen; and a plot drawn must
+// be the same in the picture and in the run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_display.h"
-#include "plotter/curves.h"
-#include "plotter/frame.h"
-#include "plotter/readout.h"
-#include "plotter/response_data.h"
+#include "core/run_end.h"
+#include "platform/kit/readout_text.h"
+#include "plotter/run.h"
 #include "plotter/scaling.h"
-#include "screen/console.h"
-#include "screen/run_end.h"
 
 using namespace bodeplot;
 
@@ -29,8 +28,6 @@ namespace {
 void require(bool condition) {
     if (!condition) std::abort();
 }
-
-constexpr std::string_view dataFileName = "DATA.DAT";
 
 void writeDataFile(std::string_view bytes) {
     std::FILE* file = std::fopen("data.dat", "wb");
@@ -62,6 +59,32 @@ void readAcross(const ReadoutTable& table, int pointCount) {
     }
 }
 
+// The run's display: no keys, so that the plot or a report ends the run at
+// once; the table read while it lasts, the screens kept as they last stood.
+class ReadingDisplay final : public Display {
+public:
+    void present(const TextScreen&, const GraphicsScreen*) override {}
+    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
+    void waitForInput(int) override {}
+    void discardTypedKeys() override {}
+    void bell() override {}
+    void pause(int) override {}
+    bool redirected() const override { return false; }
+    void showReadout(const ReadoutTable& table) override {
+        readAcross(table, table.pointCount);
+        ++tables;
+    }
+    void returnToStartMode(const TextScreen& shownText, const GraphicsScreen* shownGraphics) override {
+        text = shownText;
+        graphics.reset();
+        if (shownGraphics != nullptr) graphics = *shownGraphics;
+    }
+
+    int tables = 0;
+    TextScreen text;
+    std::optional<GraphicsScreen> graphics;
+};
+
 char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
 
 void removeWorkDirectory() {
@@ -85,24 +108,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                    "Out of memory",          "Division by zero",
                                                    "Illegal function call"};
     writeDataFile(std::string_view(reinterpret_cast<const char*>(data), size));
-    HeadlessDisplay display({}, "", "");
-    Console console(display);
-    ResponseData response;
-    ResponseData asRead;
-    ReadoutStore readout;
-    PlotLimits limits;
-    AxisLabels labels;
+    const NamedDataFile file{"data.dat", 0};
+    PictureRun drawing;
+    const std::string message = drawPlotPicture(drawing, file);
+    const bool drawn = message.empty();
+    const bool stopped = message == frequencyStopMessage;
+    require(drawn || stopped || messages.count(message) == 1);
+
+    ReadingDisplay display;
     try {
-        loadResponseData(response, dataFileName);
-        asRead = response;
-        scaleToPlot(console, response, limits, labels);
-        drawFrame(console, limits, labels);
-        drawCurves(console, response);
-        readAcross(buildReadoutTable(readout, asRead, response, console.graphics), response.pointCount);
-    } catch (const FatalError& error) {
-        require(messages.count(error.message) == 1);
+        runPlotter(display, file);
     } catch (const RunEnded&) {
-        require(response.logFrequency && screenShows(console.text, "Error !!! Frequency must be greater than Zero!"));
+    }
+    if (drawn) {
+        const PlotPicture picture = finishedPicture(drawing);
+        require(display.graphics && display.tables == 1);
+        require(std::equal(display.graphics->bits.begin(), display.graphics->bits.end(), picture.bits));
+    } else {
+        require(display.tables == 0);
+        if (stopped) require(screenShows(display.text, frequencyStopMessage));
     }
     return 0;
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The screen that shows, painted into pixels for a front end that draws
+// pixels (the window, the page): light grey on black in text mode, white on
+// black in graphics mode, and where the text cursor's bar lies.
+//
+// A pixel is one 32-bit value, in one of two orders:
+//   argb       0xAARRGGBB as a number (SDL_PIXELFORMAT_ARGB8888), the window's
+//   rgbaBytes  the bytes R, G, B, A in memory, whatever the machine's byte
+//              order (a canvas's ImageData), the page's
+// Alpha is always opaque.
+#include <cstdint>
+#include <vector>
+
+#include "platform/kit/screen_fit.h"
+#include "screen/graphics_screen.h"
+#include "screen/text_screen.h"
+
+namespace bodeplot {
+
+enum class PixelOrder { argb, rgbaBytes };
+
+// The three colours, as argb.
+inline constexpr std::uint32_t pictureBlack = 0xFF000000u;
+inline constexpr std::uint32_t pictureGrey = 0xFFAAAAAAu;   // the text screen's light grey
+inline constexpr std::uint32_t pictureWhite = 0xFFFFFFFFu;  // the graphics screen's foreground
+
+// An argb colour in `order`.
+std::uint32_t inPixelOrder(std::uint32_t argb, PixelOrder order);
+
+// The screen that is showing, drawn into rasterWidth * rasterHeight argb
+// pixels, row by row: the graphics screen when one is given, otherwise the
+// text screen.
+std::vector<std::uint32_t> paintPicture(const TextScreen& text, const GraphicsScreen* graphics);
+
+// The same at `fit` (fit.width x fit.height pixels, row by row), each pixel
+// lit where a raster pixel it shows is lit (shownSpan).
+std::vector<std::uint32_t> paintFitted(const TextScreen& text, const GraphicsScreen* graphics, const ScreenFit& fit,
+                                       PixelOrder order);
+
+// A rectangle in the 640 x 200 screen's pixels.
+struct PixelRect {
+    int x, y, width, height;
+};
+
+// The text cursor: the two bottom pixel rows of its cell. A cursor past the
+// last column (a filled row) shows on column 80.
+PixelRect cursorBar(const TextCursor& cursor);
+
+}  // namespace bodeplot

@@ -1,0 +1,63 @@
+#include "platform/kit/title_readout.h"
+
+#include <utility>
+
+namespace bodeplot {
+
+namespace {
+
+bool setTitle(TitleReadout& readout, std::string title) {
+    if (title == readout.title) return false;
+    readout.title = std::move(title);
+    return true;
+}
+
+}  // namespace
+
+std::string fileTitle(const ShownFile& file) {
+    if (file.count < 2) return "bodeplot";
+    const std::string_view path = file.name;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
+                                      ? path
+                                      : path.substr(slash + 1);
+    return "bodeplot - " + std::string(name) + " (" + std::to_string(file.index + 1) + " of " +
+           std::to_string(file.count) + ")";
+}
+
+std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
+    if (!readout) return std::string(name);
+    return std::string(name) + " - " + readoutLine(*readout);
+}
+
+bool fileShown(TitleReadout& readout, const ShownFile& file) {
+    readout.fileName = file.name;
+    readout.fileTyped = file.typed;
+    if (file.count < 2) return false;
+    readout.table.reset();
+    readout.name = fileTitle(file);
+    return setTitle(readout, readout.name);
+}
+
+void tableShown(TitleReadout& readout, const ReadoutTable& table) { readout.table = table; }
+
+std::optional<Readout> pointedReadout(const TitleReadout& readout, const std::optional<ScreenPixel>& pixel) {
+    if (!readout.table || !pixel) return std::nullopt;
+    return readoutAt(*readout.table, pixel->x, pixel->y);
+}
+
+bool showReadoutTitle(TitleReadout& readout, const std::optional<Readout>& shown) {
+    if (!readout.table) return false;
+    return setTitle(readout, readoutTitle(shown, readout.name));
+}
+
+bool readoutTitleAt(TitleReadout& readout, const std::optional<ScreenPixel>& pixel) {
+    return showReadoutTitle(readout, pointedReadout(readout, pixel));
+}
+
+bool runOver(TitleReadout& readout) {
+    readout.table.reset();
+    return setTitle(readout, "bodeplot");
+}
+
+}  // namespace bodeplot

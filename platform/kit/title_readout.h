@@ -1,0 +1,57 @@
+#pragma once
+// The title a front end shows (the window's, the terminal's, the page's)
+// and the file it shows: "bodeplot", with several files
+// "bodeplot - NAME (K of N)" (NAME the last part of the file's path), and
+// while the pointer is over a point of the plot, " - " and that point's
+// readout after it ("bodeplot - a.dat (2 of 5) - point 3 of 4: f 1000  A
+// -20 dB  P -90 deg"). The picture's pixels never change for it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/display.h"
+#include "platform/kit/readout_text.h"
+
+namespace bodeplot {
+
+// What the title starts with for `file`: "bodeplot - NAME (K of N)" for
+// one of several files, otherwise "bodeplot".
+std::string fileTitle(const ShownFile& file);
+
+// `name`, then " - " and the readout line, or `name` alone without a readout.
+std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name = "bodeplot");
+
+struct TitleReadout {
+    std::optional<ReadoutTable> table;  // the plot's, while it lasts
+    std::string name = "bodeplot";      // what the title starts with
+    std::string title = "bodeplot";     // as last shown ("" for a title not yet shown)
+    std::string fileName;               // the shown file, as handed over
+    bool fileTyped = false;             // ... typed at the prompt
+};
+
+// Each of these returns true where the title changed: the front end then
+// shows `title`.
+
+// Another file's run begins (Display::showFile). One of several: its name
+// heads the title, shown alone until the new plot's table comes; the table
+// of the plot before is gone. The run of one file leaves the title as it is.
+bool fileShown(TitleReadout& readout, const ShownFile& file);
+
+// The plot's table came (Display::showReadout). Nothing is shown for it
+// until the pointer is placed (readoutTitleAt).
+void tableShown(TitleReadout& readout, const ReadoutTable& table);
+
+// The readout of the point at `pixel` of the screen, or none: off the
+// screen (no pixel), off the plot, or without a table.
+std::optional<Readout> pointedReadout(const TitleReadout& readout, const std::optional<ScreenPixel>& pixel);
+
+// The title for the pointer at `pixel`: the name and the readout there, or
+// the name alone off the plot. Nothing changes without a table.
+bool readoutTitleAt(TitleReadout& readout, const std::optional<ScreenPixel>& pixel);
+// The same for a readout the front end found itself.
+bool showReadoutTitle(TitleReadout& readout, const std::optional<Readout>& shown);
+
+// The run is over: no table, and the title "bodeplot" again.
+bool runOver(TitleReadout& readout);
+
+}  // namespace bodeplot

@@ -1,0 +1,55 @@
+#pragma once
+// One character of UTF-8 text, as the window and the page are handed what
+// was typed: the keyboard delivers text, the program keeps the Latin-1 range.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace bodeplot {
+
+struct Utf8Character {
+    std::optional<std::uint32_t> code;  // nothing when the bytes are no character
+    std::size_t length = 1;             // the bytes taken, or to skip past the fault
+};
+
+// The character at `p` (before `end`). Anything that is no character is
+// skipped by its first byte: a stray continuation byte, a byte that starts
+// nothing (0xF8 and up), a sequence broken by a byte that does not go on
+// with it, and one that decodes to no character: an overlong form (a
+// longer sequence than the code needs, such as C0 AF for '/'), a surrogate
+// (U+D800 to U+DFFF) or a code beyond U+10FFFF. A sequence cut short by
+// the end takes the rest of the text.
+inline Utf8Character decodeUtf8(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    std::size_t length = 1;
+    std::uint32_t code = lead;
+    std::uint32_t least = 0;  // the lowest code a sequence of that length may carry
+    if (lead >= 0xF8) {
+        return {std::nullopt, 1};
+    } else if (lead >= 0xF0) {
+        length = 4;
+        code = lead & 0x07u;
+        least = 0x10000;
+    } else if (lead >= 0xE0) {
+        length = 3;
+        code = lead & 0x0Fu;
+        least = 0x800;
+    } else if (lead >= 0xC0) {
+        length = 2;
+        code = lead & 0x1Fu;
+        least = 0x80;
+    } else if (lead >= 0x80) {
+        return {std::nullopt, 1};
+    }
+    const auto available = static_cast<std::size_t>(end - p);
+    if (available < length) return {std::nullopt, available};
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0u) != 0x80u) return {std::nullopt, 1};
+        code = (code << 6) | (p[i] & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < least || surrogate || code > 0x10FFFF) return {std::nullopt, 1};
+    return {code, length};
+}
+
+}  // namespace bodeplot
