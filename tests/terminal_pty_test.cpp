@@ -46,6 +46,7 @@ struct FakeTerminal {
     // Made this large once the picture shows (0: never), the largest sixel
     // (where it is answered) growing with it.
     int grownColumns = 0, grownRows = 0;
+    bool atThePrompt = false;  // the name typed at the prompt whatever the size
 };
 
 struct Session {
@@ -104,7 +105,7 @@ Session runInFakeTerminal(const FakeTerminal& started, const TempDir& dir) {
     }
     // Typed at the prompt where the text screen's 25 rows fit; on the
     // command line where they do not.
-    const bool named = t.rows < 25;
+    const bool named = t.rows < 25 && !t.atThePrompt;
     int master = -1;
     const Clock::time_point start = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
@@ -143,7 +144,12 @@ Session runInFakeTerminal(const FakeTerminal& started, const TempDir& dir) {
             writeAll(master, answersTo(t, std::string_view(session.output).substr(answeredUpTo, c + 3 - answeredUpTo)));
             answeredUpTo = c + 3;
         }
-        if (!typed && session.output.find(prompt) != std::string::npos) {
+        // The prompt as text, or the text screen as a picture, whole and
+        // nothing after it for a while.
+        const bool pictureIn = t.atThePrompt && now - lastByte > 200ms &&
+                               (session.output.find("\x1b_Ga=T") != std::string::npos ||
+                                session.output.find("\x1bP") != std::string::npos);
+        if (!typed && (session.output.find(prompt) != std::string::npos || pictureIn)) {
             typed = true;
             session.promptSeconds = std::chrono::duration<double>(now - start).count();
             // Late answers among the typed name must not reach the line editor.
@@ -436,6 +442,11 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {sixel, 80, 24, 6, 13, true, 0, 0, ""},   // xterm's default window: 480 x 299 left
         {kitty, 71, 22, 9, 18, true, 0, 0, ""},   // kitty's default window: 639 x 396
         {sixel, 100, 40, 6, 13, true, 0, 0, ""},  // 600 x 507: as high as its proportions
+        // The sizes terminals open at: tmux in xterm, GNU screen, a small window.
+        {sixel, 80, 23, 10, 20, true, 0, 0, ""},  // 800 x 440 less the last row: 640 x 402 in bands
+        {kitty, 80, 22, 10, 20, true, 0, 0, ""},  // 800 x 440: scale 1
+        {sixel, 60, 20, 10, 20, true, 0, 0, ""},  // 600 x 380: shrunk
+        {kitty, 60, 20, 9, 18, true, 0, 0, ""},   // 540 x 360: shrunk
     };
     for (const FakeTerminal& t : cases) {
         SCOPED_TRACE((t.answers == sixel ? "sixel " : "kitty ") + describe(t));
@@ -475,6 +486,96 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         std::printf("%s %dx%d cells of %dx%d: %dx%d, %zu bytes in %zu chunks, Enter to the last byte %.1f ms\n",
                     t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
                     picture.height, bytes, chunks, session.pictureSeconds * 1000);
+    }
+}
+
+// The headless screen at the prompt, the cursor's bar (its cell's two
+// bottom pixel rows) lit: 640 x 200, true where lit.
+std::vector<bool> headlessPrompt(const TempDir& dir) {
+    const std::string shot = dir / "prompt.png";
+    const std::string command = "cd '" + dir.path + "' && '" + BODEPLOT_EXE +
+                                "' --display=headless --keys='' --screenshot='" + shot + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream file(shot, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const DecodedPicture picture = testkit::decodePng(bytes.str());
+    if (picture.width != 640 || picture.height != 200) return {};
+    std::vector<bool> lit;
+    for (const std::uint32_t p : picture.pixels) lit.push_back(p != 0);
+    // The cursor after the prompt, row 18, column 41.
+    for (int y = 18 * 8 - 2; y < 18 * 8; ++y) {
+        for (int x = 40 * 8; x < 41 * 8; ++x) lit[static_cast<std::size_t>(y * 640 + x)] = true;
+    }
+    return lit;
+}
+
+// The text screen at the sizes terminals open at: tmux in a default xterm
+// (80 x 23), GNU screen's 80 x 22, kitty's first window (71 x 22 cells of
+// 9 x 18) and a small sixel terminal. From 80 x 12 as text; narrower, in a
+// terminal that shows pictures, as a picture of the window's pixels (light
+// grey on black) by the same rules as the plot's. The name typed at the
+// prompt brings the plot.
+TEST_F(TerminalPtyTest, TheTextScreenShowsAtTheSizesTerminalsOpenAt) {
+    const std::vector<bool> screen = headlessPrompt(dir);
+    ASSERT_EQ(screen.size(), 640u * 200u);
+    constexpr Answers sixel = Answers::sixelTerminal, kitty = Answers::kitty, nothing = Answers::nothing;
+    const FakeTerminal cases[] = {
+        {nothing, 80, 23, 10, 20, true, 0, 0, "", 0, 0, true},
+        {nothing, 80, 22, 10, 20, true, 0, 0, "", 0, 0, true},
+        {kitty, 71, 22, 9, 18, true, 0, 0, "", 0, 0, true},
+        {sixel, 60, 20, 10, 20, true, 0, 0, "", 0, 0, true},
+    };
+    for (const FakeTerminal& t : cases) {
+        SCOPED_TRACE(describe(t));
+        const Session session = runInFakeTerminal(t, dir);
+        expectTheExampleRan(session);
+        ASSERT_GT(session.enterAt, 0u) << "the name typed at the prompt";
+        const std::string_view before = std::string_view(session.output).substr(0, session.enterAt);
+        const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        if (t.answers == nothing) {
+            // As text: the banner, the prompt and the name, the plot in symbols.
+            EXPECT_NE(before.find("Screen Plot Routine"), std::string_view::npos);
+            EXPECT_NE(before.find("Name of input file (D:\\Path\\Name.ext) ?"), std::string_view::npos);
+            EXPECT_NE(session.output.find("\x1b[18;51Ht"), std::string::npos) << "the name as typed, to its last letter";
+            EXPECT_NE(after.find("Press Q/ q to exit"), std::string_view::npos);
+            EXPECT_EQ(session.output.find("bodeplot needs"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(session.output.find("bodeplot needs"), std::string::npos) << "no notice";
+        DecodedPicture picture;
+        std::size_t begin = 0;
+        if (t.answers == sixel) {
+            begin = before.rfind("\x1bP");
+            ASSERT_NE(begin, std::string_view::npos);
+            picture = testkit::decodeSixel(before.substr(begin, before.find("\x1b\\", begin) + 2 - begin));
+        } else {
+            const std::vector<testkit::KittyImage> images = testkit::kittyImages(before);
+            ASSERT_FALSE(images.empty());
+            begin = before.rfind("\x1b_Ga=T");
+            picture = testkit::decodePng(images.back().payload);
+        }
+        ASSERT_TRUE(picture.ok());
+        // Light grey on black, the window's colours (to a sixel's percent);
+        // then checked as the plot's pictures are.
+        const auto grey = [](std::uint32_t p) {
+            for (const int shift : {0, 8, 16}) {
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - 0xAA) > 2) return false;
+            }
+            return true;
+        };
+        int notGrey = 0;
+        for (std::uint32_t& p : picture.pixels) {
+            if (p != 0 && !grey(p)) ++notGrey;
+            if (p != 0) p = 0xFFFFFFu;
+        }
+        EXPECT_EQ(notGrey, 0);
+        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel, t.answers == sixel ? 6 : 1);
+        // The plot after the name, in white.
+        EXPECT_NE(after.find(t.answers == sixel ? "\x1bP" : "\x1b_Ga=T"), std::string_view::npos);
+        std::printf("%s %dx%d cells of %dx%d: the text screen as a %dx%d picture\n",
+                    t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
+                    picture.height);
     }
 }
 

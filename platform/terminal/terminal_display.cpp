@@ -22,7 +22,9 @@
 #include "platform/terminal/terminal_restore.h"
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
+#include "screen/text_render.h"
 #include "screen/text_screen.h"
+#include "platform/kit/screen_picture.h"
 
 extern char** environ;
 
@@ -81,7 +83,7 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-enum class Showing { nothing, text, notice, picture };
+enum class Showing { nothing, text, notice, picture, textPicture };
 
 class TerminalDisplay final : public Display {
 public:
@@ -116,7 +118,8 @@ private:
     TerminalSize querySize() const;
     void draw();
     void drawPending();
-    void drawPicture(const TerminalSize& size, std::string& out);
+    bool textAsPicture(const TerminalSize& size) const;
+    void drawPicture(const TerminalSize& size, std::string& out, bool plot);
     void askTerminal(bool askCellSize);
     void askSixelGeometryAgain();
     bool awaitInput(int timeoutMs);
@@ -134,9 +137,11 @@ private:
     bool havePresented_ = false;
     bool graphicsMode_ = false;
     const GraphicsScreen* pendingGraphics_ = nullptr;  // presented, drawn at the next wait
+    bool pendingText_ = false;  // the text screen presented, to be drawn as a picture at the next wait
     std::array<char, screenRows * screenColumns> characters_{};
     TextScreen text_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> raster_{};
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> textRaster_{};  // the text screen drawn as a picture
 
     // What the terminal shows.
     Showing showing_ = Showing::nothing;
@@ -286,10 +291,24 @@ void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* grap
     // The graphics screen is drawn once the run waits, as it stands then:
     // the screen entered and drawn on in between makes one picture, not two.
     pendingGraphics_ = graphics;
-    if (pendingGraphics_ == nullptr) draw();
+    // The text screen as a picture likewise: one picture for a burst of
+    // changes, such as a report's lines.
+    pendingText_ = graphics == nullptr && textAsPicture(querySize());
+    if (pendingGraphics_ == nullptr && !pendingText_) draw();
+}
+
+// Where the text screen does not fit as text, a terminal that shows
+// pictures shows it as one.
+bool TerminalDisplay::textAsPicture(const TerminalSize& size) const {
+    return picture_ && picture_->mode() != PictureMode::symbols &&
+           (size.columns < minimumTextColumns || size.rows < minimumTextRows);
 }
 
 void TerminalDisplay::drawPending() {
+    if (pendingText_) {
+        pendingText_ = false;
+        draw();
+    }
     if (pendingGraphics_ == nullptr) return;
     raster_ = pendingGraphics_->bits;
     characters_ = pendingGraphics_->characters;
@@ -306,9 +325,23 @@ void TerminalDisplay::draw() {
     drawnSize_ = size;
     std::string out;
     if (!graphicsMode_) out += plotGone(readout_);
-    if (graphicsMode_) {
-        if (showing_ != Showing::picture || drawnRaster_ != raster_) {
-            drawPicture(size, out);
+    const bool textPicture = !graphicsMode_ && textAsPicture(size);
+    if (graphicsMode_ || textPicture) {
+        if (textPicture) {
+            // The text screen in the pixels the window shows, the cursor's
+            // bar lit.
+            renderTextScreen(text_, textRaster_.data());
+            const PixelRect bar = cursorBar(text_.cursor);
+            for (int y = bar.y; y < bar.y + bar.height; ++y) {
+                for (int x = bar.x; x < bar.x + bar.width; ++x) {
+                    const RasterBit bit = rasterBit(x, y, rasterRowBytes);
+                    textRaster_[bit.byte] = static_cast<std::uint8_t>(textRaster_[bit.byte] | bit.mask);
+                }
+            }
+        }
+        const Showing wanted = textPicture ? Showing::textPicture : Showing::picture;
+        if (showing_ != wanted || drawnRaster_ != (textPicture ? textRaster_ : raster_)) {
+            drawPicture(size, out, !textPicture);
             const PictureMode mode = picture_->mode();
             if (mode != PictureMode::symbols) {
                 setTerminalResetSequence(resetSequenceFor(mode, true));
@@ -333,7 +366,7 @@ void TerminalDisplay::draw() {
     writeOut(out);
 }
 
-void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
+void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bool plot) {
     const PictureMode mode = picture_->mode();
     const bool images = mode != PictureMode::symbols;
     const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
@@ -349,9 +382,9 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
         const TerminalAnswers& answers = input_.answers();
         layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers.sixelMaxWidth : 0,
                              sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
-        const OneBitImage image = pictureImage(raster_.data(), layout);
+        const OneBitImage image = pictureImage(plot ? raster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
-        converted = picture_->image(image);
+        converted = picture_->image(image, plot ? imageWhite : imageGrey);
     } else {
         symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, raster_.data(), characters_.data());
         const HeldSignals held;
@@ -377,9 +410,10 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
             at = end + 1;
         }
     }
-    drawnRaster_ = raster_;
+    drawnRaster_ = plot ? raster_ : textRaster_;
     drawnText_.valid = false;
-    showing_ = Showing::picture;
+    showing_ = plot ? Showing::picture : Showing::textPicture;
+    if (!plot) return;
     out += plotDrawn(readout_, images ? imagePlace(layout, cellWidth, cellHeight, size.columns, size.rows)
                                       : symbolsPlace(symbols, size.columns, size.rows));
 }

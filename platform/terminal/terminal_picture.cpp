@@ -630,11 +630,11 @@ std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const Symb
     });
 }
 
-std::string TerminalPicture::image(const OneBitImage& image) const {
+std::string TerminalPicture::image(const OneBitImage& image, std::uint32_t foreground) const {
     switch (mode_) {
-        case PictureMode::sixels: return sixelImage(image);
-        case PictureMode::kitty: return kittyImage(image);
-        case PictureMode::iterm2: return itermImage(image);
+        case PictureMode::sixels: return sixelImage(image, foreground);
+        case PictureMode::kitty: return kittyImage(image, foreground);
+        case PictureMode::iterm2: return itermImage(image, foreground);
         case PictureMode::symbols: break;
     }
     return {};

@@ -133,8 +133,9 @@ public:
     std::string convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout, const char* characters) const;
 
     // Images: the escape sequence that draws `image` at the cursor in the
-    // terminal's protocol; empty in symbols.
-    std::string image(const OneBitImage& image) const;
+    // terminal's protocol, its lit pixels `foreground` (0xRRGGBB) on black;
+    // empty in symbols.
+    std::string image(const OneBitImage& image, std::uint32_t foreground = 0xFFFFFF) const;
 
 private:
     ChafaTermInfo* termInfo_;
