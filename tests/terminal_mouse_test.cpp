@@ -110,6 +110,17 @@ TEST(TerminalMouseTest, LaidOutSymbolsMapByTheirPlaceScaleAndSharedRow) {
     EXPECT_EQ(bounds(pixelsOfCell(place, 21, 1)), (std::vector{0, 160, 7, 175}));
     EXPECT_EQ(bounds(pixelsOfCell(place, 24, 80)), (std::vector{632, 192, 639, 199}));
     EXPECT_FALSE(pixelsOfCell(place, 25, 1));
+    // 80 x 22: rows 5 and 6, 12 and 13, 21 and 22 share terminal rows 5, 11 and 19.
+    SymbolLayout three = layoutSymbols(80, 22, 10, 20, nullptr, nullptr);
+    three.mergedRows = {5, 12, 21};
+    const PicturePlace squeezed = symbolsPlace(three, 80, 22);
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 4, 1)), (std::vector{0, 24, 7, 31}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 5, 1)), (std::vector{0, 32, 7, 47}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 6, 1)), (std::vector{0, 48, 7, 55}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 11, 1)), (std::vector{0, 88, 7, 103}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 19, 1)), (std::vector{0, 160, 7, 175}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 22, 80)), (std::vector{632, 192, 639, 199}));
+    EXPECT_FALSE(pixelsOfCell(squeezed, 23, 1));
 }
 
 TEST(TerminalMouseTest, ImageCellsMapByTheImagesPlaceAndScale) {
