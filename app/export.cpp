@@ -15,7 +15,7 @@
 
 #include "platform/png_file.h"
 #include "platform/whole_file.h"
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 
 namespace bodeplot {
 

@@ -16,6 +16,7 @@
 #include "app/standard_input.h"
 #include "app/export.h"
 #include "app/export_targets.h"
+#include "app/help_text.h"
 #include "app/options.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"

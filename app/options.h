@@ -52,8 +52,4 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, const char* displayFromEnvironment,
                                     std::string& error);
 
-// The usage lines, then (for --help) the rest of the help.
-extern const char* const usageLines;
-extern const char* const helpText;
-
 }  // namespace bodeplot

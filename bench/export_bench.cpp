@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/png_file.h"
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 
 namespace bodeplot {
 namespace {

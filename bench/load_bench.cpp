@@ -1,6 +1,7 @@
 // Loading a full data file (16383 points, about 500 KB) against a plain
 // strtod loop over the same bytes in memory.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -67,11 +68,19 @@ void loadFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes.size()));
 }
 
-void readFromMemory(benchmark::State& state) {
+// The reader alone: the file already open (in memory), read from its start
+// each time, without the name's completion and the open.
+void readOpenFile(benchmark::State& state) {
     const BenchFile& file = benchFile();
+    HostFile open(memfd_create("bench-data", MFD_CLOEXEC));
+    if (write(open.descriptor, file.bytes.data(), file.bytes.size()) != static_cast<ssize_t>(file.bytes.size())) {
+        state.SkipWithError("no file in memory");
+        return;
+    }
     for (auto _ : state) {
         ResponseData data;
-        ByteStream stream = memoryStream(file.bytes);
+        lseek(open.descriptor, 0, SEEK_SET);
+        ByteStream stream = fileStream(open);
         readResponse(data, stream);
         benchmark::DoNotOptimize(data.phase.data());
     }
@@ -102,7 +111,7 @@ void strtodLoop(benchmark::State& state) {
 }
 
 BENCHMARK(loadFile)->Name("LoadResponseData/file")->Unit(benchmark::kMicrosecond);
-BENCHMARK(readFromMemory)->Name("ReadResponse/memory")->Unit(benchmark::kMicrosecond);
+BENCHMARK(readOpenFile)->Name("ReadResponse/open-file")->Unit(benchmark::kMicrosecond);
 BENCHMARK(strtodLoop)->Name("StrtodLoop/memory")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

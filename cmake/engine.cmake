@@ -31,6 +31,7 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/plotter/fp_check.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/frame.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/item_reader.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/picture_run.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/readout.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/response_data.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/run.cpp

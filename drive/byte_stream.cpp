@@ -10,13 +10,6 @@ ByteStream fileStream(HostFile& file) {
     return stream;
 }
 
-ByteStream memoryStream(std::string_view bytes) {
-    ByteStream stream;
-    stream.next = reinterpret_cast<const unsigned char*>(bytes.data());
-    stream.end = stream.next + bytes.size();
-    return stream;
-}
-
 bool refillStream(ByteStream& stream) {
     if (stream.ended || stream.file == nullptr) {
         stream.ended = true;

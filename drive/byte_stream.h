@@ -1,10 +1,9 @@
 #pragma once
 // A strictly forward stream of bytes with one byte of put-back, read through
-// a buffer from a host file (or taken from memory). A control-Z (code 26)
+// a buffer from a host file. A control-Z (code 26)
 // ends the stream: nothing after it is ever read.
 #include <cstddef>
 #include <memory>
-#include <string_view>
 
 #include "drive/host_files.h"
 
@@ -17,7 +16,7 @@ constexpr unsigned char controlZ = 26;
 constexpr std::size_t streamBufferSize = 64 * 1024;
 
 struct ByteStream {
-    HostFile* file = nullptr;  // where refills come from; none for bytes in memory
+    HostFile* file = nullptr;  // where refills come from
     std::unique_ptr<unsigned char[]> buffer;
     const unsigned char* next = nullptr;
     const unsigned char* end = nullptr;
@@ -26,9 +25,6 @@ struct ByteStream {
 
 // A stream over an open file; the file must outlive the stream.
 ByteStream fileStream(HostFile& file);
-
-// A stream over bytes in memory, which must outlive the stream.
-ByteStream memoryStream(std::string_view bytes);
 
 // A read from the file failed; thrown by refillStream, out of the reading.
 struct HostReadFailure {

@@ -9,7 +9,7 @@ void overflow() { fail("Overflow"); }
 void divisionByZero() { fail("Division by zero"); }
 }  // namespace fpcheck
 
-Extended naturalLog(Extended x) {
+CheckedExtended naturalLog(CheckedExtended x) {
     const ExtendedFloat argument = fpcheck::finiteOperand(x);
     if (argument == 0) fpcheck::divisionByZero();
     if (argument < 0) fpcheck::overflow();

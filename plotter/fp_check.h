@@ -17,11 +17,11 @@
 // a non-finite operand (only a fault could have made one) ends the run with
 // "Overflow" as well.
 //
-// Each operation needs an Extended operand to be checked: a float or an
-// integer that meets an Extended is widened exactly, but a float operation on
+// Each operation needs a CheckedExtended operand to be checked: a float or an
+// integer that meets a CheckedExtended is widened exactly, but a float operation on
 // two floats stays an unchecked single-precision one. So the first operand
-// of every innermost group is made Extended, for example
-//   storeSingle((Extended{a} - b) / (Extended{c} - b) * 540 + 48)
+// of every innermost group is made CheckedExtended, for example
+//   storeSingle((CheckedExtended{a} - b) / (CheckedExtended{c} - b) * 540 + 48)
 // and the expression is evaluated in the order C++ groups it.
 
 #include <cmath>
@@ -34,13 +34,16 @@
 
 namespace bodeplot {
 
-struct Extended {
+// An extended-precision value whose every operation is checked as above:
+// the checked counterpart of ExtendedFloat, the raw number type, which has
+// no checks.
+struct CheckedExtended {
     // Implicit, and so are floats and integers, which widen exactly (a
     // long double only where it is ExtendedFloat itself).
-    Extended(ExtendedFloat v) : value(v) {}
+    CheckedExtended(ExtendedFloat v) : value(v) {}
     template <class T>
         requires std::is_arithmetic_v<T> && (!std::same_as<T, long double>)
-    Extended(T v) : value(static_cast<ExtendedFloat>(v)) {}
+    CheckedExtended(T v) : value(static_cast<ExtendedFloat>(v)) {}
     ExtendedFloat value;
     // Set on the result of a checked operation, which is finite once the
     // check has passed, so that it needs no second check as an operand. The
@@ -56,14 +59,14 @@ namespace fpcheck {
 
 inline bool isFinite(ExtendedFloat v) { return extended::isFinite(v); }
 
-inline ExtendedFloat finiteOperand(Extended x) {
+inline ExtendedFloat finiteOperand(CheckedExtended x) {
     if (!x.checked && !isFinite(x.value)) overflow();
     return x.value;
 }
 
-inline Extended finiteResult(ExtendedFloat r) {
+inline CheckedExtended finiteResult(ExtendedFloat r) {
     if (!isFinite(r)) overflow();
-    Extended result{r};
+    CheckedExtended result{r};
     result.checked = true;
     return result;
 }
@@ -79,10 +82,10 @@ inline Extended finiteResult(ExtendedFloat r) {
 // operands would. Not so for a quotient (a finite value over an infinity is
 // zero, and a zero divisor is told apart by the dividend): its operands are
 // checked first.
-inline Extended operator+(Extended a, Extended b) { return fpcheck::finiteResult(a.value + b.value); }
-inline Extended operator-(Extended a, Extended b) { return fpcheck::finiteResult(a.value - b.value); }
-inline Extended operator*(Extended a, Extended b) { return fpcheck::finiteResult(a.value * b.value); }
-inline Extended operator/(Extended a, Extended b) {
+inline CheckedExtended operator+(CheckedExtended a, CheckedExtended b) { return fpcheck::finiteResult(a.value + b.value); }
+inline CheckedExtended operator-(CheckedExtended a, CheckedExtended b) { return fpcheck::finiteResult(a.value - b.value); }
+inline CheckedExtended operator*(CheckedExtended a, CheckedExtended b) { return fpcheck::finiteResult(a.value * b.value); }
+inline CheckedExtended operator/(CheckedExtended a, CheckedExtended b) {
     const ExtendedFloat dividend = fpcheck::finiteOperand(a);
     const ExtendedFloat divisor = fpcheck::finiteOperand(b);
     if (divisor == 0) {
@@ -94,13 +97,13 @@ inline Extended operator/(Extended a, Extended b) {
 
 // The natural logarithm, with a 64-bit significand. Its pole at zero is a
 // division by zero and a negative argument an invalid operation.
-Extended naturalLog(Extended x);
+CheckedExtended naturalLog(CheckedExtended x);
 
 // Rounds to single precision, ties to even. A value whose rounding exceeds the
 // largest single-precision value ends the run with "Overflow" instead of
 // becoming an infinity; one below the single-precision range becomes a
 // subnormal value or zero.
-inline float storeSingle(Extended x) {
+inline float storeSingle(CheckedExtended x) {
     const ExtendedFloat singleOverflowBound{0x1.ffffffp+127};  // half way from the largest float to 2^128
     // Fails for an infinity and a NaN as well, as the operand check would.
     const ExtendedFloat value = x.value;

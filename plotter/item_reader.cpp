@@ -390,18 +390,12 @@ constexpr double exactDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 
 
 double readNumberItem(ByteStream& stream) { return readItem(stream); }
 
-std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readItem(stream)); }
+std::int16_t readIntegerItem(ByteStream& stream) { return storeInteger(readNumberItem(stream)); }
 
 float readRealItem(ByteStream& stream) {
     PlainNumber number;
     if (readPlainItem(stream, number)) return storeReal(decimalValueForSingle(number));
     return storeReal(readItemByCharacter(stream));
-}
-
-double convertNumber(std::string_view text) {
-    NumberScan scan;
-    for (const char c : text) scanCharacter(scan, static_cast<unsigned char>(c));
-    return finishNumber(scan);
 }
 
 std::int16_t storeInteger(double value) {

@@ -31,14 +31,6 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-// The loaded data drawn on the graphics screen: scaled in place, then the
-// frame and the curves.
-void drawPlot(PlotterRun& run) {
-    scaleToPlot(run.console, run.data, run.limits, run.labels);
-    drawFrame(run.console, run.limits, run.labels);
-    drawCurves(run.console, run.data);
-}
-
 bool isNextFileKey(const Key& key) {
     return (key.kind == KeyKind::character && (key.code == 'n' || key.code == ' ')) ||
            (key.kind == KeyKind::extended && key.code == scan::pageDown);
@@ -89,6 +81,12 @@ bool isPreviousFileKey(const Key& key) {
 
 }  // namespace
 
+void drawPlot(PlotterRun& run) {
+    scaleToPlot(run.console, run.data, run.limits, run.labels);
+    drawFrame(run.console, run.limits, run.labels);
+    drawCurves(run.console, run.data);
+}
+
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
     run.console.reportMovesOn = run.steps.reportMovesOn;
     try {
@@ -103,25 +101,6 @@ void runPlotter(Display& display, const std::optional<NamedDataFile>& file) {
     if (!file) runPlotterWith(run, nullptr);
     const PromptAnswer answer{*file, false};
     runPlotterWith(run, &answer);
-}
-
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
-    PlotterRun& run = drawing.run;
-    try {
-        loadNamedResponseData(run.data, file);
-        drawPlot(run);
-    } catch (const FatalError& error) {
-        return error.message;
-    } catch (const RunEnded&) {
-        // Scaling's stop is the one ending short of a fatal error.
-        return std::string(frequencyStopMessage);
-    }
-    run.data = ResponseData{};
-    return {};
-}
-
-PlotPicture finishedPicture(const PictureRun& drawing) {
-    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, drawing.run.console.graphics.bits.data()};
 }
 
 }  // namespace bodeplot

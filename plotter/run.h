@@ -1,6 +1,5 @@
 #pragma once
 // The whole run of the program, from the banner to the end.
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -60,46 +59,8 @@ struct PromptAnswer {
 // to another file or a file dropped on the display throws RunLeft.
 [[noreturn]] void runPlotterWith(PlotterRun& run, const PromptAnswer* answer);
 
-// The display of a run that draws a plot for its picture alone: it shows
-// nothing and has no keys, so that a report asking for one ends the run.
-class HiddenDisplay final : public Display {
-public:
-    void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override {}
-    void bell() override {}
-    void pause(int) override {}
-    bool redirected() const override { return false; }
-    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override {}
-};
-
-// A run that draws a plot for its picture alone, as an export does.
-struct PictureRun {
-    PictureRun() : run(display) {}
-    HiddenDisplay display;
-    PlotterRun run;
-};
-
-// The plot of a named file drawn in `drawing`, nothing shown and no key
-// awaited: "" once drawn, otherwise the message of the report that would
-// have ended the run. The points' arrays go back to the heap once drawn,
-// where the encoder's buffers of the same size find them already in memory
-// instead of faulting in fresh pages.
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file);
-
-// A finished picture: `width` x `height` pixels of one bit, row by row from
-// the top, `rowBytes` bytes a row, the leftmost pixel of a byte in its
-// highest bit; a set bit is lit. `bits` points into the run that drew it
-// and lasts as long.
-struct PlotPicture {
-    int width = 0;
-    int height = 0;
-    int rowBytes = 0;
-    const std::uint8_t* bits = nullptr;
-};
-
-// The picture `drawing` holds: its graphics screen as it stands.
-PlotPicture finishedPicture(const PictureRun& drawing);
+// The loaded data drawn on the graphics screen: scaled in place, then the
+// frame and the curves.
+void drawPlot(PlotterRun& run);
 
 }  // namespace bodeplot

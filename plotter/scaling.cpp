@@ -34,8 +34,8 @@ void findExtremes(const ResponseData& data, std::size_t count, PlotLimits& extre
 // The double logarithms of a block of frequencies are taken ahead of the
 // block's mapping (see doubleLog); each is checked and rounded in its place.
 void mapPoints(ResponseData& data, std::size_t count, const PlotLimits& extremes) {
-    const Extended xSpan = Extended{extremes.xMax} - extremes.xMin;
-    const Extended ySpan = Extended{extremes.yMax} - extremes.yMin;
+    const CheckedExtended xSpan = CheckedExtended{extremes.xMax} - extremes.xMin;
+    const CheckedExtended ySpan = CheckedExtended{extremes.yMax} - extremes.yMin;
     constexpr std::size_t blockSize = 64;
     double logs[blockSize];
     for (std::size_t first = 1; first <= count; first += blockSize) {
@@ -48,9 +48,9 @@ void mapPoints(ResponseData& data, std::size_t count, const PlotLimits& extremes
             float& amplitudeY = data.amplitude[i];
             float& phaseY = data.phase[i];
             if (data.logFrequency) x = naturalLogToSingle(x, logs[i - first]);
-            x = storeSingle((Extended{x} - extremes.xMin) / xSpan * 540 + 48);
-            amplitudeY = storeSingle(186 - (Extended{amplitudeY} - extremes.yMin) / ySpan * 178);
-            phaseY = storeSingle(186 - (Extended{phaseY} * 178 + 32040) / 360);
+            x = storeSingle((CheckedExtended{x} - extremes.xMin) / xSpan * 540 + 48);
+            amplitudeY = storeSingle(186 - (CheckedExtended{amplitudeY} - extremes.yMin) / ySpan * 178);
+            phaseY = storeSingle(186 - (CheckedExtended{phaseY} * 178 + 32040) / 360);
         }
     }
 }

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 #include "test_files.h"
 
 namespace bodeplot {

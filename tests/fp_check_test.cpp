@@ -27,10 +27,10 @@ using extended::toLongDouble;
 long double evaluate(const Case& c) {
     const ExtendedFloat a = fromLongDouble(c.a), b = fromLongDouble(c.b);
     switch (c.operation) {
-        case Operation::add: return toLongDouble((Extended{a} + b).value);
-        case Operation::subtract: return toLongDouble((Extended{a} - b).value);
-        case Operation::multiply: return toLongDouble((Extended{a} * b).value);
-        case Operation::divide: return toLongDouble((Extended{a} / b).value);
+        case Operation::add: return toLongDouble((CheckedExtended{a} + b).value);
+        case Operation::subtract: return toLongDouble((CheckedExtended{a} - b).value);
+        case Operation::multiply: return toLongDouble((CheckedExtended{a} * b).value);
+        case Operation::divide: return toLongDouble((CheckedExtended{a} / b).value);
         case Operation::logarithm: return toLongDouble(naturalLog(a).value);
         case Operation::store: return storeSingle(a);
     }
@@ -129,8 +129,8 @@ TEST(FpCheckTest, AgreesWithTheStatusFlags) {
 }
 
 TEST(FpCheckTest, ResultsAreThoseOfPlainArithmetic) {
-    EXPECT_EQ(toLongDouble((Extended{1.0f} / 3).value), 1.0L / 3.0L);
-    EXPECT_EQ(toLongDouble((Extended{0.1f} * 10 + 1).value), static_cast<long double>(0.1f) * 10 + 1);
+    EXPECT_EQ(toLongDouble((CheckedExtended{1.0f} / 3).value), 1.0L / 3.0L);
+    EXPECT_EQ(toLongDouble((CheckedExtended{0.1f} * 10 + 1).value), static_cast<long double>(0.1f) * 10 + 1);
     EXPECT_EQ(storeSingle(fromLongDouble(1.0L / 3.0L)), 1.0f / 3.0f);
     EXPECT_EQ(storeSingle(fromLongDouble(std::nextafter(singleMidpoint, 0.0L))), FLT_MAX);
     EXPECT_EQ(storeSingle(fromLongDouble(0x1.000001p0L)), 1.0f);  // a tie goes to the even neighbour

@@ -24,7 +24,7 @@
 #include "platform/png_file.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 
 namespace bodeplot {
 namespace {

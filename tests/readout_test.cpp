@@ -24,8 +24,8 @@ struct DrawnTable {
     explicit DrawnTable(const std::string& bytes) {
         PlotConsole run;
         ResponseData data;
-        ByteStream stream = memoryStream(bytes);
-        readResponse(data, stream);
+        testkit::FileBytes file(bytes);
+        readResponse(data, file.stream);
         asRead = data;
         PlotLimits limits;
         AxisLabels labels;

@@ -47,7 +47,6 @@ TEST(TerminalPictureTest, ModeFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         Environment env(c.environment);
-        EXPECT_EQ(pictureModeFor(env.get()), c.mode) << testing::PrintToString(c.environment);
         EXPECT_EQ(TerminalPicture(env.get(), true).mode(), c.mode) << testing::PrintToString(c.environment);
     }
 }

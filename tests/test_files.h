@@ -1,9 +1,11 @@
 #pragma once
 // Helpers for tests that need real files: a temporary directory, files with
-// given bytes, a child process that holds a lock, the message of a failure.
+// given bytes, bytes read as a data file is, a child process that holds a
+// lock, the message of a failure.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "core/run_end.h"
+#include "drive/byte_stream.h"
 
 namespace bodeplot::testkit {
 
@@ -41,6 +45,27 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// Bytes read as the run reads a data file: from a file of their own (in
+// memory), through the reader's stream. Not to be moved: the stream reads
+// from `file`.
+struct FileBytes {
+    explicit FileBytes(std::string_view bytes) : file(memfd_create("data-file", MFD_CLOEXEC)) {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(file.descriptor, bytes.data() + written, bytes.size() - written);
+            if (n <= 0) std::abort();
+            written += static_cast<std::size_t>(n);
+        }
+        if (::lseek(file.descriptor, 0, SEEK_SET) != 0) std::abort();
+        stream = fileStream(file);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    HostFile file;
+    ByteStream stream;
+};
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 // The window display under SDL's dummy video driver: what it draws, read
 // back from the renderer, and the keys it makes of SDL's events.
 #include "platform/window/window_display.h"
+#include "platform/window/window_open.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 
 #include "platform/kit/key_script.h"
 #include "platform/kit/title_readout.h"
+#include "plotter/picture_run.h"
 #include "plotter/run.h"
 #include "screen/graphics_screen.h"
 #include "core/readout_table.h"

@@ -19,7 +19,7 @@
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_query.h"
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_render.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace bodeplot {
 

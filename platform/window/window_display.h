@@ -24,23 +24,12 @@
 
 namespace bodeplot {
 
-// Opens the window on the desktop that DISPLAY (X11) or WAYLAND_DISPLAY
-// names (X11 first where both are), or with the video driver SDL_VIDEODRIVER
-// names. Nothing, with `whyNot` set, when there is no desktop or SDL's video
-// cannot start; a Wayland driver that crashes while starting counts as one
-// that cannot start.
-std::unique_ptr<Display> openWindowDisplay(std::string& whyNot);
-
 // The size a window first opened at, in points, and the pixels per point it
 // was chosen by (0: none chosen).
 struct FirstSize {
     int width = 0, height = 0;
     float pixelsPerPoint = 0;
 };
-
-// Gives the window its first size, as the display it is on suits, and says
-// what it chose.
-FirstSize chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer);
 
 class WindowDisplay final : public Display {
 public:

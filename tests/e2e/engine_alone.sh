@@ -24,7 +24,7 @@ CMAKE
 cat >"$work/project/draw.cpp" <<'CPP'
 #include <cstdio>
 
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
@@ -45,9 +45,9 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || fail "building
 grep -q warning "$work/build.log" && fail "the engine builds with warnings: $(grep -A3 warning "$work/build.log")"
 
 # Every engine source compiled with the project's flags.
-engine_units=$(grep -c '"file": ".*/\(screen\|plotter\|drive\)/' "$work/build/compile_commands.json")
+engine_units=$(grep -c '"file": ".*/\(numeric\|core\|screen\|plotter\|drive\)/' "$work/build/compile_commands.json")
 flagged=$(grep -E '"command":.*-Wall -Wextra -Wpedantic.*-ffp-contract=off -fno-fast-math' "$work/build/compile_commands.json" |
-          grep -c '/\(screen\|plotter\|drive\)/' || true)
+          grep -c '/\(numeric\|core\|screen\|plotter\|drive\)/' || true)
 (( engine_units > 0 && flagged == engine_units )) ||
   fail "$flagged of $engine_units engine sources compiled with the warnings and -ffp-contract=off"
 

@@ -1,6 +1,6 @@
-// Fuzz target for the data file reader: any bytes as a data file (from
-// memory, and from a file across the edge of the read buffer), as one
-// item's text and as a typed file name. Every ending must be one of the
+// Fuzz target for the data file reader: any bytes as a data file (read at
+// once, and across the edge of the read buffer), as one item's text and as
+// a typed file name. Every ending must be one of the
 // run's own messages, what loads must be well formed, and the quick roads
 // must come to what the character-by-character ones do.
 #include <fcntl.h>
@@ -30,6 +30,18 @@ namespace {
 void require(bool condition) {
     if (!condition) std::abort();
 }
+
+// Bytes as a data file in memory, read through the reader's stream.
+struct FileBytes {
+    explicit FileBytes(std::string_view bytes) : file(memfd_create("data-file", 0)) {
+        require(file.descriptor >= 0);
+        require(write(file.descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+        require(lseek(file.descriptor, 0, SEEK_SET) == 0);
+        stream = fileStream(file);
+    }
+    HostFile file;
+    ByteStream stream;
+};
 
 std::string bitsOf(double value) {
     std::uint64_t bits = 0;
@@ -67,8 +79,8 @@ std::string responseOf(ByteStream& stream) {
 }
 
 void readAsDataFile(std::string_view bytes) {
-    ByteStream stream = memoryStream(bytes);
-    responseOf(stream);
+    FileBytes file(bytes);
+    responseOf(file.stream);
 }
 
 // The bytes as the reader takes them from a file, a buffer at a time: an
@@ -85,8 +97,8 @@ void readAcrossTheBufferEdge(std::string_view input) {
     const std::string_view bytes = input.substr(1);
     const auto pick = static_cast<unsigned char>(input[0]);
     const std::size_t cut = pick % (bytes.size() + 1);
-    ByteStream fromMemory = memoryStream(bytes);
-    const std::string whole = responseOf(fromMemory);
+    FileBytes atOnce(bytes);
+    const std::string whole = responseOf(atOnce.stream);
     if (std::hash<std::string_view>{}(input) % 64 == 0) {
         std::string content(streamBufferSize - cut, ' ');
         content += bytes;
@@ -111,14 +123,6 @@ void readAcrossTheBufferEdge(std::string_view input) {
     require(responseOf(fromPipe) == whole);
 }
 
-void convertAsItem(std::string_view bytes) {
-    try {
-        require(!std::isnan(convertNumber(bytes)));
-    } catch (const FatalError& error) {
-        require(error.message == "Type mismatch");
-    }
-}
-
 // How an item reads, as its bits or the message it fails with.
 template <class Read>
 std::string outcomeOf(Read read) {
@@ -133,8 +137,8 @@ std::string outcomeOf(Read read) {
 template <class Read>
 std::string itemOutcome(std::string_view text, Read read) {
     return outcomeOf([&] {
-        ByteStream stream = memoryStream(text);
-        return read(stream);
+        FileBytes file(text);
+        return read(file.stream);
     });
 }
 
@@ -151,11 +155,11 @@ void readBothWays(std::string_view bytes) {
     const std::string ended = std::string(bytes) + ",";
     const std::string quick = itemOutcome(ended, readNumberItem);
     require(quick == itemOutcome(bytes, readNumberItem));
-    require(quick == outcomeOf([&] { return convertNumber(bytes); }));
     // A real item has a quick road of its own, to single precision.
     const std::string realQuick = itemOutcome(ended, readRealItem);
     require(realQuick == itemOutcome(bytes, readRealItem));
-    require(realQuick == outcomeOf([&] { return storeReal(convertNumber(bytes)); }));
+    // ... and to what the item's double value rounds to.
+    require(realQuick == itemOutcome(ended, [](ByteStream& stream) { return storeReal(readNumberItem(stream)); }));
 }
 
 void completeAsName(std::string_view bytes) {
@@ -176,7 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     readAsDataFile(bytes);
     readAcrossTheBufferEdge(bytes);
-    convertAsItem(bytes);
     readBothWays(bytes);
     completeAsName(bytes);
     return 0;

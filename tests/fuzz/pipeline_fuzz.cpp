@@ -18,7 +18,7 @@
 
 #include "core/run_end.h"
 #include "platform/kit/readout_text.h"
-#include "plotter/run.h"
+#include "plotter/picture_run.h"
 #include "plotter/scaling.h"
 
 using namespace bodeplot;

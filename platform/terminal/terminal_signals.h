@@ -1,4 +1,7 @@
 #pragma once
+// The terminal display's signals: the terminal given back on every ending,
+// the resize, the stop and the continue.
+//
 // Puts the terminal back the way it was, however the process ends: from the
 // normal end and from a destructor, and from a signal handler when the
 // process is stopped by SIGTERM, SIGHUP, SIGINT or SIGQUIT or crashes
@@ -17,7 +20,7 @@
 // that; drawing is the main flow's.
 //
 // A signal handler can reach nothing but static storage, so the one record
-// of what to restore lives in terminal_restore.cpp; one terminal display at a
+// of what to restore lives in terminal_signals.cpp; one terminal display at a
 // time may arm it.
 #include <signal.h>
 #include <termios.h>

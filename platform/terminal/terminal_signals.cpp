@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <pthread.h>
