@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/kit/screen_picture.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
@@ -24,7 +25,6 @@
 #include "screen/graphics_screen.h"
 #include "screen/text_render.h"
 #include "screen/text_screen.h"
-#include "platform/kit/screen_picture.h"
 
 extern char** environ;
 
@@ -119,6 +119,7 @@ private:
     void draw();
     void drawPending();
     bool textAsPicture(const TerminalSize& size) const;
+    ImageLayout imageLayout(const TerminalSize& size) const;
     void drawPicture(const TerminalSize& size, std::string& out, bool plot);
     void askTerminal(bool askCellSize);
     void askSixelGeometryAgain();
@@ -301,7 +302,20 @@ void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* grap
 // pictures shows it as one.
 bool TerminalDisplay::textAsPicture(const TerminalSize& size) const {
     return picture_ && picture_->mode() != PictureMode::symbols &&
-           (size.columns < minimumTextColumns || size.rows < minimumTextRows);
+           (size.columns < minimumTextColumns || size.rows < minimumTextRows) && imageLayout(size).screenWidth > 0;
+}
+
+// Where an image of the screen goes. A sixel or iTerm2 image reaching the
+// last row would scroll the screen as the cursor moves past it; kitty's
+// stays where it is.
+ImageLayout TerminalDisplay::imageLayout(const TerminalSize& size) const {
+    const PictureMode mode = picture_->mode();
+    const bool sixels = mode == PictureMode::sixels;
+    const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
+    const TerminalAnswers& answers = input_.answers();
+    return layoutImage(size.columns, rows, size.cellWidth > 0 ? size.cellWidth : defaultCellWidth,
+                       size.cellHeight > 0 ? size.cellHeight : defaultCellHeight, sixels ? answers.sixelMaxWidth : 0,
+                       sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
 }
 
 void TerminalDisplay::drawPending() {
@@ -375,13 +389,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
     ImageLayout layout;
     SymbolLayout symbols;
     if (images) {
-        // A sixel or iTerm2 image reaching the last row would scroll the
-        // screen as the cursor moves past it; kitty's stays where it is.
-        const bool sixels = mode == PictureMode::sixels;
-        const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
-        const TerminalAnswers& answers = input_.answers();
-        layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers.sixelMaxWidth : 0,
-                             sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+        layout = imageLayout(size);
         const OneBitImage image = pictureImage(plot ? raster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image, plot ? imageWhite : imageGrey);
