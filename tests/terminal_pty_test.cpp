@@ -196,11 +196,11 @@ Session runInFakeTerminal(const FakeTerminal& started, const TempDir& dir) {
     return session;
 }
 
-// The headless screenshot of the example: 640 x 200, true where lit.
-std::vector<bool> headlessScreen(const TempDir& dir) {
+// The headless screen after `keys`: 640 x 200, true where lit.
+std::vector<bool> headlessShot(const TempDir& dir, const std::string& keys) {
     const std::string shot = dir / "shot.png";
-    const std::string command = "cd '" + dir.path + "' && '" + BODEPLOT_EXE +
-                                "' --display=headless --keys='example.dat\\r' --screenshot='" + shot + "' >/dev/null";
+    const std::string command = "cd '" + dir.path + "' && '" + BODEPLOT_EXE + "' --display=headless --keys='" + keys +
+                                "' --screenshot='" + shot + "' >/dev/null";
     if (std::system(command.c_str()) != 0) return {};
     std::ifstream file(shot, std::ios::binary);
     std::stringstream bytes;
@@ -211,6 +211,9 @@ std::vector<bool> headlessScreen(const TempDir& dir) {
     for (const std::uint32_t p : picture.pixels) lit.push_back(p != 0);
     return lit;
 }
+
+// The headless screenshot of the example's plot.
+std::vector<bool> headlessScreen(const TempDir& dir) { return headlessShot(dir, "example.dat\\r"); }
 
 int count(std::string_view text, std::string_view what) {
     int n = 0;
@@ -490,20 +493,10 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
 }
 
 // The headless screen at the prompt, the cursor's bar (its cell's two
-// bottom pixel rows) lit: 640 x 200, true where lit.
+// bottom pixel rows, after the prompt: row 18, column 41) lit.
 std::vector<bool> headlessPrompt(const TempDir& dir) {
-    const std::string shot = dir / "prompt.png";
-    const std::string command = "cd '" + dir.path + "' && '" + BODEPLOT_EXE +
-                                "' --display=headless --keys='' --screenshot='" + shot + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) return {};
-    std::ifstream file(shot, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const DecodedPicture picture = testkit::decodePng(bytes.str());
-    if (picture.width != 640 || picture.height != 200) return {};
-    std::vector<bool> lit;
-    for (const std::uint32_t p : picture.pixels) lit.push_back(p != 0);
-    // The cursor after the prompt, row 18, column 41.
+    std::vector<bool> lit = headlessShot(dir, "");
+    if (lit.empty()) return lit;
     for (int y = 18 * 8 - 2; y < 18 * 8; ++y) {
         for (int x = 40 * 8; x < 41 * 8; ++x) lit[static_cast<std::size_t>(y * 640 + x)] = true;
     }

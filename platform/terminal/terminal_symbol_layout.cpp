@@ -158,12 +158,9 @@ std::vector<TextRun> textRuns(const ShownText& text, bool joinPieces) {
             while (first <= last && textAt(text, row, first) == ' ') ++first;
             while (last >= first && textAt(text, row, last) == ' ') --last;
             const int n = last - first + 1;
-            if (n < 1) {
-                // Blanks alone: between the letters of a caption downwards.
-                for (int c = column; c < end; ++c) textAt(single, row, c) = ' ';
-            } else if (n == 1) {
+            if (n == 1) {
                 textAt(single, row, first) = textAt(text, row, first);
-            } else {
+            } else if (n > 1) {
                 std::string run;
                 for (int c = first; c <= last; ++c) run += textAt(text, row, c);
                 const int kept = importance(row, run);
@@ -187,17 +184,12 @@ std::vector<TextRun> textRuns(const ShownText& text, bool joinPieces) {
                         textAt(text, r, column) == 0);
             };
             while (end < screenRows && joins(end)) ++end;
-            int first = row, last = end - 1;
-            while (first <= last && textAt(single, first, column) == ' ') ++first;
-            while (last >= first && textAt(single, last, column) == ' ') --last;
-            if (first <= last) {
-                std::string run;
-                for (int r = first; r <= last; ++r) run += textAt(single, r, column) != 0 ? textAt(single, r, column) : ' ';
-                const int kept = importance(first, run);
-                // A single character stands as a text of one across.
-                const bool down = run.size() > 1;
-                runs.push_back({first, column, down, std::move(run), kept});
-            }
+            std::string run;
+            for (int r = row; r < end; ++r) run += textAt(single, r, column) != 0 ? textAt(single, r, column) : ' ';
+            const int kept = importance(row, run);
+            // A single character stands as a text of one across.
+            const bool down = run.size() > 1;
+            runs.push_back({row, column, down, std::move(run), kept});
             row = end;
         }
     }
