@@ -5,10 +5,10 @@
 // only when the run asks for them, so that a headless run starts without
 // loading the terminal and desktop libraries at all.
 //
-// The executable carries its own copy of the C++ library (it starts faster
-// without loading the shared one), while a module uses the shared one. So no
-// object of the C++ library crosses between them, and nothing is thrown
-// across: the reason a display cannot open comes back as a C string, and a
+// Built with BODEPLOT_STATIC_RUNTIME (off by default, and in packages), the
+// executable carries its own copy of the C++ library, while a module always
+// uses the shared one. So that either build works, no object of the C++
+// library crosses between them, and nothing is thrown across: the reason a display cannot open comes back as a C string, and a
 // module's display is wrapped in a ModuleDisplay, whose calls cannot throw.
 // What does cross is plain records (the screens, keys, the readout table's
 // pointers) and the calls of

@@ -82,9 +82,15 @@ inline CheckedExtended finiteResult(ExtendedFloat r) {
 // operands would. Not so for a quotient (a finite value over an infinity is
 // zero, and a zero divisor is told apart by the dividend): its operands are
 // checked first.
-inline CheckedExtended operator+(CheckedExtended a, CheckedExtended b) { return fpcheck::finiteResult(a.value + b.value); }
-inline CheckedExtended operator-(CheckedExtended a, CheckedExtended b) { return fpcheck::finiteResult(a.value - b.value); }
-inline CheckedExtended operator*(CheckedExtended a, CheckedExtended b) { return fpcheck::finiteResult(a.value * b.value); }
+inline CheckedExtended operator+(CheckedExtended a, CheckedExtended b) {
+    return fpcheck::finiteResult(a.value + b.value);
+}
+inline CheckedExtended operator-(CheckedExtended a, CheckedExtended b) {
+    return fpcheck::finiteResult(a.value - b.value);
+}
+inline CheckedExtended operator*(CheckedExtended a, CheckedExtended b) {
+    return fpcheck::finiteResult(a.value * b.value);
+}
 inline CheckedExtended operator/(CheckedExtended a, CheckedExtended b) {
     const ExtendedFloat dividend = fpcheck::finiteOperand(a);
     const ExtendedFloat divisor = fpcheck::finiteOperand(b);

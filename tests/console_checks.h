@@ -1,10 +1,13 @@
 #pragma once
 // Helpers the console tests share: a console on a display that shows
-// nothing, and the text a screen's rows show.
+// nothing (or types the keys of a script), and the text a screen's rows show.
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "platform/headless/headless_display.h"
+#include "platform/kit/key_script.h"
 #include "screen/console.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
@@ -53,5 +56,20 @@ std::string cellsText(const Surface& screen, int row, int first = 1, int last = 
     for (int column = first; column <= last; ++column) text += characterAt(screen, row, column);
     return text;
 }
+
+// The keys of a script, which must be well formed.
+inline KeyScript keysOf(const std::string& script) {
+    std::string error;
+    auto keys = parseKeyScript(script, error);
+    EXPECT_TRUE(keys) << error;
+    return keys ? *keys : KeyScript{};
+}
+
+// A console whose keys are typed ahead by a script.
+struct TypingConsole : PlotConsole {
+    TextScreen& screen = console.text;
+
+    void type(const std::string& script) { display = HeadlessDisplay(keysOf(script), "", ""); }
+};
 
 }  // namespace bodeplot::testkit

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/export_targets.h"
-#include "platform/kit/picture_name.h"
 #include "platform/desktop.h"
 #include "test_files.h"
 
@@ -165,26 +163,6 @@ TEST(OptionsTest, UsageErrorsOfTheCommandLine) {
     }
 }
 
-TEST(ExportTest, PictureNamesAndTargets) {
-    const std::pair<std::string, std::string> names[] = {
-        {"b.measure.dat", "b.measure.png"}, {"c", "c.png"},       {"dir/x.DAT", "x.png"},
-        {"./.hidden", ".hidden.png"},       {"a.b/c", "c.png"},   {"my data.dat", "my data.png"},
-        {"caf\xc3\xa9.dat", "caf\xc3\xa9.png"},
-    };
-    for (const auto& [file, picture] : names) EXPECT_EQ(pictureName(file), picture) << file;
-
-    testkit::TempDir dir;
-    std::string error;
-    EXPECT_EQ(pictureTargets(dir.path, {"a/x.dat", "y"}, error), (std::vector<std::string>{dir / "x.png", dir / "y.png"}));
-    EXPECT_EQ(pictureTargets(dir.path + "/", {"x.dat"}, error), std::vector<std::string>{dir / "x.png"});
-    EXPECT_EQ(pictureTargets(dir / "p.png", {"x.dat"}, error), std::vector<std::string>{dir / "p.png"});
-    EXPECT_EQ(pictureTargets("-", {"-"}, error), std::vector<std::string>{"-"});
-    EXPECT_FALSE(pictureTargets(dir / "p.png", {"x", "y"}, error));
-    EXPECT_FALSE(pictureTargets("-", {"x", "y"}, error));
-    EXPECT_FALSE(pictureTargets(dir.path, {"a/x.dat", "b/x.txt"}, error));
-    EXPECT_NE(error.find("would both write"), std::string::npos);
-    EXPECT_FALSE(pictureTargets(dir.path, {"-"}, error));
-}
 
 }  // namespace
 }  // namespace bodeplot

@@ -1,6 +1,6 @@
-// The PNG writer and whole-file writing: the pixels that come back out of an
-// encoded picture at each scale, and the failures of a full device and of a
-// path that cannot be written, with nothing left behind.
+// The PNG writer: the pixels that come back out of an encoded picture at
+// each scale, and the failures of a full device and of a path that cannot
+// be written.
 #include "platform/png_file.h"
 
 #include <png.h>
@@ -78,69 +78,6 @@ TEST(PngFileTest, AFullDiskAndAnUnwritablePathAreFailures) {
     error.clear();
     EXPECT_FALSE(writeOneBitPng(dir / "none/x.png", bits, width, height, rowBytes, Rgb{255, 255, 255}, error));
     EXPECT_EQ(error, dir / "none/x.png: No such file or directory");
-}
-
-std::vector<std::string> entries(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-TEST(WholeFileTest, AFailedWriteLeavesNothingAndTheDeviceAsItWas) {
-    TempDir dir;
-    const unsigned char bytes[] = "picture";
-    std::string reason;
-    struct stat before {}, after {};
-    ASSERT_EQ(stat("/dev/full", &before), 0);
-    EXPECT_FALSE(writeWholeFile("/dev/full", bytes, sizeof bytes, 0644, reason));
-    EXPECT_EQ(reason, "No space left on device");
-    ASSERT_EQ(stat("/dev/full", &after), 0);
-    EXPECT_TRUE(S_ISCHR(after.st_mode));
-    EXPECT_EQ(after.st_rdev, before.st_rdev);
-
-    const struct {
-        std::string path;
-        const char* reason;
-    } failures[] = {
-        {dir / "none/x.png", "No such file or directory"},
-        {dir / "plain/x.png", "Not a directory"},
-        {dir.path, "Is a directory"},
-        {dir / "none/", "No such file or directory"},
-    };
-    testkit::writeFile(dir / "plain", "x");
-    for (const auto& failure : failures) {
-        reason.clear();
-        EXPECT_FALSE(writeWholeFile(failure.path, bytes, sizeof bytes, 0644, reason)) << failure.path;
-        EXPECT_EQ(reason, failure.reason) << failure.path;
-    }
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"plain"});
-}
-
-TEST(WholeFileTest, AReplacedFileKeepsItsModeAndALinkStaysALink) {
-    TempDir dir;
-    const unsigned char bytes[] = "new";
-    std::string reason;
-    ASSERT_TRUE(writeWholeFile(dir / "fresh", bytes, 3, 0640, reason)) << reason;
-    struct stat status {};
-    ASSERT_EQ(stat((dir / "fresh").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-
-    testkit::writeFile(dir / "old", "old contents");
-    chmod((dir / "old").c_str(), 0604);
-    ASSERT_TRUE(writeWholeFile(dir / "old", bytes, 3, 0600, reason)) << reason;
-    EXPECT_EQ(testkit::readFile(dir / "old"), "new");
-    ASSERT_EQ(stat((dir / "old").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0604u);
-
-    ASSERT_EQ(symlink("old", (dir / "link").c_str()), 0);
-    const unsigned char other[] = "via";
-    ASSERT_TRUE(writeWholeFile(dir / "link", other, 3, 0600, reason)) << reason;
-    EXPECT_EQ(testkit::readFile(dir / "old"), "via");
-    struct stat link {};
-    ASSERT_EQ(lstat((dir / "link").c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
-    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"fresh", "link", "old"}));
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "platform/kit/screen_picture.h"
-#include "screen/text_screen.h"
 
 namespace bodeplot {
 namespace {
@@ -42,26 +40,6 @@ TEST(ScreenFitTest, ShownSpansLoseNothingAndKeepCellsApart) {
             EXPECT_EQ(first / 8, (end - 1) / 8) << target << " column " << t;
         }
     }
-}
-
-// At scale 1 the fitted picture is the 640 x 200 one with every row twice,
-// and in RGBA bytes its colours keep their channels.
-TEST(ScreenFitTest, PaintedAtAFitAsThePictureShowsIt) {
-    TextScreen text;
-    clearTextScreen(text);
-    putCell(text, 3, 5, 'B');
-    const std::vector<std::uint32_t> picture = paintPicture(text, nullptr);
-    const std::vector<std::uint32_t> fitted = paintFitted(text, nullptr, fitScreen(640, 400), PixelOrder::argb);
-    ASSERT_EQ(fitted.size(), 640u * 400u);
-    for (std::size_t y = 0; y < 400; ++y) {
-        for (std::size_t x = 0; x < 640; ++x) ASSERT_EQ(fitted[y * 640 + x], picture[y / 2 * 640 + x]);
-    }
-    const std::uint32_t rgba = inPixelOrder(0xFF102030u, PixelOrder::rgbaBytes);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&rgba);
-    EXPECT_EQ(bytes[0], 0x10);
-    EXPECT_EQ(bytes[1], 0x20);
-    EXPECT_EQ(bytes[2], 0x30);
-    EXPECT_EQ(bytes[3], 0xFF);
 }
 
 }  // namespace

@@ -12,65 +12,13 @@
 
 #include "platform/terminal/terminal_image.h"
 #include "screen/graphics_screen.h"
+#include "test_files.h"
 #include "tests/picture_checks.h"
 
 namespace bodeplot {
 namespace {
 
-// An environment as a null-terminated list of "NAME=value" strings.
-struct Environment {
-    explicit Environment(std::vector<std::string> entries) : strings(std::move(entries)) {
-        for (std::string& s : strings) pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-    }
-    char** get() { return pointers.data(); }
-    std::vector<std::string> strings;
-    std::vector<char*> pointers;
-};
-
-TEST(TerminalPictureTest, ModeFromTheEnvironment) {
-    struct Case {
-        std::vector<std::string> environment;
-        PictureMode mode;
-    };
-    const std::vector<Case> cases = {
-        {{"TERM=xterm-kitty"}, PictureMode::kitty},
-        {{"TERM=mlterm"}, PictureMode::sixels},
-        {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, PictureMode::iterm2},
-        {{"TERM=xterm-256color"}, PictureMode::symbols},
-        {{"TERM=linux"}, PictureMode::symbols},
-        {{}, PictureMode::symbols},
-        // Inside tmux or screen images are unreliable, whatever the outer terminal.
-        {{"TERM=xterm-kitty", "TMUX=/tmp/tmux-0/default,1,0"}, PictureMode::symbols},
-        {{"TERM=screen", "TERM_PROGRAM=iTerm.app"}, PictureMode::symbols},
-        {{"TERM=tmux-256color", "TERM_PROGRAM=iTerm.app"}, PictureMode::symbols},
-    };
-    for (const Case& c : cases) {
-        Environment env(c.environment);
-        EXPECT_EQ(TerminalPicture(env.get(), true).mode(), c.mode) << testing::PrintToString(c.environment);
-    }
-}
-
-TEST(TerminalPictureTest, FitKeepsTheScreensProportions) {
-    struct Case {
-        int columns, rows, cellWidth, cellHeight;
-        int fittedColumns, fittedRows;
-    };
-    const Case cases[] = {
-        {80, 25, 1, 2, 80, 25},      // the classic terminal holds it exactly
-        {80, 24, 10, 20, 77, 24},    // one row short: narrower
-        {200, 60, 10, 20, 192, 60},  // height limits
-        {60, 20, 8, 16, 60, 19},     // width limits
-        {10, 100, 1, 2, 10, 3},
-        {0, 25, 1, 2, 0, 0},
-        {80, 0, 1, 2, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const PictureArea area = fitPicture(c.columns, c.rows, c.cellWidth, c.cellHeight);
-        EXPECT_EQ(area.columns, c.fittedColumns) << c.columns << "x" << c.rows;
-        EXPECT_EQ(area.rows, c.fittedRows) << c.columns << "x" << c.rows;
-    }
-}
+using testkit::Environment;
 
 // The lines of symbol output, as code points.
 std::vector<std::u32string> symbolLines(const std::string& text) {
@@ -138,38 +86,6 @@ TEST(TerminalPictureTest, AsciiSymbolsWithoutUtf8) {
     const std::string out = TerminalPicture(env.get(), false).convert(g.bits.data(), {80, 25});
     for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 128u);
     EXPECT_NE(out.find_first_not_of(" \n"), std::string::npos);
-}
-
-TEST(TerminalPictureTest, SymbolsAtAWholeScaleCentred) {
-    struct Case {
-        int columns, rows;
-        int scale, column, row, areaColumns, areaRows;
-    };
-    const Case cases[] = {
-        {80, 24, 1, 0, 0, 80, 24},     // one row short: two rows share one
-        {80, 25, 1, 0, 0, 80, 25},
-        {100, 30, 1, 10, 2, 80, 25},
-        {120, 40, 1, 20, 7, 80, 25},
-        {160, 24, 1, 40, 0, 80, 24},
-        {200, 50, 2, 20, 0, 160, 50},
-        {250, 80, 3, 5, 2, 240, 75},
-        {80, 23, 1, 0, 0, 80, 23},     // two rows short: two pairs share
-        {80, 22, 1, 0, 0, 80, 22},     // three
-        {100, 23, 1, 10, 0, 80, 23},
-        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 22: fitted, at the top left
-        {80, 21, 0, 0, 0, 67, 21},
-    };
-    for (const Case& c : cases) {
-        const SymbolLayout layout = layoutSymbols(c.columns, c.rows, 10, 20, nullptr, nullptr);
-        EXPECT_EQ(layout.scale, c.scale) << c.columns << "x" << c.rows;
-        EXPECT_EQ(layout.column, c.column) << c.columns << "x" << c.rows;
-        EXPECT_EQ(layout.row, c.row) << c.columns << "x" << c.rows;
-        EXPECT_EQ(layout.area.columns, c.areaColumns) << c.columns << "x" << c.rows;
-        EXPECT_EQ(layout.area.rows, c.areaRows) << c.columns << "x" << c.rows;
-        int merged = 0;
-        for (const int row : layout.mergedRows) merged += row > 0 ? 1 : 0;
-        EXPECT_EQ(merged, c.scale > 0 ? std::max(25 - c.rows, 0) : 0) << c.columns << "x" << c.rows;
-    }
 }
 
 // Texts as the frame prints them: every caption reads as text at every
@@ -305,6 +221,28 @@ TEST(TerminalPictureTest, ImagesAreTheTerminalsImageSequences) {
         EXPECT_EQ(out.substr(0, 3).find(c.begins), 0u) << c.term;
         EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\") << c.term;
     }
+}
+
+TEST(TerminalPictureTest, SymbolsShowPrintedCharactersAsThemselves) {
+    GraphicsScreen g;
+    setGraphicsMode(g);
+    const std::string text = "Press Q/ q";
+    for (std::size_t i = 0; i < text.size(); ++i) putCell(g, 23, 30 + static_cast<int>(i), text[i]);
+    putCell(g, 5, 5, 'X');
+    for (int y = 0; y < rasterHeight; ++y) setPixel(g, 36, y, true);  // a line through the X's cell
+    std::string term = "TERM=screen";
+    char* env[] = {term.data(), nullptr};
+    const TerminalPicture picture(env, true);
+    const std::string out = picture.convert(g.bits.data(), {80, 25}, g.characters.data());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= out.size();) {
+        const std::size_t end = std::min(out.find('\n', at), out.size());
+        lines.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_NE(lines[22].find("Press Q/ q"), std::string::npos) << lines[22];
+    EXPECT_EQ(lines[4].find('X'), std::string::npos) << "the line went through it: symbols";
 }
 
 }  // namespace

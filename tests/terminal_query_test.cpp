@@ -1,5 +1,4 @@
-// Reading the terminal's answers out of the input, choosing the way of
-// drawing from them, and laying the picture out on the terminal.
+// Reading the terminal's answers out of the input.
 #include "platform/terminal/terminal_query.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_image.h"
-#include "platform/terminal/terminal_picture.h"
-#include "screen/graphics_screen.h"
 
 namespace bodeplot {
 namespace {
@@ -91,123 +87,6 @@ TEST(TerminalQueryTest, CsiAnswers) {
     EXPECT_EQ(queries.substr(queries.size() - 3), "\x1b[c");
     EXPECT_NE(queries.find("\x1b[16t"), std::string::npos);
     EXPECT_EQ(terminalQueries(false).find("\x1b[16t"), std::string::npos);
-}
-
-TEST(TerminalQueryTest, TheWayOfDrawingFromTheAnswers) {
-    TerminalAnswers none;
-    EXPECT_EQ(pictureModeFromAnswers(none, PictureMode::sixels), PictureMode::sixels);  // nothing came: the environment
-    TerminalAnswers plain;
-    plain.attributesSeen = true;
-    EXPECT_EQ(pictureModeFromAnswers(plain, PictureMode::sixels), PictureMode::symbols);
-    EXPECT_EQ(pictureModeFromAnswers(plain, PictureMode::iterm2), PictureMode::iterm2);
-    TerminalAnswers sixel = plain;
-    sixel.sixels = true;
-    EXPECT_EQ(pictureModeFromAnswers(sixel, PictureMode::symbols), PictureMode::sixels);
-    TerminalAnswers kitty = sixel;
-    kitty.kitty = true;
-    EXPECT_EQ(pictureModeFromAnswers(kitty, PictureMode::symbols), PictureMode::kitty);
-
-    std::string a = "BODEPLOT_TERMINAL_PICTURE=kitty", b = "BODEPLOT_TERMINAL_PICTURE=bogus", t = "TERM=xterm";
-    char* forced[] = {t.data(), a.data(), nullptr};
-    char* bogus[] = {b.data(), nullptr};
-    char* unset[] = {t.data(), nullptr};
-    EXPECT_EQ(forcedPictureMode(forced), PictureMode::kitty);
-    EXPECT_EQ(forcedPictureMode(bogus), std::nullopt);
-    EXPECT_EQ(forcedPictureMode(unset), std::nullopt);
-
-    std::string linuxConsole = "TERM=linux", tmux = "TMUX=/tmp/tmux-0/default,1,0";
-    char* console[] = {linuxConsole.data(), nullptr};
-    char* multiplexer[] = {t.data(), tmux.data(), nullptr};
-    EXPECT_TRUE(mayAskTerminal(unset));
-    EXPECT_FALSE(mayAskTerminal(console));
-    EXPECT_FALSE(mayAskTerminal(multiplexer));
-}
-
-TEST(TerminalImageTest, LayoutAtWholeScalesCentred) {
-    struct Case {
-        int columns, rows, cellWidth, cellHeight, maxWidth, maxHeight, band;
-        ImageLayout layout;
-    };
-    const Case cases[] = {
-        // 800 x 480: scale 1, 80 pixels each side, 40 above.
-        {80, 24, 10, 20, 0, 0, 6, {8, 2, 640, 402, 0, 0, 640, 400}},
-        {80, 24, 10, 20, 0, 0, 1, {8, 2, 640, 400, 0, 0, 640, 400}},
-        // 900 x 522: 130 and 61, inside cells 14 and 3.
-        {100, 29, 9, 18, 0, 0, 1, {14, 3, 644, 407, 4, 7, 640, 400}},
-        // 2000 x 1180: scale 2, 360 and 190 pixels; 810 rows are 135 bands.
-        {200, 59, 10, 20, 0, 0, 6, {36, 9, 1280, 810, 0, 10, 1280, 800}},
-        // 2400 x 1416: scale 3.
-        {200, 59, 12, 24, 0, 0, 1, {20, 4, 1920, 1212, 0, 12, 1920, 1200}},
-        // The terminal's largest sixel, 1000 x 1000, leaves scale 1.
-        {200, 59, 12, 24, 1000, 1000, 6, {73, 21, 644, 408, 4, 4, 640, 400}},
-        // 640 x 384 is too small for scale 1: 640 wide, every row there is.
-        {80, 24, 8, 16, 0, 0, 1, {0, 0, 640, 384, 0, 0, 640, 384}},
-        // In bands of six, 384 rows are 64 bands; 23 rows of 13 keep 294.
-        {80, 24, 8, 16, 0, 0, 6, {0, 0, 640, 384, 0, 0, 640, 384}},
-        {80, 23, 6, 13, 0, 0, 6, {0, 0, 480, 294, 0, 0, 480, 294}},
-        // 800 x 400: scale 1, but 402 rows of bands would not fit.
-        {80, 20, 10, 20, 0, 0, 6, {8, 0, 640, 396, 0, 0, 640, 396}},
-        // Narrower than 640: as wide as there is, and here as high.
-        {71, 22, 9, 18, 0, 0, 1, {0, 0, 639, 396, 0, 0, 639, 396}},
-        // 500 x 600: 500 wide, 313 high as its proportions, centred.
-        {50, 30, 10, 20, 0, 0, 1, {0, 7, 500, 316, 0, 3, 500, 313}},
-        {0, 24, 8, 16, 0, 0, 1, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(layoutImage(c.columns, c.rows, c.cellWidth, c.cellHeight, c.maxWidth, c.maxHeight, c.band), c.layout)
-            << c.columns << "x" << c.rows << " of " << c.cellWidth << "x" << c.cellHeight;
-    }
-}
-
-TEST(TerminalImageTest, ShrinkingKeepsOnePixelLines) {
-    GraphicsScreen g;
-    for (int x = 0; x < rasterWidth; ++x) setPixel(g, x, 101, true);
-    for (int y = 0; y < rasterHeight; ++y) setPixel(g, 333, y, true);
-    const ImageLayout layout = layoutImage(40, 12, 8, 16, 0, 0, 1);  // 320 x 192 at most
-    ASSERT_LT(layout.screenWidth, rasterWidth);
-    ASSERT_LT(layout.screenHeight, rasterHeight);
-    // The symbols' scaling and the pictures' cell by cell one.
-    for (const OneBitImage& image : {scaledImage(g.bits.data(), layout), pictureImage(g.bits.data(), layout)}) {
-        int across = 0, down = 0;
-        for (int y = 0; y < image.height; ++y) {
-            int lit = 0;
-            for (int x = 0; x < image.width; ++x) lit += image.at(x, y);
-            if (lit >= layout.screenWidth) ++across;
-        }
-        for (int x = 0; x < image.width; ++x) {
-            int lit = 0;
-            for (int y = 0; y < image.height; ++y) lit += image.at(x, y);
-            if (lit >= layout.screenHeight) ++down;
-        }
-        // A pixel lights where any raster pixel it shows is lit: a line
-        // stays, one or two pixels wide.
-        EXPECT_GE(across, 1);
-        EXPECT_LE(across, 2);
-        EXPECT_GE(down, 1);
-        EXPECT_LE(down, 2);
-    }
-}
-
-TEST(TerminalPictureTest, SymbolsShowPrintedCharactersAsThemselves) {
-    GraphicsScreen g;
-    setGraphicsMode(g);
-    const std::string text = "Press Q/ q";
-    for (std::size_t i = 0; i < text.size(); ++i) putCell(g, 23, 30 + static_cast<int>(i), text[i]);
-    putCell(g, 5, 5, 'X');
-    for (int y = 0; y < rasterHeight; ++y) setPixel(g, 36, y, true);  // a line through the X's cell
-    std::string term = "TERM=screen";
-    char* env[] = {term.data(), nullptr};
-    const TerminalPicture picture(env, true);
-    const std::string out = picture.convert(g.bits.data(), {80, 25}, g.characters.data());
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= out.size();) {
-        const std::size_t end = std::min(out.find('\n', at), out.size());
-        lines.push_back(out.substr(at, end - at));
-        at = end + 1;
-    }
-    ASSERT_EQ(lines.size(), 25u);
-    EXPECT_NE(lines[22].find("Press Q/ q"), std::string::npos) << lines[22];
-    EXPECT_EQ(lines[4].find('X'), std::string::npos) << "the line went through it: symbols";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/run_end.h"
 #include "drive/byte_stream.h"
@@ -123,5 +125,16 @@ std::string failureOf(Action&& action) {
     }
     return {};
 }
+
+// An environment as a null-terminated list of "NAME=value" strings.
+struct Environment {
+    explicit Environment(std::vector<std::string> entries) : strings(std::move(entries)) {
+        for (std::string& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+    }
+    char** get() { return pointers.data(); }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+};
 
 }  // namespace bodeplot::testkit

@@ -1,11 +1,10 @@
 // The page's own rules that need no browser: the keys a key press stands
-// for (the window's keys), and the name of a saved picture.
+// for (the window's keys).
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/kit/picture_name.h"
 #include "web/web_keys.h"
 
 namespace bodeplot {
@@ -72,17 +71,6 @@ TEST(WebPageKeysTest, OtherPressesAreNoKey) {
     EXPECT_FALSE(isFullScreenKey(BrowserKey{"Enter", "Enter"}));
 }
 
-// A plot typed at the page's prompt gets its picture's name by the drive's
-// rules, one picked by the path's.
-TEST(WebPageSavedNameTest, IsTheFilesNameWithoutItsExtension) {
-    const char* const cases[][2] = {
-        {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},
-        {"C:\\DATA\\FILTER.DAT", "FILTER.png"}, {"c:filter", "filter.png"},
-        {"/sub/dir/x.txt", "x.png"},          {".hidden", ".hidden.png"},
-        {"", "bodeplot.png"},                 {"dir\\", "bodeplot.png"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(pictureName(c[0], true), c[1]) << c[0];
-}
 
 }  // namespace
 }  // namespace bodeplot

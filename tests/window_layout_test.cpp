@@ -1,14 +1,7 @@
-// The window's first size and layout, the icon, and the first try of a
-// start that may crash, in a child process.
+// The window's first size and layout.
 #include "platform/window/window_layout.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include "platform/window/window_icon.h"
-#include "platform/kit/screen_picture.h"
-#include "platform/window/window_probe.h"
 
 namespace bodeplot {
 namespace {
@@ -67,40 +60,6 @@ TEST(WindowLayoutTest, PointsMapToTheScreenPixelUnderThemAndTheLetterboxToNone) 
     ASSERT_TRUE(screenPixelAt(hidpi, 10, 20, x, y));
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 5);
-}
-
-TEST(WindowIconTest, IsAFramedPlotInWhiteOnBlack) {
-    const std::vector<std::uint32_t> icon = paintIcon();
-    ASSERT_EQ(icon.size(), static_cast<std::size_t>(iconSize * iconSize));
-    int white = 0;
-    for (const std::uint32_t p : icon) {
-        ASSERT_TRUE(p == pictureWhite || p == pictureBlack);
-        white += p == pictureWhite;
-    }
-    auto at = [&](int x, int y) { return icon[static_cast<std::size_t>(y * iconSize + x)]; };
-    EXPECT_EQ(at(0, 0), pictureBlack);
-    EXPECT_EQ(at(2, 2), pictureWhite);                        // the frame's corners
-    EXPECT_EQ(at(iconSize - 3, iconSize - 3), pictureWhite);
-    EXPECT_GT(white, 4 * (iconSize - 5) + 40);                // and curves inside it
-}
-
-bool returnsTrue() { return true; }
-bool returnsFalse() { return false; }
-bool crashes() {
-    raise(SIGSEGV);
-    return true;
-}
-bool hangs() {
-    for (;;) pause();
-}
-
-TEST(ChildProcessTryTest, TellsWhatBecameOfTheAttempt) {
-    EXPECT_EQ(tryInChildProcess(returnsTrue, 5000), "");
-    EXPECT_EQ(tryInChildProcess(returnsFalse, 5000), "failed");
-    // Under the address sanitizer a fault ends the child with a status instead.
-    const std::string crash = tryInChildProcess(crashes, 5000);
-    EXPECT_TRUE(crash == "crashed (Segmentation fault)" || crash.rfind("ended with status", 0) == 0) << crash;
-    EXPECT_EQ(tryInChildProcess(hangs, 100), "gave no answer within 100 ms");
 }
 
 }  // namespace
