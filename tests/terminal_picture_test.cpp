@@ -170,9 +170,9 @@ TEST(TerminalPictureTest, EveryTextWholeOrLeftOutAtEverySize) {
         for (const bool utf8 : {true, false}) {
             Environment env({"TERM=screen"});
             const TerminalPicture picture(env.get(), utf8);
-            for (const auto& [columns, rows] : {std::pair{80, 23}, std::pair{80, 22}, std::pair{60, 20},
-                                                std::pair{71, 22}, std::pair{79, 24}, std::pair{50, 16},
-                                                std::pair{40, 12}, std::pair{30, 10}, std::pair{160, 20}}) {
+            for (const auto& [columns, rows] :
+                 {std::pair{80, 23}, std::pair{80, 22}, std::pair{60, 20}, std::pair{71, 22}, std::pair{79, 24},
+                  std::pair{50, 16}, std::pair{40, 12}, std::pair{30, 10}, std::pair{160, 20}}) {
                 const std::string size = std::to_string(columns) + "x" + std::to_string(rows) + (utf8 ? "" : " ASCII");
                 const SymbolLayout layout = layoutSymbols(columns, rows, 10, 20, g.bits.data(), g.characters.data());
                 const std::string out = picture.convertLaidOut(g.bits.data(), layout, g.characters.data());
@@ -182,8 +182,8 @@ TEST(TerminalPictureTest, EveryTextWholeOrLeftOutAtEverySize) {
                     std::string ascii;
                     for (const char32_t c : line) ascii += c < 128 ? static_cast<char>(c) : '#';
                     const std::regex number("[-+.0-9]*[0-9][-+.0-9]*");
-                    for (auto it = std::sregex_iterator(ascii.begin(), ascii.end(), number); it != std::sregex_iterator();
-                         ++it) {
+                    for (auto it = std::sregex_iterator(ascii.begin(), ascii.end(), number);
+                         it != std::sregex_iterator(); ++it) {
                         const std::string found = it->str();
                         shown.insert(found);
                         EXPECT_NE(std::find(plot.numbers.begin(), plot.numbers.end(), found), plot.numbers.end())

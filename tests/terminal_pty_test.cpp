@@ -530,7 +530,8 @@ TEST_F(TerminalPtyTest, TheTextScreenShowsAtTheSizesTerminalsOpenAt) {
             // As text: the banner, the prompt and the name, the plot in symbols.
             EXPECT_NE(before.find("Screen Plot Routine"), std::string_view::npos);
             EXPECT_NE(before.find("Name of input file (D:\\Path\\Name.ext) ?"), std::string_view::npos);
-            EXPECT_NE(session.output.find("\x1b[18;51Ht"), std::string::npos) << "the name as typed, to its last letter";
+            EXPECT_NE(session.output.find("\x1b[18;51Ht"), std::string::npos)
+                << "the name as typed, to its last letter";
             EXPECT_NE(after.find("Press Q/ q to exit"), std::string_view::npos);
             EXPECT_EQ(session.output.find("bodeplot needs"), std::string::npos);
             continue;
@@ -563,7 +564,8 @@ TEST_F(TerminalPtyTest, TheTextScreenShowsAtTheSizesTerminalsOpenAt) {
             if (p != 0) p = 0xFFFFFFu;
         }
         EXPECT_EQ(notGrey, 0);
-        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel, t.answers == sixel ? 6 : 1);
+        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel,
+                          t.answers == sixel ? 6 : 1);
         // The plot after the name, in white.
         EXPECT_NE(after.find(t.answers == sixel ? "\x1bP" : "\x1b_Ga=T"), std::string_view::npos);
         std::printf("%s %dx%d cells of %dx%d: the text screen as a %dx%d picture\n",
@@ -587,7 +589,8 @@ TEST_F(TerminalPtyTest, ASixelWindowMadeLargerGetsALargerPicture) {
     const auto sixelSize = [](std::string_view output) {
         const std::size_t begin = output.rfind("\x1bP");
         if (begin == std::string_view::npos) return std::pair{0, 0};
-        const DecodedPicture picture = testkit::decodeSixel(output.substr(begin, output.find("\x1b\\", begin) + 2 - begin));
+        const DecodedPicture picture =
+            testkit::decodeSixel(output.substr(begin, output.find("\x1b\\", begin) + 2 - begin));
         return std::pair{picture.width, picture.height};
     };
     const std::string_view output(session.output);

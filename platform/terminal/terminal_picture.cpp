@@ -186,7 +186,8 @@ std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const Symb
         for (const PlacedText& p : placed) {
             const int n = static_cast<int>(p.text.size());
             const int dx = p.down ? 0 : 1, dy = p.down ? 1 : 0;
-            for (const auto& [x, y] : {std::pair{p.column - dx, p.row - dy}, std::pair{p.column + n * dx, p.row + n * dy}}) {
+            for (const auto& [x, y] :
+                 {std::pair{p.column - dx, p.row - dy}, std::pair{p.column + n * dx, p.row + n * dy}}) {
                 if (x < 0 || y < 0 || x >= layout.area.columns || y >= layout.area.rows) continue;
                 const gunichar beside = chafa_canvas_get_char_at(canvas, x, y);
                 if (beside < 128 && (std::isalnum(static_cast<int>(beside)) != 0 ||

@@ -278,8 +278,10 @@ std::vector<PlacedText> placedTexts(const ShownText& text, const SymbolLayout& l
         auto [column, row] = runPlace(run, layout);
         column = std::clamp(column, 0, width - runWidth);
         row = std::clamp(row, 0, height - runHeight);
-        const std::pair<int, int> moves[] = {{0, 0}, {run.down ? 0 : 1, run.down ? 1 : 0},
-                                             {run.down ? 0 : -1, run.down ? -1 : 0}, {run.down ? 1 : 0, run.down ? 0 : 1},
+        const std::pair<int, int> moves[] = {{0, 0},
+                                             {run.down ? 0 : 1, run.down ? 1 : 0},
+                                             {run.down ? 0 : -1, run.down ? -1 : 0},
+                                             {run.down ? 1 : 0, run.down ? 0 : 1},
                                              {run.down ? -1 : 0, run.down ? 0 : -1}};
         for (const auto& [mx, my] : moves) {
             const int x = column + mx, y = row + my;
