@@ -10,7 +10,8 @@ namespace bodeplot {
 
 // The display of a run that draws a plot for its picture alone: it shows
 // nothing and has no keys, so that a report asking for one ends the run.
-class HiddenDisplay final : public Display {
+// Other displays without keys build on it.
+class HiddenDisplay : public Display {
 public:
     void present(const TextScreen&, const GraphicsScreen*) override {}
     Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }

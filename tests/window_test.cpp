@@ -14,6 +14,7 @@
 #include "platform/kit/screen_picture.h"
 #include "platform/kit/title_readout.h"
 #include "plotter/file_list.h"
+#include "plotter/picture_run.h"
 #include "plotter/run.h"
 #include "core/run_end.h"
 #include "test_files.h"
@@ -239,15 +240,8 @@ void pushDrop(const std::string& path) {
 
 // The plot of a file alone: the graphics screen its run of one file ends on,
 // with no keys and no window.
-class NoKeys final : public Display {
+class NoKeys final : public HiddenDisplay {
 public:
-    void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override {}
-    void bell() override {}
-    void pause(int) override {}
-    bool redirected() const override { return false; }
     void returnToStartMode(const TextScreen&, const GraphicsScreen* g) override {
         if (g != nullptr) graphics = *g;
     }

@@ -61,15 +61,8 @@ void readAcross(const ReadoutTable& table, int pointCount) {
 
 // The run's display: no keys, so that the plot or a report ends the run at
 // once; the table read while it lasts, the screens kept as they last stood.
-class ReadingDisplay final : public Display {
+class ReadingDisplay final : public HiddenDisplay {
 public:
-    void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override {}
-    void bell() override {}
-    void pause(int) override {}
-    bool redirected() const override { return false; }
     void showReadout(const ReadoutTable& table) override {
         readAcross(table, table.pointCount);
         ++tables;
