@@ -13,7 +13,9 @@
 #include <mutex>
 #include <thread>
 
+#include "drive/host_files.h"
 #include "platform/png_file.h"
+#include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"
 
@@ -29,17 +31,18 @@ constexpr int exportHeapKept = 64 * 1024 * 1024;
 
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
-std::string exportOne(const std::string& file, const std::string& target, int scale, mode_t mode) {
+std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode) {
+    if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
-    const std::string message = drawPlotPicture(drawing, NamedDataFile{file, STDIN_FILENO});
-    if (!message.empty()) return "bodeplot: " + file + ": " + message + "\n";
+    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
+    if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
     const PlotPicture picture = finishedPicture(drawing);
     std::vector<unsigned char> png;
     std::string reason;
     if (!encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
                          Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
         !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
-        return "bodeplot: " + target + ": " + reason + "\n";
+        return "bodeplot: " + printableName(target) + ": " + reason + "\n";
     }
     return {};
 }
@@ -54,10 +57,10 @@ unsigned processorCount() {
 // The files of one export shared out among the workers. The reports go to
 // stderr in the files' order, each as soon as those before it are done.
 struct Batch {
-    Batch(const std::vector<std::string>& f, const std::vector<std::string>& t, int s, mode_t m)
+    Batch(const std::vector<DataFilePath>& f, const std::vector<std::string>& t, int s, mode_t m)
         : files(f), targets(t), scale(s), mode(m), reports(f.size()), finished(f.size()) {}
 
-    const std::vector<std::string>& files;
+    const std::vector<DataFilePath>& files;
     const std::vector<std::string>& targets;
     int scale;
     mode_t mode;
@@ -116,6 +119,12 @@ void work(Batch& batch) {
 }  // namespace
 
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
+    std::vector<DataFilePath> named;
+    for (const std::string& file : files) named.push_back({file, false});
+    return exportPictures(named, targets, scale);
+}
+
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale) {
     const mode_t mode = newFileModeOfUmask();
     // Each file's arrays, read buffer and encoder come and go; by default
     // the allocator gives freed memory back to the system as soon as a

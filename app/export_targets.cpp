@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include "platform/printable_name.h"
 
 #include "platform/kit/picture_name.h"
 
@@ -50,7 +51,7 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
     std::vector<std::string> targets;
     if (output == "-" || !isDirectory(output)) {
         if (files.size() != 1) {
-            error = "-o " + output + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
+            error = "-o " + printableName(output) + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
             return std::nullopt;
         }
         targets.push_back(output);
@@ -59,13 +60,14 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
         std::map<std::string, std::size_t> taken;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (files[i] == "-") {
-                error = "standard input (-) has no name for a picture in " + output + "; give -o FILE.png";
+                error = "standard input (-) has no name for a picture in " + printableName(output) + "; give -o FILE.png";
                 return std::nullopt;
             }
             targets.push_back(directory + pictureName(files[i]));
             const auto [at, fresh] = taken.emplace(targets.back(), i);
             if (!fresh) {
-                error = files[at->second] + " and " + files[i] + " would both write " + targets.back();
+                error = printableName(files[at->second]) + " and " + printableName(files[i]) + " would both write " +
+                        printableName(targets.back());
                 return std::nullopt;
             }
         }
@@ -73,7 +75,7 @@ std::optional<std::vector<std::string>> pictureTargets(const std::string& output
     const auto inputs = identitiesOf(files);
     for (const std::string& target : targets) {
         if (const std::string* input = overwrittenInput(target, inputs)) {
-            error = "the picture " + target + " would replace the data file " + *input;
+            error = "the picture " + printableName(target) + " would replace the data file " + printableName(*input);
             return std::nullopt;
         }
     }

@@ -23,6 +23,7 @@
 #include "platform/headless/headless_display.h"
 #include "drive/directory_files.h"
 #include "platform/kit/key_script.h"
+#include "platform/printable_name.h"
 #include "plotter/file_list.h"
 #include "core/run_end.h"
 
@@ -80,7 +81,13 @@ int runOn(Display& display, const std::vector<NamedDataFile>& files) {
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
+        // A terminal that took nothing more may take no message either:
+        // it is written without waiting for room.
+        const int flags = isatty(STDERR_FILENO) == 1 ? fcntl(STDERR_FILENO, F_GETFL) : -1;
+        if (flags >= 0) fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
         std::fprintf(stderr, "bodeplot: %s\n", failure);
+        std::fflush(stderr);
+        if (flags >= 0) fcntl(STDERR_FILENO, F_SETFL, flags);
         return 1;
     }
     return 0;
@@ -105,21 +112,21 @@ int takeKeysFromTerminal() {
 
 // The files the FILE and DIR arguments name; nothing, told on stderr, when
 // directories alone were named and hold no file.
-std::optional<std::vector<std::string>> dataFiles(const std::vector<std::string>& arguments) {
+std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string>& arguments) {
     std::vector<std::string> emptyDirectories;
-    std::vector<std::string> files = dataFilesOf(arguments, emptyDirectories);
+    std::vector<DataFilePath> files = dataFilesOf(arguments, emptyDirectories);
     if (files.empty() && !emptyDirectories.empty()) {
-        std::fprintf(stderr, "bodeplot: %s: no files in it\n", emptyDirectories.front().c_str());
+        std::fprintf(stderr, "bodeplot: %s: no files in it\n", printableName(emptyDirectories.front()).c_str());
         return std::nullopt;
     }
     return files;
 }
 
 int exportAll(const Options& options) {
-    const std::optional<std::vector<std::string>> files = dataFiles(options.files);
+    const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, *files, error);
+    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
     if (!targets) return usageError(error);
     return exportPictures(*files, *targets, options.scale);
 }
@@ -141,10 +148,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->outputGiven) return exportAll(*options);
-    const std::optional<std::vector<std::string>> paths = dataFiles(options->files);
+    const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
-    for (const std::string& path : *paths) files.push_back(NamedDataFile{path, STDIN_FILENO});
+    for (const DataFilePath& path : *paths) {
+        // A name with control characters shows quoted at the prompt.
+        const std::string shown = printableName(path.path);
+        files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed, shown == path.path ? "" : shown});
+    }
     const auto standardInput =
         std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
     if (standardInput != files.end()) {

@@ -32,20 +32,27 @@ bool namesIn(const std::string& directory, std::vector<std::string>& names) {
 
 }  // namespace
 
-std::vector<std::string> dataFilesOf(const std::vector<std::string>& paths,
-                                     std::vector<std::string>& emptyDirectories) {
-    std::vector<std::string> files;
+std::vector<DataFilePath> dataFilesOf(const std::vector<std::string>& paths,
+                                      std::vector<std::string>& emptyDirectories) {
+    std::vector<DataFilePath> files;
     for (const std::string& path : paths) {
         std::vector<std::string> names;
         if (!isDirectory(path) || !namesIn(path, names)) {
-            files.push_back(path);
+            files.push_back({path, false});
             continue;
         }
         if (names.empty()) emptyDirectories.push_back(path);
         const std::string prefix = path.back() == '/' ? path : path + "/";
-        for (const std::string& name : names) files.push_back(prefix + name);
+        for (const std::string& name : names) files.push_back({prefix + name, true});
     }
     return files;
+}
+
+std::vector<std::string> pathsOf(const std::vector<DataFilePath>& files) {
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    for (const DataFilePath& file : files) paths.push_back(file.path);
+    return paths;
 }
 
 }  // namespace bodeplot

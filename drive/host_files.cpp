@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
     if (this != &other) {
         closeHostFile(*this);
         descriptor = other.descriptor;
+        waits = other.waits;
+        wait = other.wait;
+        waitContext = other.waitContext;
         other.descriptor = -1;
     }
     return *this;
@@ -166,10 +170,21 @@ HostOpenResult openHostFile(const HostName& name) {
     return {std::move(file), {}};
 }
 
-HostOpenResult openHostPath(const std::string& path) {
-    // Blocking, as any tool opens a path: a FIFO (a process substitution,
-    // say) is read once its writer is there.
-    HostFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+bool isRegularHostFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+HostOpenResult openHostPath(const std::string& path, bool regularOnly) {
+    // A FIFO (a process substitution, say) is opened without waiting for
+    // its writer, so that the wait for it can be a wait for keys too; the
+    // reads wait instead. Found in a directory, only a regular file is
+    // opened at all: a device's open alone may do something.
+    struct stat before {};
+    if (regularOnly && ::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        return refusal(HostFailure::otherRefusal);
+    }
+    HostFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.descriptor < 0) {
         const int error = errno;
         if (error != ENOENT) return refusal(openFailureOf(error));
@@ -184,7 +199,15 @@ HostOpenResult openHostPath(const std::string& path) {
     }
     struct stat status {};
     if (::fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return refusal(HostFailure::otherRefusal);
-    if (S_ISREG(status.st_mode) && lockedByAnotherProcess(file.descriptor)) return refusal(HostFailure::lockConflict);
+    if (regularOnly && !S_ISREG(status.st_mode)) return refusal(HostFailure::otherRefusal);
+    if (S_ISREG(status.st_mode)) {
+        // A regular file reads as it always does: blocking.
+        const int flags = fcntl(file.descriptor, F_GETFL);
+        if (flags >= 0) fcntl(file.descriptor, F_SETFL, flags & ~O_NONBLOCK);
+        if (lockedByAnotherProcess(file.descriptor)) return refusal(HostFailure::lockConflict);
+    } else {
+        file.waits = true;
+    }
     return {std::move(file), {}};
 }
 
@@ -199,9 +222,22 @@ HostOpenResult openHostDescriptor(int descriptor, bool fromStart) {
 
 std::ptrdiff_t readHostFile(HostFile& file, unsigned char* buffer, std::size_t size, HostFailure& failure) {
     for (;;) {
+        if (file.waits) {
+            // Read only once there is something (or the writer is gone): a
+            // FIFO whose writer has not come yet would read as ended.
+            if (file.wait != nullptr) {
+                file.wait(file.descriptor, file.waitContext);
+            } else {
+                pollfd ready{file.descriptor, POLLIN, 0};
+                if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                    failure = readFailureOf(errno);
+                    return -1;
+                }
+            }
+        }
         const ssize_t count = ::read(file.descriptor, buffer, size);
         if (count >= 0) return count;
-        if (errno == EINTR) continue;
+        if (errno == EINTR || errno == EAGAIN) continue;
         failure = readFailureOf(errno);
         return -1;
     }

@@ -19,13 +19,23 @@ constexpr char hostDrive = 'C';
 struct HostFile {
     HostFile() = default;
     explicit HostFile(int fd) : descriptor(fd) {}
-    HostFile(HostFile&& other) noexcept : descriptor(other.descriptor) { other.descriptor = -1; }
+    HostFile(HostFile&& other) noexcept
+        : descriptor(other.descriptor), waits(other.waits), wait(other.wait), waitContext(other.waitContext) {
+        other.descriptor = -1;
+    }
     HostFile& operator=(HostFile&& other) noexcept;
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
     ~HostFile();
 
     int descriptor = -1;
+    // No regular file (a pipe, a FIFO, a device), opened without blocking:
+    // each read first waits until there is something to read. The wait is
+    // `wait`'s where it is set (it may end the run, by throwing), else
+    // poll()'s for as long as it takes.
+    bool waits = false;
+    void (*wait)(int descriptor, void* context) = nullptr;
+    void* waitContext = nullptr;
 };
 
 void closeHostFile(HostFile& file);
@@ -73,8 +83,14 @@ struct HostOpenResult {
 HostOpenResult openHostFile(const HostName& name);
 
 // Opens a path as the host names it, relative to the working directory,
-// without the drive's rules: for a name given on the command line.
-HostOpenResult openHostPath(const std::string& path);
+// without the drive's rules: for a name given on the command line. A FIFO
+// is opened at once, without waiting for its writer (the reads wait). With
+// `regularOnly` (a file found in a directory) anything but a regular file is
+// refused (otherRefusal) without being opened.
+HostOpenResult openHostPath(const std::string& path, bool regularOnly = false);
+
+// Whether `path` names a regular file, a link to one included.
+bool isRegularHostFile(const std::string& path);
 
 // Reads an open descriptor (standard input) as a data file, through a copy
 // of its own, so that closing the file leaves the descriptor open; from the

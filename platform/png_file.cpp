@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-
 #include "platform/c_file.h"
+#include "platform/printable_name.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {
@@ -71,12 +71,12 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
                     Rgb foreground, std::string& error) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
-        error = path + ": " + std::strerror(errno);
+        error = printableName(path) + ": " + std::strerror(errno);
         return false;
     }
     std::vector<unsigned char> png;
     if (!encodeOneBitPng(png, bits, width, height, rowBytes, foreground, 1, 1, error)) {
-        error = path + ": " + error;
+        error = printableName(path) + ": " + error;
         return false;
     }
     const bool written = std::fwrite(png.data(), 1, png.size(), file.get()) == png.size() &&
@@ -85,7 +85,7 @@ bool writeOneBitPng(const std::string& path, const std::uint8_t* bits, int width
     // A file system may report a failed write only when the file is closed.
     if (std::fclose(file.release()) != 0 && failure == 0) failure = errno;
     if (failure != 0) {
-        error = path + ": " + std::strerror(failure);
+        error = printableName(path) + ": " + std::strerror(failure);
         return false;
     }
     return true;

@@ -15,10 +15,12 @@ namespace {
 std::vector<PromptAnswer> filesDropped(const std::string& path) {
     // A file of the name "-" is no standard input.
     std::vector<std::string> empty;
-    std::vector<std::string> paths = dataFilesOf({path == "-" ? "./-" : path}, empty);
-    if (paths.empty()) paths.push_back(path);
+    std::vector<DataFilePath> paths = dataFilesOf({path == "-" ? "./-" : path}, empty);
+    if (paths.empty()) paths.push_back({path, false});
     std::vector<PromptAnswer> files;
-    for (const std::string& each : paths) files.push_back(PromptAnswer{NamedDataFile{each, 0}, false});
+    for (const DataFilePath& each : paths) {
+        files.push_back(PromptAnswer{NamedDataFile{each.path, 0, false, each.listed}, false});
+    }
     return files;
 }
 

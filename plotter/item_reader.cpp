@@ -252,10 +252,24 @@ void finishLineEnd(ByteStream& stream) {
     if (c != '\n' && c != endOfStream) putBackByte(stream);
 }
 
+// No data file holds an item this long, the spaces before and after it
+// included: 16383 points need nothing near it. A file that goes on so (a
+// device that never ends, such as /dev/zero) ends the run as storage that
+// cannot be had, rather than never.
+constexpr std::size_t longestItemBytes = std::size_t{16} << 20;
+
+void countItemByte(std::size_t& bytes) {
+    if (++bytes > longestItemBytes) fail("Out of memory");
+}
+
 // After a space that ended an item: the rest of the separator.
 void finishSpaces(ByteStream& stream) {
     int c = readByte(stream);
-    while (c == ' ') c = readByte(stream);
+    std::size_t bytes = 0;
+    while (c == ' ') {
+        countItemByte(bytes);
+        c = readByte(stream);
+    }
     if (c == '\r') finishLineEnd(stream);
     else if (c != ',' && c != endOfStream) putBackByte(stream);
 }
@@ -316,11 +330,16 @@ struct PlainNumber {
 
 // Any item, one character at a time.
 [[gnu::noinline]] double readItemByCharacter(ByteStream& stream) {
+    std::size_t bytes = 0;
     int c = readByte(stream);
-    while (c == ' ') c = readByte(stream);
+    while (c == ' ') {
+        countItemByte(bytes);
+        c = readByte(stream);
+    }
     if (c == endOfStream) fail("Input past end of file");
     NumberScan scan;
     for (;;) {
+        countItemByte(bytes);
         switch (c) {
             case endOfStream:
             case ',':

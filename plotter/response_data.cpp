@@ -88,10 +88,15 @@ void loadResponseData(ResponseData& data, std::string_view fileName) {
     // The file closes here, after the last point, as it does on any failure.
 }
 
-void loadNamedResponseData(ResponseData& data, const NamedDataFile& file) {
-    HostOpenResult opened =
-        file.path == "-" ? openHostDescriptor(file.inputDescriptor, file.fromStart) : openHostPath(file.path);
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, void (*wait)(int, void*),
+                           void* waitContext) {
+    HostOpenResult opened = file.path == "-" ? openHostDescriptor(file.inputDescriptor, file.fromStart)
+                                             : openHostPath(file.path, file.listed);
     if (opened.failure != HostFailure::none) fail(std::string(openFailureMessage(opened.failure)));
+    if (opened.file.waits) {
+        opened.file.wait = wait;
+        opened.file.waitContext = waitContext;
+    }
     readOpenedFile(data, opened.file);
 }
 

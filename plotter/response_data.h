@@ -43,11 +43,20 @@ struct NamedDataFile {
     // "-" is a copy of standard input that `inputDescriptor` holds whole:
     // read from its start every time, so that a run can come back to it.
     bool fromStart = false;
+    // Found in a directory named: read only when it is a regular file (a
+    // link to one counts); a FIFO, a device or a socket there is refused
+    // and never opened.
+    bool listed = false;
+    // The name as the answered prompt shows it, where it must differ from
+    // `path` (a name with control characters, shown quoted); "" for `path`.
+    std::string shownAs = {};
 };
 
 // loadResponseData for a file named on the command line: the same reading
-// and the same messages.
-void loadNamedResponseData(ResponseData& data, const NamedDataFile& file);
+// and the same messages. A file that is no regular file (a pipe) waits for
+// its bytes through `wait` where it is given (HostFile::wait).
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, void (*wait)(int, void*) = nullptr,
+                           void* waitContext = nullptr);
 
 // Opens a completed name as the data file: "" when `file` is open, else
 // the message of the refusal ("Device unavailable", "Path not found",

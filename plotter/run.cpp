@@ -1,5 +1,8 @@
 #include "plotter/run.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -43,6 +46,26 @@ bool isPreviousFileKey(const Key& key) {
 
 // The run from the banner to the end: the prompt answered by the user, or
 // by `answer` as if typed; the plot; the key loop.
+// How often the keys are looked at while a pipe has nothing to read.
+constexpr int keyLookMs = 100;
+
+// While a pipe named has nothing to read yet, the keys that end the
+// program still do: q, Q, Ctrl+C, and the end of the keyboard. Returns once
+// the file has something to read (or its writer is gone).
+void waitWithKeys(int descriptor, void* context) {
+    Console& console = *static_cast<Console*>(context);
+    for (;;) {
+        pollfd ready{descriptor, POLLIN, 0};
+        const int n = ::poll(&ready, 1, keyLookMs);
+        if (n > 0 || (n < 0 && errno != EINTR)) return;
+        const Key key = console.display->readKey(0);
+        if (key.kind == KeyKind::breakKey || key.kind == KeyKind::endOfInput ||
+            (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q'))) {
+            endProgram(console);
+        }
+    }
+}
+
 [[noreturn]] void plot(PlotterRun& run, const PromptAnswer* answer) {
     Console& console = run.console;
     run.data.logFrequency = false;
@@ -54,14 +77,19 @@ bool isPreviousFileKey(const Key& key) {
         if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
         loadResponseData(run.data, *run.fileName);
     } else {
-        showAnsweredPrompt(console, filePrompt, answer->file.path);
+        showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
         presentScreen(console);
         if (run.handsOverFile) console.display->showFile(ShownFile{answer->file.path.c_str(), answer->typed, 0, 1});
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);
         } else {
-            loadNamedResponseData(run.data, answer->file);
+            // A person at the keys can end the wait for a pipe.
+            if (console.display->redirected()) {
+                loadNamedResponseData(run.data, answer->file);
+            } else {
+                loadNamedResponseData(run.data, answer->file, waitWithKeys, &console);
+            }
         }
     }
     // Drawing rewrites the values in place; the readout shows them as read.

@@ -18,7 +18,9 @@ std::string textDump(const TextScreen& text) {
     std::string out;
     out.reserve(static_cast<std::size_t>(screenRows * (screenColumns + 1) + 16));
     for (const auto& row : text.cells) {
-        out.append(row.data(), row.size());
+        // A control character in a cell (a glyph on the screen) would break
+        // the dump's rows: it shows as "?".
+        for (const char c : row) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
         out += '\n';
     }
     out += "cursor " + std::to_string(text.cursor.row) + " " + std::to_string(text.cursor.column) + "\n";

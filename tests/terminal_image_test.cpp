@@ -41,6 +41,8 @@ TEST(TerminalImageTest, LayoutAtWholeScalesCentred) {
         // 500 x 600: 500 wide, 313 high as its proportions, centred.
         {50, 30, 10, 20, 0, 0, 1, {0, 7, 500, 316, 0, 3, 500, 313}},
         {0, 24, 8, 16, 0, 0, 1, {}},
+        // 65535 x 65535 cells of 64 pixels: scale 8 at most, centred.
+        {65535, 65535, 64, 64, 0, 0, 1, {32727, 32742, 5152, 3232, 32, 32, 5120, 3200}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(layoutImage(c.columns, c.rows, c.cellWidth, c.cellHeight, c.maxWidth, c.maxHeight, c.band), c.layout)

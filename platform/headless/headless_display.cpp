@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/png_file.h"
+#include "platform/printable_name.h"
 #include "screen/text_render.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -46,7 +47,7 @@ void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsSc
         std::ofstream out(textDumpPath_, std::ios::binary);
         out << textDump(text);
         out.flush();
-        if (!out) outputError_ += textDumpPath_ + ": " + std::strerror(errno) + "\n";
+        if (!out) outputError_ += printableName(textDumpPath_) + ": " + std::strerror(errno) + "\n";
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,6 +45,24 @@ constexpr int sixelBand = 6;
 
 // A cell's size in pixels when the terminal does not tell: only the ratio
 // matters for symbols, the size too for images.
+// A terminal that takes no byte of output for this long is stuck: the run
+// ends with the failure to write.
+constexpr int stuckOutputMs = 10000;
+
+// The terminal on `fd` opened once more, for writing without blocking; -1
+// when it cannot be.
+int openOwnOutput(int fd) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int own = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (own < 0) return -1;
+    struct stat a {}, b {};
+    if (isatty(own) != 1 || fstat(own, &a) != 0 || fstat(fd, &b) != 0 || a.st_rdev != b.st_rdev) {
+        ::close(own);
+        return -1;
+    }
+    return own;
+}
+
 constexpr int defaultCellWidth = 10;
 constexpr int defaultCellHeight = 20;
 
@@ -89,7 +109,10 @@ class TerminalDisplay final : public Display {
 public:
     TerminalDisplay(bool inputIsTerminal, bool outputIsTerminal)
         : inputTty_(inputIsTerminal), outputTty_(outputIsTerminal), input_(inputFd, inputIsTerminal, failure_) {}
-    ~TerminalDisplay() override { giveBack(); }
+    ~TerminalDisplay() override {
+        giveBack();
+        if (writeFd_ >= 0) ::close(writeFd_);
+    }
 
     bool open(std::string& whyNot);
 
@@ -127,6 +150,10 @@ private:
 
     bool inputTty_;
     bool outputTty_;
+    // The terminal opened once more for writing, without blocking: a mode
+    // of this program's own, which no shell shares. -1 where it cannot be
+    // opened so; standard output is then made non-blocking for each write.
+    int writeFd_ = -1;
     bool utf8_ = false;
     bool armed_ = false;
     bool outputBroken_ = false;
@@ -162,9 +189,11 @@ bool TerminalDisplay::open(std::string& whyNot) {
     }
     termios saved{};
     const bool haveModes = inputTty_ && tcgetattr(inputFd, &saved) == 0;
+    if (outputTty_) writeFd_ = openOwnOutput(outputFd);
     // Armed before anything changes, so that a signal from here on finds
     // the way back.
-    if (!armTerminalRestore(outputTty_ ? outputFd : -1, inputFd, haveModes ? &saved : nullptr,
+    if (!armTerminalRestore(outputTty_ ? (writeFd_ >= 0 ? writeFd_ : outputFd) : -1, inputFd,
+                            haveModes ? &saved : nullptr,
                             outputTty_ ? resetSequenceFor(mode) : std::string(), whyNot)) {
         return false;
     }
@@ -188,7 +217,9 @@ bool TerminalDisplay::open(std::string& whyNot) {
             picture_->setMode(*forced);
         } else if (inputTty_ && mayAskTerminal(environ)) {
             winsize ws{};
-            const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+            const bool pixelSize = ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+                                   believablePixels(ws.ws_xpixel, ws.ws_ypixel) &&
+                                   believableCell(ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row);
             askTerminal(!pixelSize);
             picture_->setMode(pictureModeFromAnswers(input_.answers(), mode));
         }
@@ -234,21 +265,40 @@ void TerminalDisplay::giveBack() {
     readout_ = TerminalReadout{};
     input_.close();
     if (armed_) {
-        restoreTerminalAndDisarm();
+        // A terminal that took nothing for long gets one try, no more wait.
+        restoreTerminalAndDisarm(outputBroken_ ? 0 : stuckOutputMs);
         armed_ = false;
     }
 }
 
 void TerminalDisplay::writeOut(std::string_view bytes) {
+    const int fd = writeFd_ >= 0 ? writeFd_ : outputFd;
+    // A terminal gets no blocking write: one that takes nothing for
+    // stuckOutputMs (flow control held, a multiplexer that stopped reading)
+    // ends the run, as one that is gone does.
+    const int flags = outputTty_ && writeFd_ < 0 ? fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    Clock::time_point lastTaken = Clock::now();
     while (!bytes.empty() && !outputBroken_) {
-        const ssize_t n = write(outputFd, bytes.data(), bytes.size());
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
+            lastTaken = Clock::now();
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
-            pollfd out{outputFd, POLLOUT, 0};
-            poll(&out, 1, -1);
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(lastTaken + std::chrono::milliseconds(stuckOutputMs) -
+                                                             Clock::now());
+            if (left.count() <= 0) {
+                outputBroken_ = true;
+                input_.end();
+                noteFailure(std::string(outputTty_ ? "cannot write to the terminal: " : "cannot write the screen: ") +
+                            "nothing taken for " + std::to_string(stuckOutputMs / 1000) + " s");
+                break;
+            }
+            pollfd out{fd, POLLOUT, 0};
+            poll(&out, 1, static_cast<int>(left.count()));
         } else {
             // The terminal is gone (a hang-up, an I/O error) or the file
             // is full: nothing more can be shown, and the run ends.
@@ -258,6 +308,7 @@ void TerminalDisplay::writeOut(std::string_view bytes) {
                         (n < 0 ? std::strerror(errno) : "nothing written"));
         }
     }
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
 }
 
 TerminalSize TerminalDisplay::querySize() const {
@@ -266,7 +317,9 @@ TerminalSize TerminalDisplay::querySize() const {
     if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         size.columns = ws.ws_col;
         size.rows = ws.ws_row;
-        if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+        // An absurd pixel size is no answer: the cells alone count then.
+        if (believablePixels(ws.ws_xpixel, ws.ws_ypixel) &&
+            believableCell(ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row)) {
             size.cellWidth = ws.ws_xpixel / ws.ws_col;
             size.cellHeight = ws.ws_ypixel / ws.ws_row;
         }

@@ -8,6 +8,7 @@
 
 #include "platform/kit/screen_fit.h"
 #include "platform/png_file.h"
+#include "platform/terminal/terminal_query.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {
@@ -92,7 +93,9 @@ ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, in
     // Padded to whole bands, the image must still be within the limits.
     limitHeight = limitHeight / bandHeight * bandHeight;
     ImageLayout layout;
-    const ScreenFit fit = fitScreen(limitWidth, limitHeight);
+    // No larger than the largest scale a picture is drawn at.
+    const ScreenFit fit = fitScreen(std::min(limitWidth, rasterWidth * largestPictureScale),
+                                    std::min(limitHeight, 2 * rasterHeight * largestPictureScale));
     if (fit.width < 1 || fit.height < 1) return {};
     layout.screenWidth = fit.width;
     layout.screenHeight = fit.height;

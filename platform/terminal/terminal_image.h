@@ -1,7 +1,7 @@
 #pragma once
 // The graphics screen as a terminal image: the 640 x 200 raster with every
-// row doubled, at the largest whole scale that fits the terminal, centred,
-// in pure black and white; and the image in the terminal's protocol: sixel
+// row doubled, at the largest whole scale that fits the terminal (8 at
+// most), centred, in pure black and white; and the image in the terminal's protocol: sixel
 // (through libchafa's encoder), kitty's graphics protocol or iTerm2's inline
 // images (both as PNG).
 //
@@ -34,7 +34,8 @@ struct ImageLayout {
 };
 
 // The layout in an area of `columns` x `rows` cells of cellWidth x
-// cellHeight pixels: the screen at the largest whole scale s that fits
+// cellHeight pixels: the screen at the largest whole scale s that fits, up
+// to largestPictureScale
 // (640 s x 400 s); where even scale 1 does not fit, min(width, 640) wide and
 // as high as there is, up to the height of those proportions but at least
 // 200; no larger than maxWidth x maxHeight where they are not 0; centred on

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_input.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@ bool TerminalInput::open(const termios* startModes, std::string& whyNot) {
         return false;
     }
     termkey_set_waittime(termkey_, escapeWaitMs);
+    answerScanner_.setUtf8((termkey_get_flags(termkey_) & TERMKEY_FLAG_UTF8) != 0);
     if (startModes != nullptr && (startModes->c_lflag & ISIG) != 0 && startModes->c_cc[VSUSP] != _POSIX_VDISABLE) {
         suspendKey_ = startModes->c_cc[VSUSP];
     }
@@ -43,7 +45,13 @@ bool TerminalInput::open(const termios* startModes, std::string& whyNot) {
 
 void TerminalInput::close() {
     if (termkey_ == nullptr) return;
+    // libtermkey writes the keypad's mode back to the terminal as it stops:
+    // without waiting, so that a terminal that takes nothing cannot hold
+    // the end (the reset sequence says the same).
+    const int flags = fcntl(fd_, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     termkey_destroy(termkey_);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd_, F_SETFL, flags);
     termkey_ = nullptr;
 }
 
@@ -77,10 +85,28 @@ void TerminalInput::takePointerReport(const TermKeyKey& key) {
     pointers_.push_back({row, column});
 }
 
+void TerminalInput::takeDecoded(const TermKeyKey& key) {
+    if (suspendKey_ != 0 && isControlCharacter(key, static_cast<unsigned char>(suspendKey_))) {
+        // Not a key for the program: the resume's notice redraws.
+        stopProcessGroup();
+        return;
+    }
+    if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
+        takeAnswer(key);
+        return;
+    }
+    // A mouse report is never a key.
+    if (key.type == TERMKEY_TYPE_MOUSE) {
+        takePointerReport(key);
+        return;
+    }
+    if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
+}
+
 void TerminalInput::takeDecodedKeys() {
     if (termkey_ == nullptr) return;
     for (;;) {
-        TermKeyKey key;
+        TermKeyKey key{};
         const TermKeyResult result = termkey_getkey(termkey_, &key);
         partialKey_ = result == TERMKEY_RES_AGAIN;
         if (result == TERMKEY_RES_EOF) {
@@ -89,22 +115,41 @@ void TerminalInput::takeDecodedKeys() {
             note("the terminal hung up");
         }
         if (result != TERMKEY_RES_KEY) return;
-        if (suspendKey_ != 0 && isControlCharacter(key, static_cast<unsigned char>(suspendKey_))) {
-            // Not a key for the program: the resume's notice redraws.
-            stopProcessGroup();
-            continue;
-        }
-        if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
-            takeAnswer(key);
-            continue;
-        }
-        // A mouse report is never a key.
-        if (key.type == TERMKEY_TYPE_MOUSE) {
-            takePointerReport(key);
-            continue;
-        }
-        if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
+        takeDecoded(key);
     }
+}
+
+void TerminalInput::takeBytes(std::string_view bytes) {
+    if (termkey_ == nullptr) return;
+    // The terminal's answers come out first, and whatever libtermkey cannot
+    // be trusted with; libtermkey decodes the rest.
+    std::string keys;
+    answerScanner_.feed(bytes, answers_, keys);
+    if (!keys.empty()) termkey_push_bytes(termkey_, keys.data(), keys.size());
+    partialSince_ = Clock::now();
+    takeDecodedKeys();
+}
+
+void TerminalInput::forcePending() {
+    if (termkey_ == nullptr) return;
+    if (answerScanner_.holding()) {
+        // Nothing completed the escape sequence: typed keys after all.
+        const std::string held = answerScanner_.release();
+        if (!held.empty()) termkey_push_bytes(termkey_, held.data(), held.size());
+        takeDecodedKeys();
+    }
+    // Nothing followed the Esc in time: it is a key of its own. Settled at
+    // once, before any further byte can join what libtermkey holds.
+    for (int i = 0; partialKey_ && i < 8; ++i) {
+        TermKeyKey key{};
+        if (termkey_getkey_force(termkey_, &key) != TERMKEY_RES_KEY) break;
+        takeDecoded(key);
+        takeDecodedKeys();
+    }
+    // What libtermkey still holds (an old mouse report's first bytes) waits
+    // for the next turn: no spinning meanwhile.
+    partialKey_ = false;
+    partialSince_ = Clock::now();
 }
 
 void TerminalInput::readInput() {
@@ -120,12 +165,7 @@ void TerminalInput::readInput() {
         return;
     }
     if (termkey_ != nullptr) {
-        // The terminal's answers come out first; libtermkey decodes the rest.
-        std::string keys;
-        if (n > 0) answerScanner_.feed({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)}, answers_, keys);
-        if (!keys.empty()) termkey_push_bytes(termkey_, keys.data(), keys.size());
-        partialSince_ = Clock::now();
-        takeDecodedKeys();
+        if (n > 0) takeBytes({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)});
         return;
     }
     for (ssize_t i = 0; i < n; ++i) {
@@ -141,20 +181,8 @@ InputEvent TerminalInput::wait(std::optional<Clock::time_point> deadline) {
         if (ended_) return InputEvent::ended;
         const Clock::time_point now = Clock::now();
         const Clock::time_point forceAt = partialSince_ + std::chrono::milliseconds(escapeWaitMs);
-        if (answerScanner_.holding() && now >= forceAt) {
-            // Nothing completed the escape sequence: typed keys after all.
-            const std::string held = answerScanner_.release();
-            termkey_push_bytes(termkey_, held.data(), held.size());
-            takeDecodedKeys();
-            continue;
-        }
-        if (partialKey_ && now >= forceAt) {
-            // Nothing followed the Esc in time: it is a key of its own.
-            TermKeyKey key;
-            if (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
-                if (const std::optional<Key> decoded = keyFromTermKey(key)) typed_.push_back(*decoded);
-            }
-            partialKey_ = false;
+        if ((answerScanner_.holding() || partialKey_) && now >= forceAt) {
+            forcePending();
             continue;
         }
         int waitMs = deadline ? millisecondsUntil(*deadline, now) : -1;
@@ -200,7 +228,7 @@ void TerminalInput::discardTypedKeys() {
     if (termkey_ == nullptr) return;
     tcflush(fd_, TCIFLUSH);
     answerScanner_.release();
-    TermKeyKey key;
+    TermKeyKey key{};
     while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
     }
     partialKey_ = false;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_query.h"
@@ -69,6 +70,13 @@ public:
     // short while.
     InputEvent wait(std::optional<Clock::time_point> deadline);
 
+    // The bytes read from the terminal, as readInput() takes them: for
+    // tests and the fuzzer, which have no terminal.
+    void takeBytes(std::string_view bytes);
+    // What a wait does once an escape sequence stayed unfinished for a
+    // while: what is held becomes typed keys (or is dropped).
+    void forcePending();
+
     std::optional<Key> takeKey();
     std::optional<PointerReport> takePointer();
     // Drops every key typed so far, those the terminal still holds too.
@@ -82,6 +90,7 @@ private:
     }
     void readInput();
     void takeDecodedKeys();
+    void takeDecoded(const TermKeyKey& key);
     void takeAnswer(const TermKeyKey& key);
     void takePointerReport(const TermKeyKey& key);
 

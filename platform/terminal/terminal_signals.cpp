@@ -1,8 +1,10 @@
 #include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,8 +17,16 @@ namespace bodeplot {
 
 namespace {
 
-constexpr std::array<int, 4> stoppingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 5> crashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process: the terminal is
+// given back first. Those ignored at arming stay ignored; the crash signals
+// are always caught.
+constexpr std::array<int, 12> stoppingSignals{SIGTERM, SIGHUP,   SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                              SIGPIPE, SIGALRM,  SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+constexpr std::array<int, 7> crashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// How long the giving back may wait for a terminal that takes nothing: in
+// a signal handler briefly, at a normal end as long as a write of the run.
+constexpr int handlerWriteMs = 200;
+constexpr int endWriteMs = 10000;
 // SIGWINCH, SIGTSTP and SIGCONT besides.
 constexpr int handledSignalCount = static_cast<int>(stoppingSignals.size() + crashSignals.size()) + 3;
 
@@ -57,8 +67,21 @@ struct RestoreRecord {
 RestoreRecord restoreRecord;
 
 // Only async-signal-safe calls from here to the handlers' end: write,
-// tcgetattr, tcsetattr, tcgetpgrp, getpgrp, sigaction, sigprocmask, raise.
-void writeAll(int fd, const char* bytes, std::size_t length) {
+// fcntl, poll, clock_gettime, tcgetattr, tcsetattr, tcgetpgrp, getpgrp,
+// sigaction, sigprocmask, raise.
+long long nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes without blocking, waiting for room at most `waitMs` in all: a
+// terminal that stopped reading (flow control, a stuck multiplexer) cannot
+// hold the process. The descriptor's own mode is left as it was.
+void writeAll(int fd, const char* bytes, std::size_t length, int waitMs) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const long long deadline = nowMs() + waitMs;
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = write(fd, bytes + done, length - done);
@@ -66,10 +89,16 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            const long long left = deadline - nowMs();
+            if (left <= 0) break;  // stuck: nothing more to do
+            pollfd out{fd, POLLOUT, 0};
+            poll(&out, 1, static_cast<int>(left));
         } else {
-            break;  // the terminal is gone or stuck: nothing more to do
+            break;  // the terminal is gone: nothing more to do
         }
     }
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
 }
 
 bool sameModes(const termios& a, const termios& b) {
@@ -90,7 +119,7 @@ bool modesStillOurs(const RestoreRecord& r) {
 // SIGTTOU is held meanwhile: from the background (the shell took the
 // terminal first), setting the modes, or writing with TOSTOP, would stop
 // the process halfway and finish the giving back only after `fg`.
-void restoreFromAnywhere() {
+void restoreFromAnywhere(int waitMs) {
     RestoreRecord& r = restoreRecord;
     if (r.pending == 0) return;
     r.pending = 0;
@@ -99,7 +128,7 @@ void restoreFromAnywhere() {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &previous);
-    if (r.outputFd >= 0) writeAll(r.outputFd, r.reset.data(), r.resetLength);
+    if (r.outputFd >= 0) writeAll(r.outputFd, r.reset.data(), r.resetLength, waitMs);
     if (r.haveModes && modesStillOurs(r)) tcsetattr(r.ttyFd, TCSANOW, &r.modes);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     errno = savedErrno;
@@ -115,7 +144,7 @@ void notify(char notice) {
 // The handler is installed with SA_RESETHAND, so the signal raised again
 // here, pending until the handler returns, takes its default action.
 void onEndingSignal(int signalNumber) {
-    restoreFromAnywhere();
+    restoreFromAnywhere(handlerWriteMs);
     raise(signalNumber);
 }
 
@@ -151,7 +180,7 @@ void takeAgain() {
     // The modes first: run in the background, this stops the process
     // again until it is in the foreground.
     if (r.haveTakeOverModes) tcsetattr(r.ttyFd, TCSANOW, &r.takeOverModes);
-    if (r.outputFd >= 0) writeAll(r.outputFd, r.takeOver.data(), r.takeOverLength);
+    if (r.outputFd >= 0) writeAll(r.outputFd, r.takeOver.data(), r.takeOverLength, handlerWriteMs);
     notify(resumeNotice);
 }
 
@@ -171,7 +200,7 @@ void onStop(int) {
     // the program back at all; if none can, the stop is ignored, as the
     // system ignores it, and the terminal taken again.
     const bool held = r.pending != 0;
-    restoreFromAnywhere();
+    restoreFromAnywhere(handlerWriteMs);
     if (processGroupOrphaned()) {
         if (held) takeAgain();
     } else {
@@ -295,11 +324,11 @@ bool stopProcessGroup() {
     // at once and takes the terminal. The stop handler then finds nothing
     // left to give back, stops, and takes the terminal again when continued.
     const HeldSignals held;
-    restoreFromAnywhere();
+    restoreFromAnywhere(endWriteMs);
     return kill(0, SIGTSTP) == 0;
 }
 
-void restoreTerminalAndDisarm() {
+void restoreTerminalAndDisarm(int waitMs) {
     RestoreRecord& r = restoreRecord;
     if (!r.armed) return;
     // No stop or continue between giving the terminal back and the handlers'
@@ -309,7 +338,7 @@ void restoreTerminalAndDisarm() {
     sigaddset(&jobSignals, SIGTSTP);
     sigaddset(&jobSignals, SIGCONT);
     pthread_sigmask(SIG_BLOCK, &jobSignals, &previous);
-    restoreFromAnywhere();
+    restoreFromAnywhere(waitMs);
     for (HandledSignal& slot : r.handled) {
         if (slot.installed) sigaction(slot.number, &slot.previous, nullptr);
         slot.installed = false;

@@ -47,7 +47,9 @@ bool setTerminalResetSequence(std::string_view resetSequence);
 // Restores the terminal now, once (later calls and later signals do nothing
 // more), and puts back the signal handlers found when arming. Async-signal-
 // safe restoring is the same code the handlers run.
-void restoreTerminalAndDisarm();
+// `waitMs` bounds the wait for a terminal that takes nothing: 0 where the
+// display knows it is stuck.
+void restoreTerminalAndDisarm(int waitMs = 10000);
 
 // What taking the terminal again after a stop means: the terminal modes
 // `modes` (none when null) on the terminal armed, and `takeOverSequence`

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/terminal_query.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
 
@@ -325,7 +326,7 @@ SymbolLayout layoutSymbols(int columns, int rows, int cellWidth, int cellHeight,
                            const char* characters) {
     SymbolLayout layout;
     if (columns >= screenColumns && rows >= minimumWholeRows) {
-        layout.scale = std::max(1, std::min(columns / screenColumns, rows / screenRows));
+        layout.scale = std::max(1, std::min({columns / screenColumns, rows / screenRows, largestPictureScale}));
         layout.area = {screenColumns * layout.scale, screenRows * layout.scale};
         if (rows < screenRows) {
             layout.area.rows = rows;

@@ -29,8 +29,14 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
+// The data file lies in a directory of this process's own, so that several
+// fuzzing processes (-jobs, -workers) never share it, and the working
+// directory stays as it was: relative paths given to the fuzzer keep working.
+char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
+std::string dataPath;
+
 void writeDataFile(std::string_view bytes) {
-    std::FILE* file = std::fopen("data.dat", "wb");
+    std::FILE* file = std::fopen(dataPath.c_str(), "wb");
     require(file != nullptr);
     require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
     require(std::fclose(file) == 0);
@@ -78,19 +84,16 @@ public:
     std::optional<GraphicsScreen> graphics;
 };
 
-char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
-
 void removeWorkDirectory() {
-    std::remove((std::string(workDirectory) + "/data.dat").c_str());
+    std::remove(dataPath.c_str());
     rmdir(workDirectory);
 }
 
 }  // namespace
 
-// The fuzzer works in a directory of its own, where the data file is written.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     require(mkdtemp(workDirectory) != nullptr);
-    require(chdir(workDirectory) == 0);
+    dataPath = std::string(workDirectory) + "/data.dat";
     std::atexit(removeWorkDirectory);
     return 0;
 }
@@ -101,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                    "Out of memory",          "Division by zero",
                                                    "Illegal function call"};
     writeDataFile(std::string_view(reinterpret_cast<const char*>(data), size));
-    const NamedDataFile file{"data.dat", 0};
+    const NamedDataFile file{dataPath, 0};
     PictureRun drawing;
     const std::string message = drawPlotPicture(drawing, file);
     const bool drawn = message.empty();
