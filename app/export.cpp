@@ -15,7 +15,7 @@
 
 #include "drive/host_files.h"
 #include "platform/png_file.h"
-#include "platform/printable_name.h"
+#include "platform/kit/printable_name.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"
 

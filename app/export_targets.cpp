@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include <map>
-#include "platform/printable_name.h"
+#include "platform/kit/printable_name.h"
 
 #include "platform/kit/picture_name.h"
 

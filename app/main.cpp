@@ -23,7 +23,7 @@
 #include "platform/headless/headless_display.h"
 #include "drive/directory_files.h"
 #include "platform/kit/key_script.h"
-#include "platform/printable_name.h"
+#include "platform/kit/printable_name.h"
 #include "plotter/file_list.h"
 #include "core/run_end.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/png_file.h"
-#include "platform/printable_name.h"
+#include "platform/kit/printable_name.h"
 #include "screen/text_render.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/kit/printable_name.h"
+
 namespace bodeplot {
 
 namespace {
@@ -35,7 +37,7 @@ bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileTyped = file.typed;
     if (file.count < 2) return false;
     readout.table.reset();
-    readout.name = fileTitle(file);
+    readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
     return setTitle(readout, readout.name);
 }
 

@@ -93,7 +93,7 @@ ImageLayout layoutImage(int columns, int rows, int cellWidth, int cellHeight, in
     // Padded to whole bands, the image must still be within the limits.
     limitHeight = limitHeight / bandHeight * bandHeight;
     ImageLayout layout;
-    // No larger than the largest scale a picture is drawn at.
+    // No larger than the largest scale: a terminal's size is its own word.
     const ScreenFit fit = fitScreen(std::min(limitWidth, rasterWidth * largestPictureScale),
                                     std::min(limitHeight, 2 * rasterHeight * largestPictureScale));
     if (fit.width < 1 || fit.height < 1) return {};

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/kit/readout_text.h"
-#include "platform/printable_name.h"
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
 
@@ -145,9 +144,6 @@ std::string plotGone(TerminalReadout& readout) {
 
 std::string fileNamed(TerminalReadout& readout, const ShownFile& file) {
     if (!fileShown(readout.shown, file)) return {};
-    // The title is the terminal's: a name in it holds no control.
-    readout.shown.name = printableName(readout.shown.name);
-    readout.shown.title = readout.shown.name;
     return titleSequence(readout.shown.title);
 }
 

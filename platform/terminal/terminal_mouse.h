@@ -59,10 +59,11 @@ std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int c
 ScreenPixel pointedPixel(const CellPixels& cell, const ReadoutTable& table);
 
 struct TerminalReadout {
-    // The title, none written before the first.
+    // The title, none written before the first, of printable text only.
     TitleReadout shown = [] {
         TitleReadout untitled;
         untitled.title.clear();
+        untitled.printable = true;
         return untitled;
     }();
     std::optional<PicturePlace> picture;  // the plot as last drawn

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/display.h"
-#include "core/run_end.h"
 #include "screen/console.h"
+#include "core/display.h"
 #include "screen/line_editor.h"
+#include "core/run_end.h"
 #include "screen/text_screen.h"
 
 using namespace bodeplot;

@@ -1,7 +1,7 @@
 // Fuzz target for the whole plot: any bytes become the data file, which is
-// drawn as an export draws it (drawPlotPicture) and shown by a whole run on
-// a display without keys, which reads the run's readout table across the
-// screen. Every ending must be one of the run's own: a fault with one of
+// drawn as an export draws it (drawPlotPicture), by its path, and shown by a
+// whole run on a display without keys, its name typed at the prompt; the
+// display reads the run's readout table across the screen. Every ending must be one of the run's own: a fault with one of
 // the program's messages, or the stop for a frequency that a logarithmic
 // axis cannot take, with its message on the screen; and a plot drawn must
 // be the same in the picture and in the run.
@@ -32,8 +32,10 @@ void require(bool condition) {
 // The data file lies in a directory of this process's own, so that several
 // fuzzing processes (-jobs, -workers) never share it, and the working
 // directory stays as it was: relative paths given to the fuzzer keep working.
-char workDirectory[] = "/tmp/bodeplot-pipeline-fuzz-XXXXXX";
+// Its name is typed as a user would type it, drive and all.
+char workDirectory[] = "/tmp/bpXXXXXX";
 std::string dataPath;
+std::string dataFileName;
 
 void writeDataFile(std::string_view bytes) {
     std::FILE* file = std::fopen(dataPath.c_str(), "wb");
@@ -94,6 +96,7 @@ void removeWorkDirectory() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     require(mkdtemp(workDirectory) != nullptr);
     dataPath = std::string(workDirectory) + "/data.dat";
+    dataFileName = "C:\\TMP\\" + std::string(workDirectory + 5) + "\\DATA.DAT";
     std::atexit(removeWorkDirectory);
     return 0;
 }
@@ -111,9 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool stopped = message == frequencyStopMessage;
     require(drawn || stopped || messages.count(message) == 1);
 
+    // The run answers its prompt with the file's name typed, drive and all.
     ReadingDisplay display;
+    PlotterRun run(display);
+    const PromptAnswer typed{NamedDataFile{dataFileName, 0}, true};
     try {
-        runPlotter(display, file);
+        runPlotterWith(run, &typed);
     } catch (const RunEnded&) {
     }
     if (drawn) {

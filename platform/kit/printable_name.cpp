@@ -1,4 +1,4 @@
-#include "platform/printable_name.h"
+#include "platform/kit/printable_name.h"
 
 #include <cstdint>
 #include <optional>
