@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "drive/host_files.h"
-#include "platform/png_file.h"
 #include "platform/kit/printable_name.h"
+#include "platform/png_file.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"
 

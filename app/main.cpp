@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "app/standard_input.h"
 #include "app/export.h"
 #include "app/export_targets.h"
 #include "app/help_text.h"
 #include "app/options.h"
+#include "app/standard_input.h"
+#include "core/run_end.h"
+#include "drive/directory_files.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
-#include "drive/directory_files.h"
 #include "platform/kit/key_script.h"
 #include "platform/kit/printable_name.h"
 #include "plotter/file_list.h"
-#include "core/run_end.h"
 
 using namespace bodeplot;
 

@@ -8,10 +8,10 @@
 
 #include "low_pass.h"
 #include "platform/headless/headless_display.h"
+#include "platform/kit/readout_text.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
 #include "plotter/readout.h"
-#include "platform/kit/readout_text.h"
 #include "plotter/scaling.h"
 
 namespace {

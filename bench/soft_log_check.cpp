@@ -22,8 +22,8 @@
 #include <quadmath.h>
 
 #include "bench/every_float.h"
-#include "plotter/fp_check.h"
 #include "numeric/soft_extended.h"
+#include "plotter/fp_check.h"
 
 namespace {
 

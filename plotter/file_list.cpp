@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "core/run_end.h"
 #include "drive/directory_files.h"
 #include "plotter/run.h"
-#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plotter/response_data.h"
 #include "core/display.h"
+#include "plotter/response_data.h"
 
 namespace bodeplot {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "plotter/fp_check.h"
-#include "numeric/extended_float.h"
 #include "core/run_end.h"
+#include "numeric/extended_float.h"
+#include "plotter/fp_check.h"
 
 namespace bodeplot {
 

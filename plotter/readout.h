@@ -3,9 +3,9 @@
 // the file said it was.
 #include <vector>
 
+#include "core/readout_table.h"
 #include "plotter/response_data.h"
 #include "screen/graphics_screen.h"
-#include "core/readout_table.h"
 
 namespace bodeplot {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "core/run_end.h"
 #include "drive/byte_stream.h"
 #include "drive/file_name.h"
 #include "drive/host_files.h"
 #include "plotter/item_reader.h"
-#include "core/run_end.h"
 
 namespace bodeplot {
 

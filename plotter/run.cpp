@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "core/run_end.h"
+#include "numeric/extended_float.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "numeric/extended_float.h"
 #include "screen/line_editor.h"
-#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "core/run_end.h"
 #include "screen/font8x8.h"
 #include "screen/line_clip.h"
 #include "screen/pixel_line.h"
-#include "core/run_end.h"
 
 namespace bodeplot {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/text_flow.h"
 #include "screen/axis_mapping.h"
+#include "screen/text_flow.h"
 
 namespace bodeplot {
 

@@ -2,10 +2,11 @@
 // the text screen's cells from the cursor position where typing began,
 // wrapping from column 80 to the next row; it may scroll the text area when
 // it grows past row 24.
+#include "screen/line_editor.h"
+
 #include <cctype>
 #include <string>
 
-#include "screen/line_editor.h"
 #include "core/run_end.h"
 
 namespace bodeplot {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "console_checks.h"
+#include "core/run_end.h"
 #include "picture_checks.h"
 #include "platform/headless/headless_display.h"
 #include "screen/console.h"
 #include "screen/line_editor.h"
-#include "core/run_end.h"
 
 namespace bodeplot {
 namespace {

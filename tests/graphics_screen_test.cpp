@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/run_end.h"
 #include "picture_checks.h"
+#include "screen/axis_mapping.h"
 #include "screen/line_clip.h"
 #include "screen/number_form.h"
-#include "core/run_end.h"
-#include "screen/axis_mapping.h"
 
 namespace bodeplot {
 namespace {

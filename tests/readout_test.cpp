@@ -7,9 +7,9 @@
 
 #include "console_checks.h"
 #include "drive/byte_stream.h"
+#include "platform/kit/readout_text.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
-#include "platform/kit/readout_text.h"
 #include "plotter/scaling.h"
 #include "test_files.h"
 

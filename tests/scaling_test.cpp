@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console_checks.h"
-#include "platform/headless/headless_display.h"
 #include "core/run_end.h"
+#include "platform/headless/headless_display.h"
 #include "screen/text_screen.h"
 
 namespace bodeplot {

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/window/window_keys.h"
+#include "core/run_end.h"
 #include "platform/kit/screen_picture.h"
 #include "platform/kit/title_readout.h"
+#include "platform/window/window_keys.h"
 #include "plotter/file_list.h"
 #include "plotter/picture_run.h"
 #include "plotter/run.h"
-#include "core/run_end.h"
 #include "test_files.h"
 
 namespace bodeplot {

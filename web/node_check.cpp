@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/readout_table.h"
+#include "core/run_end.h"
 #include "platform/kit/key_script.h"
 #include "platform/kit/title_readout.h"
 #include "plotter/picture_run.h"
 #include "plotter/run.h"
 #include "screen/graphics_screen.h"
-#include "core/readout_table.h"
-#include "core/run_end.h"
 #include "screen/text_render.h"
 
 using namespace bodeplot;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "plotter/run.h"
 #include "core/run_end.h"
+#include "plotter/run.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/title_readout.h"
 #include "core/display.h"
+#include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/png_file.h"
 #include "platform/kit/printable_name.h"
-#include "screen/text_render.h"
+#include "platform/png_file.h"
 #include "screen/graphics_screen.h"
+#include "screen/text_render.h"
 #include "screen/text_screen.h"
 
 namespace bodeplot {

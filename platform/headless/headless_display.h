@@ -5,8 +5,8 @@
 // can be written out as a PNG picture and the text screen as a text file.
 #include <string>
 
-#include "platform/kit/key_script.h"
 #include "core/display.h"
+#include "platform/kit/key_script.h"
 
 namespace bodeplot {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/key.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_query.h"
-#include "core/key.h"
 
 namespace bodeplot {
 

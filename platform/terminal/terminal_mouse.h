@@ -12,10 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/readout_table.h"
 #include "platform/kit/title_readout.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_picture.h"
-#include "core/readout_table.h"
 
 namespace bodeplot {
 

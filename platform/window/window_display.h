@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/title_readout.h"
 #include "platform/window/window_bell.h"
 #include "platform/window/window_layout.h"
-#include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
 

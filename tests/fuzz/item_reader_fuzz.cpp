@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_end.h"
 #include "drive/byte_stream.h"
 #include "drive/file_name.h"
 #include "plotter/item_reader.h"
 #include "plotter/response_data.h"
-#include "core/run_end.h"
 
 using namespace bodeplot;
 

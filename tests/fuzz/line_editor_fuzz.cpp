@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/console.h"
-#include "core/display.h"
-#include "screen/line_editor.h"
 #include "core/run_end.h"
+#include "plotter/picture_run.h"
+#include "screen/console.h"
+#include "screen/line_editor.h"
 #include "screen/text_screen.h"
 
 using namespace bodeplot;
@@ -21,7 +21,7 @@ void require(bool condition) {
 }
 
 // Keys from the fuzzer's bytes, two a key: its kind, then its code.
-class FuzzedKeys final : public Display {
+class FuzzedKeys final : public HiddenDisplay {
 public:
     FuzzedKeys(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     void present(const TextScreen& text, const GraphicsScreen*) override {
@@ -37,16 +37,10 @@ public:
         switch (kind % 8) {
             case 0: return Key{KeyKind::none, 0};
             case 1: return extendedKey(code);
-            case 2: return Key{KeyKind::breakKey, 3};
+            case 2: return Key{KeyKind::breakKey, 0};
             default: return characterKey(code);
         }
     }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override {}
-    void bell() override {}
-    void pause(int) override {}
-    bool redirected() const override { return false; }
-    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override {}
 
 private:
     const std::uint8_t* data_;
