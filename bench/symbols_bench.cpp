@@ -1,5 +1,6 @@
 // How long the plot in symbols takes to make, and how many bytes it is, as
-// the terminal display lays it out: at 80 x 24 (two rows in one), 80 x 25
+// the terminal display lays it out: fitted at 60 x 20, at 80 x 22 (three
+// pairs of rows in one), 80 x 24 (two rows in one), 80 x 25
 // (scale 1), 200 x 50 (scale 2) and 400 x 125 (scale 5), in UTF-8 symbols.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,8 @@ void symbolsPicture(benchmark::State& state) {
 
 BENCHMARK(symbolsPicture)
     ->Name("symbols_picture")
+    ->Args({60, 20})
+    ->Args({80, 22})
     ->Args({80, 24})
     ->Args({80, 25})
     ->Args({200, 50})

@@ -91,6 +91,7 @@ struct PtyRun {
         while (Clock::now() < end) {
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
+                read(500ms);  // what it wrote last may still wait in the pty
                 return status;
             }
             read(20ms);

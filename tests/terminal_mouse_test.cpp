@@ -104,12 +104,23 @@ TEST(TerminalMouseTest, LaidOutSymbolsMapByTheirPlaceScaleAndSharedRow) {
     EXPECT_EQ(twice.readoutRow, 0);
     // 80 x 24 with rows 21 and 22 in terminal row 21.
     SymbolLayout shared = layoutSymbols(80, 24, 10, 20, nullptr, nullptr);
-    shared.mergedRow = 21;
+    shared.mergedRows = {21};
     const PicturePlace place = symbolsPlace(shared, 80, 24);
     EXPECT_EQ(bounds(pixelsOfCell(place, 20, 1)), (std::vector{0, 152, 7, 159}));
     EXPECT_EQ(bounds(pixelsOfCell(place, 21, 1)), (std::vector{0, 160, 7, 175}));
     EXPECT_EQ(bounds(pixelsOfCell(place, 24, 80)), (std::vector{632, 192, 639, 199}));
     EXPECT_FALSE(pixelsOfCell(place, 25, 1));
+    // 80 x 22: rows 5 and 6, 12 and 13, 21 and 22 share terminal rows 5, 11 and 19.
+    SymbolLayout three = layoutSymbols(80, 22, 10, 20, nullptr, nullptr);
+    three.mergedRows = {5, 12, 21};
+    const PicturePlace squeezed = symbolsPlace(three, 80, 22);
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 4, 1)), (std::vector{0, 24, 7, 31}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 5, 1)), (std::vector{0, 32, 7, 47}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 6, 1)), (std::vector{0, 48, 7, 55}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 11, 1)), (std::vector{0, 88, 7, 103}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 19, 1)), (std::vector{0, 160, 7, 175}));
+    EXPECT_EQ(bounds(pixelsOfCell(squeezed, 22, 80)), (std::vector{632, 192, 639, 199}));
+    EXPECT_FALSE(pixelsOfCell(squeezed, 23, 1));
 }
 
 TEST(TerminalMouseTest, ImageCellsMapByTheImagesPlaceAndScale) {
@@ -179,6 +190,32 @@ TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
               "\x1b]2;bodeplot - a.dat (2 of 5) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
               "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K");
     EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
+}
+
+// Paging with the pointer kept still over the plot: the next file's plot
+// reads out the cell under it as soon as it shows, whichever of the plot
+// and its table comes first. A redraw of the same plot waits for motion.
+TEST(TerminalMouseTest, TheNextPlotReadsOutAStillPointerAtOnce) {
+    TwoPoints points;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
+    const std::string readout2 =
+        "\x1b]2;bodeplot - b.dat (2 of 2) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
+        "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
+    for (const bool tableFirst : {true, false}) {
+        TerminalReadout readout;
+        fileNamed(readout, ShownFile{"a.dat", false, 0, 2});
+        tableCame(readout, points.table);
+        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "no pointer yet";
+        EXPECT_NE(pointerAt(readout, 13, 13), "");
+        EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
+        fileNamed(readout, ShownFile{"b.dat", false, 1, 2});
+        std::string shown = tableFirst ? tableCame(readout, points.table) : plotDrawn(readout, place);
+        EXPECT_EQ(shown, "") << tableFirst;
+        shown = tableFirst ? plotDrawn(readout, place) : tableCame(readout, points.table);
+        EXPECT_EQ(shown, std::string(mouseReportingOn) + readout2) << tableFirst;
+        EXPECT_EQ(pointerAt(readout, 13, 13), "") << "already shown";
+        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "drawn again: the same table";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +13,7 @@
 #include "platform/terminal/terminal_image.h"
 #include "screen/graphics_screen.h"
 #include "test_files.h"
+#include "tests/picture_checks.h"
 
 namespace bodeplot {
 namespace {
@@ -112,7 +116,7 @@ TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
         const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(layout.area.rows)) << size;
         if (rows == 24) {
-            EXPECT_EQ(layout.mergedRow, 21);
+            EXPECT_EQ(layout.mergedRows[0], 21);
         }
         const auto lineWith = [&](std::u32string_view text) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -142,6 +146,64 @@ TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
         // The curve in row 22 still shows: there, and on 24 rows in the row it shares.
         const int curveRow = layout.row == 0 && rows == 24 ? 20 : 21 * layout.scale;
         EXPECT_FALSE(blank(lines[static_cast<std::size_t>(curveRow)])) << size;
+    }
+}
+
+// The texts of a plot's frame at sizes where the screen is squeezed: every
+// number the symbols show is one the screen prints, and every caption is
+// whole or gone, in UTF-8 and in ASCII symbols alike. Where there is room
+// (80 x 23, 80 x 22, 60 x 20) every number shows.
+TEST(TerminalPictureTest, EveryTextWholeOrLeftOutAtEverySize) {
+    struct Plot {
+        AxisLabels labels;
+        std::vector<std::string> numbers;  // as the screen prints them
+    };
+    const Plot plots[] = {
+        {{10, 10000, 0, -40}, {"10", "10000", "0", "-40", "+180", "-180"}},
+        {{10, 100000, 6.2612f, -79.999f}, {"10", "100000", "6.2612", "-79.999", "+180", "-180"}},
+    };
+    const std::string title = "Amplitude (Solid) & Phase (Dashed) vs Frequency";
+    for (const Plot& plot : plots) {
+        testkit::PlotConsole run;
+        drawFrame(run.console, plotRectangle, plot.labels);
+        const GraphicsScreen& g = run.console.graphics;
+        for (const bool utf8 : {true, false}) {
+            Environment env({"TERM=screen"});
+            const TerminalPicture picture(env.get(), utf8);
+            for (const auto& [columns, rows] :
+                 {std::pair{80, 23}, std::pair{80, 22}, std::pair{60, 20}, std::pair{71, 22}, std::pair{79, 24},
+                  std::pair{50, 16}, std::pair{40, 12}, std::pair{30, 10}, std::pair{160, 20}}) {
+                const std::string size = std::to_string(columns) + "x" + std::to_string(rows) + (utf8 ? "" : " ASCII");
+                const SymbolLayout layout = layoutSymbols(columns, rows, 10, 20, g.bits.data(), g.characters.data());
+                const std::string out = picture.convertLaidOut(g.bits.data(), layout, g.characters.data());
+                std::set<std::string> shown;
+                int titles = 0;
+                for (const std::u32string& line : symbolLines(out)) {
+                    std::string ascii;
+                    for (const char32_t c : line) ascii += c < 128 ? static_cast<char>(c) : '#';
+                    const std::regex number("[-+.0-9]*[0-9][-+.0-9]*");
+                    for (auto it = std::sregex_iterator(ascii.begin(), ascii.end(), number);
+                         it != std::sregex_iterator(); ++it) {
+                        const std::string found = it->str();
+                        shown.insert(found);
+                        EXPECT_NE(std::find(plot.numbers.begin(), plot.numbers.end(), found), plot.numbers.end())
+                            << size << ": " << found << " is not on the screen, in '" << ascii << "'";
+                    }
+                    if (ascii.find("Amp") != std::string::npos || ascii.find("Freq") != std::string::npos ||
+                        ascii.find("Press") != std::string::npos) {
+                        const bool whole = ascii.find(title) != std::string::npos ||
+                                           ascii.find("Press Q/ q to exit") != std::string::npos ||
+                                           std::regex_search(ascii, std::regex("(^|[^A-Za-z])Frequency([^A-Za-z]|$)"));
+                        EXPECT_TRUE(whole) << size << ": '" << ascii << "'";
+                    }
+                    titles += ascii.find(title) != std::string::npos ? 1 : 0;
+                }
+                if (columns >= 60 && rows >= 20) {
+                    EXPECT_EQ(shown.size(), plot.numbers.size()) << size << ": a number left out with room for it";
+                    EXPECT_EQ(titles, 1) << size;
+                }
+            }
+        }
     }
 }
 

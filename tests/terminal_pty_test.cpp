@@ -5,6 +5,7 @@
 // way.
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,10 @@ struct FakeTerminal {
     bool pixelsInWindowSize = true;  // TIOCGWINSZ tells the pixel size, else only CSI 16 t does
     int sixelMaxWidth = 0, sixelMaxHeight = 0;  // what the geometry query answers, 0 for an error
     std::string environment;                    // one more NAME=value, or none
+    // Made this large once the picture shows (0: never), the largest sixel
+    // (where it is answered) growing with it.
+    int grownColumns = 0, grownRows = 0;
+    bool atThePrompt = false;  // the name typed at the prompt whatever the size
 };
 
 struct Session {
@@ -50,6 +55,7 @@ struct Session {
     std::size_t enterAt = 0;     // where the output after Enter begins
     double promptSeconds = -1;   // from the start to the prompt
     double pictureSeconds = -1;  // from Enter to the last byte before "q"
+    std::size_t grownAt = 0;     // where the output after the window grew begins
     int status = -1;
 };
 
@@ -87,7 +93,8 @@ void writeAll(int fd, std::string_view bytes) {
 // Runs the program on the example in the fake terminal: answers its
 // queries, types the name with late answers in between (or names the file
 // on the command line), waits for the picture, types q.
-Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
+Session runInFakeTerminal(const FakeTerminal& started, const TempDir& dir) {
+    FakeTerminal t = started;  // as it is now
     Session session;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(t.columns);
@@ -98,7 +105,7 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
     }
     // Typed at the prompt where the text screen's 25 rows fit; on the
     // command line where they do not.
-    const bool named = t.rows < 25;
+    const bool named = t.rows < 25 && !t.atThePrompt;
     int master = -1;
     const Clock::time_point start = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
@@ -137,7 +144,12 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
             writeAll(master, answersTo(t, std::string_view(session.output).substr(answeredUpTo, c + 3 - answeredUpTo)));
             answeredUpTo = c + 3;
         }
-        if (!typed && session.output.find(prompt) != std::string::npos) {
+        // The prompt as text, or the text screen as a picture, whole and
+        // nothing after it for a while.
+        const bool pictureIn = t.atThePrompt && now - lastByte > 200ms &&
+                               (session.output.find("\x1b_Ga=T") != std::string::npos ||
+                                session.output.find("\x1bP") != std::string::npos);
+        if (!typed && (session.output.find(prompt) != std::string::npos || pictureIn)) {
             typed = true;
             session.promptSeconds = std::chrono::duration<double>(now - start).count();
             // Late answers among the typed name must not reach the line editor.
@@ -148,6 +160,21 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
             writeAll(master, "\r");
             session.enterAt = session.output.size();
             enterTime = Clock::now();
+        }
+        if (typed && now - lastByte > 400ms && t.grownColumns > 0 && session.grownAt == 0) {
+            if (t.sixelMaxWidth > 0) {
+                t.sixelMaxWidth = t.grownColumns * t.cellWidth;
+                t.sixelMaxHeight = t.grownRows * t.cellHeight;
+            }
+            t.columns = t.grownColumns;
+            t.rows = t.grownRows;
+            const winsize grown{static_cast<unsigned short>(t.rows), static_cast<unsigned short>(t.columns),
+                                static_cast<unsigned short>(t.columns * t.cellWidth),
+                                static_cast<unsigned short>(t.rows * t.cellHeight)};
+            session.grownAt = session.output.size();
+            ioctl(master, TIOCSWINSZ, &grown);  // the kernel tells the program with SIGWINCH
+            lastByte = now;
+            continue;
         }
         if (typed && now - lastByte > 400ms) break;
         if (now - start > 10s) break;
@@ -169,11 +196,11 @@ Session runInFakeTerminal(const FakeTerminal& t, const TempDir& dir) {
     return session;
 }
 
-// The headless screenshot of the example: 640 x 200, true where lit.
-std::vector<bool> headlessScreen(const TempDir& dir) {
+// The headless screen after `keys`: 640 x 200, true where lit.
+std::vector<bool> headlessShot(const TempDir& dir, const std::string& keys) {
     const std::string shot = dir / "shot.png";
-    const std::string command = "cd '" + dir.path + "' && '" + BODEPLOT_EXE +
-                                "' --display=headless --keys='example.dat\\r' --screenshot='" + shot + "' >/dev/null";
+    const std::string command = "cd '" + dir.path + "' && '" + BODEPLOT_EXE + "' --display=headless --keys='" + keys +
+                                "' --screenshot='" + shot + "' >/dev/null";
     if (std::system(command.c_str()) != 0) return {};
     std::ifstream file(shot, std::ios::binary);
     std::stringstream bytes;
@@ -184,6 +211,9 @@ std::vector<bool> headlessScreen(const TempDir& dir) {
     for (const std::uint32_t p : picture.pixels) lit.push_back(p != 0);
     return lit;
 }
+
+// The headless screenshot of the example's plot.
+std::vector<bool> headlessScreen(const TempDir& dir) { return headlessShot(dir, "example.dat\\r"); }
 
 int count(std::string_view text, std::string_view what) {
     int n = 0;
@@ -415,6 +445,11 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {sixel, 80, 24, 6, 13, true, 0, 0, ""},   // xterm's default window: 480 x 299 left
         {kitty, 71, 22, 9, 18, true, 0, 0, ""},   // kitty's default window: 639 x 396
         {sixel, 100, 40, 6, 13, true, 0, 0, ""},  // 600 x 507: as high as its proportions
+        // The sizes terminals open at: tmux in xterm, GNU screen, a small window.
+        {sixel, 80, 23, 10, 20, true, 0, 0, ""},  // 800 x 440 less the last row: 640 x 402 in bands
+        {kitty, 80, 22, 10, 20, true, 0, 0, ""},  // 800 x 440: scale 1
+        {sixel, 60, 20, 10, 20, true, 0, 0, ""},  // 600 x 380: shrunk
+        {kitty, 60, 20, 9, 18, true, 0, 0, ""},   // 540 x 360: shrunk
     };
     for (const FakeTerminal& t : cases) {
         SCOPED_TRACE((t.answers == sixel ? "sixel " : "kitty ") + describe(t));
@@ -455,6 +490,114 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
                     t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
                     picture.height, bytes, chunks, session.pictureSeconds * 1000);
     }
+}
+
+// The headless screen at the prompt, the cursor's bar (its cell's two
+// bottom pixel rows, after the prompt: row 18, column 41) lit.
+std::vector<bool> headlessPrompt(const TempDir& dir) {
+    std::vector<bool> lit = headlessShot(dir, "");
+    if (lit.empty()) return lit;
+    for (int y = 18 * 8 - 2; y < 18 * 8; ++y) {
+        for (int x = 40 * 8; x < 41 * 8; ++x) lit[static_cast<std::size_t>(y * 640 + x)] = true;
+    }
+    return lit;
+}
+
+// The text screen at the sizes terminals open at: tmux in a default xterm
+// (80 x 23), GNU screen's 80 x 22, kitty's first window (71 x 22 cells of
+// 9 x 18) and a small sixel terminal. From 80 x 12 as text; narrower, in a
+// terminal that shows pictures, as a picture of the window's pixels (light
+// grey on black) by the same rules as the plot's. The name typed at the
+// prompt brings the plot.
+TEST_F(TerminalPtyTest, TheTextScreenShowsAtTheSizesTerminalsOpenAt) {
+    const std::vector<bool> screen = headlessPrompt(dir);
+    ASSERT_EQ(screen.size(), 640u * 200u);
+    constexpr Answers sixel = Answers::sixelTerminal, kitty = Answers::kitty, nothing = Answers::nothing;
+    const FakeTerminal cases[] = {
+        {nothing, 80, 23, 10, 20, true, 0, 0, "", 0, 0, true},
+        {nothing, 80, 22, 10, 20, true, 0, 0, "", 0, 0, true},
+        {kitty, 71, 22, 9, 18, true, 0, 0, "", 0, 0, true},
+        {sixel, 60, 20, 10, 20, true, 0, 0, "", 0, 0, true},
+    };
+    for (const FakeTerminal& t : cases) {
+        SCOPED_TRACE(describe(t));
+        const Session session = runInFakeTerminal(t, dir);
+        expectTheExampleRan(session);
+        ASSERT_GT(session.enterAt, 0u) << "the name typed at the prompt";
+        const std::string_view before = std::string_view(session.output).substr(0, session.enterAt);
+        const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        if (t.answers == nothing) {
+            // As text: the banner, the prompt and the name, the plot in symbols.
+            EXPECT_NE(before.find("Screen Plot Routine"), std::string_view::npos);
+            EXPECT_NE(before.find("Name of input file (D:\\Path\\Name.ext) ?"), std::string_view::npos);
+            EXPECT_NE(session.output.find("\x1b[18;51Ht"), std::string::npos)
+                << "the name as typed, to its last letter";
+            EXPECT_NE(after.find("Press Q/ q to exit"), std::string_view::npos);
+            EXPECT_EQ(session.output.find("bodeplot needs"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(session.output.find("bodeplot needs"), std::string::npos) << "no notice";
+        DecodedPicture picture;
+        std::size_t begin = 0;
+        if (t.answers == sixel) {
+            begin = before.rfind("\x1bP");
+            ASSERT_NE(begin, std::string_view::npos);
+            picture = testkit::decodeSixel(before.substr(begin, before.find("\x1b\\", begin) + 2 - begin));
+        } else {
+            const std::vector<testkit::KittyImage> images = testkit::kittyImages(before);
+            ASSERT_FALSE(images.empty());
+            begin = before.rfind("\x1b_Ga=T");
+            picture = testkit::decodePng(images.back().payload);
+        }
+        ASSERT_TRUE(picture.ok());
+        // Light grey on black, the window's colours (to a sixel's percent);
+        // then checked as the plot's pictures are.
+        const auto grey = [](std::uint32_t p) {
+            for (const int shift : {0, 8, 16}) {
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - 0xAA) > 2) return false;
+            }
+            return true;
+        };
+        int notGrey = 0;
+        for (std::uint32_t& p : picture.pixels) {
+            if (p != 0 && !grey(p)) ++notGrey;
+            if (p != 0) p = 0xFFFFFFu;
+        }
+        EXPECT_EQ(notGrey, 0);
+        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel,
+                          t.answers == sixel ? 6 : 1);
+        // The plot after the name, in white.
+        EXPECT_NE(after.find(t.answers == sixel ? "\x1bP" : "\x1b_Ga=T"), std::string_view::npos);
+        std::printf("%s %dx%d cells of %dx%d: the text screen as a %dx%d picture\n",
+                    t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
+                    picture.height);
+    }
+}
+
+// A sixel window made larger: the terminal is asked its largest sixel
+// again, and the plot comes again at the scale the new size holds.
+TEST_F(TerminalPtyTest, ASixelWindowMadeLargerGetsALargerPicture) {
+    FakeTerminal t;
+    t.answers = Answers::sixelTerminal;
+    t.sixelMaxWidth = 800;  // the window's pixels, as xterm answers
+    t.sixelMaxHeight = 500;
+    t.grownColumns = 160;
+    t.grownRows = 50;
+    const Session session = runInFakeTerminal(t, dir);
+    expectTheExampleRan(session);
+    ASSERT_GT(session.grownAt, session.enterAt);
+    const auto sixelSize = [](std::string_view output) {
+        const std::size_t begin = output.rfind("\x1bP");
+        if (begin == std::string_view::npos) return std::pair{0, 0};
+        const DecodedPicture picture =
+            testkit::decodeSixel(output.substr(begin, output.find("\x1b\\", begin) + 2 - begin));
+        return std::pair{picture.width, picture.height};
+    };
+    const std::string_view output(session.output);
+    EXPECT_EQ(sixelSize(output.substr(session.enterAt, session.grownAt - session.enterAt)), (std::pair{640, 402}))
+        << "scale 1 within 800 x 480";
+    EXPECT_EQ(count(output.substr(session.grownAt), "\x1b[?2;1;0S"), 1) << "asked again after the resize";
+    EXPECT_EQ(sixelSize(output.substr(session.grownAt)), (std::pair{1280, 810})) << "scale 2 within 1600 x 980";
 }
 
 TEST_F(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bodeplot {
 namespace {
 
@@ -39,8 +41,11 @@ TEST(TerminalSymbolLayoutTest, SymbolsAtAWholeScaleCentred) {
         {160, 24, 1, 40, 0, 80, 24},
         {200, 50, 2, 20, 0, 160, 50},
         {250, 80, 3, 5, 2, 240, 75},
-        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 24: fitted, at the top left
-        {100, 23, 0, 0, 0, 74, 23},
+        {80, 23, 1, 0, 0, 80, 23},     // two rows short: two pairs share
+        {80, 22, 1, 0, 0, 80, 22},     // three
+        {100, 23, 1, 10, 0, 80, 23},
+        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 22: fitted, at the top left
+        {80, 21, 0, 0, 0, 67, 21},
     };
     for (const Case& c : cases) {
         const SymbolLayout layout = layoutSymbols(c.columns, c.rows, 10, 20, nullptr, nullptr);
@@ -49,7 +54,9 @@ TEST(TerminalSymbolLayoutTest, SymbolsAtAWholeScaleCentred) {
         EXPECT_EQ(layout.row, c.row) << c.columns << "x" << c.rows;
         EXPECT_EQ(layout.area.columns, c.areaColumns) << c.columns << "x" << c.rows;
         EXPECT_EQ(layout.area.rows, c.areaRows) << c.columns << "x" << c.rows;
-        EXPECT_EQ(layout.mergedRow != 0, c.rows == 24) << c.columns << "x" << c.rows;
+        int merged = 0;
+        for (const int row : layout.mergedRows) merged += row > 0 ? 1 : 0;
+        EXPECT_EQ(merged, c.scale > 0 ? std::max(25 - c.rows, 0) : 0) << c.columns << "x" << c.rows;
     }
 }
 

@@ -50,6 +50,8 @@ TEST(TerminalTextTest, TwentyFourRowsShowTheRowsThatHoldTheCursor) {
     const Case cases[] = {
         {18, 25, 1}, {25, 40, 1},  // all of it fits
         {1, 24, 1},  {18, 24, 1}, {24, 24, 1}, {25, 24, 2},
+        // Fewer rows: the cursor's row and those above it.
+        {18, 23, 1}, {22, 23, 1}, {24, 23, 2}, {18, 12, 7}, {22, 12, 11}, {3, 12, 1}, {25, 12, 14},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textViewTop(c.cursorRow, c.terminalRows), c.top) << c.cursorRow << " in " << c.terminalRows;
@@ -116,7 +118,7 @@ std::pair<std::string, std::size_t> noticeText(const std::string& notice) {
 }
 
 TEST(TerminalTextTest, SmallTerminalNoticeFitsTheTerminal) {
-    const std::string full = "bodeplot needs a terminal of at least 80 x 24 characters (this one is 60 x 20)";
+    const std::string full = "bodeplot needs a terminal of at least 80 x 12 characters (this one is 60 x 20)";
     const auto [joined, longest] = noticeText(smallTerminalNotice(60, 20));
     EXPECT_EQ(joined, full);
     EXPECT_LE(longest, 60u);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/kit/screen_picture.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
@@ -24,6 +25,7 @@
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_text.h"
 #include "screen/graphics_screen.h"
+#include "screen/text_render.h"
 #include "screen/text_screen.h"
 
 extern char** environ;
@@ -101,7 +103,7 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-enum class Showing { nothing, text, notice, picture };
+enum class Showing { nothing, text, notice, picture, textPicture };
 
 class TerminalDisplay final : public Display {
 public:
@@ -139,8 +141,11 @@ private:
     TerminalSize querySize() const;
     void draw();
     void drawPending();
-    void drawPicture(const TerminalSize& size, std::string& out);
+    bool textAsPicture(const TerminalSize& size) const;
+    ImageLayout imageLayout(const TerminalSize& size) const;
+    void drawPicture(const TerminalSize& size, std::string& out, bool plot);
     void askTerminal(bool askCellSize);
+    void askSixelGeometryAgain();
     bool awaitInput(int timeoutMs);
 
     bool inputTty_;
@@ -152,6 +157,7 @@ private:
     bool utf8_ = false;
     bool armed_ = false;
     bool outputBroken_ = false;
+    bool sixelGeometryAsked_ = false;  // the terminal told its largest sixel at the start
     std::string failure_;
     TerminalInput input_;
 
@@ -159,9 +165,11 @@ private:
     bool havePresented_ = false;
     bool graphicsMode_ = false;
     const GraphicsScreen* pendingGraphics_ = nullptr;  // presented, drawn at the next wait
+    bool pendingText_ = false;  // the text screen presented, to be drawn as a picture at the next wait
     std::array<char, screenRows * screenColumns> characters_{};
     TextScreen text_;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> raster_{};
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> textRaster_{};  // the text screen drawn as a picture
 
     // What the terminal shows.
     Showing showing_ = Showing::nothing;
@@ -229,9 +237,27 @@ void TerminalDisplay::askTerminal(bool askCellSize) {
     TerminalAnswers& answers = input_.answers();
     if (answers.sixels && !answers.kitty) {
         writeOut(sixelGeometryQuery());
+        sixelGeometryAsked_ = true;
         input_.awaitAttributes(deadline);
         answers.attributesSeen = true;
     }
+}
+
+// The largest sixel grows with the window in some terminals (xterm): asked
+// again after a resize and after a continue, so that a window made larger
+// gets a larger picture. An answer that does not come in time leaves the
+// one before.
+void TerminalDisplay::askSixelGeometryAgain() {
+    if (!sixelGeometryAsked_ || picture_->mode() != PictureMode::sixels) return;
+    TerminalAnswers& answers = input_.answers();
+    const int width = answers.sixelMaxWidth, height = answers.sixelMaxHeight;
+    answers.sixelMaxWidth = answers.sixelMaxHeight = 0;
+    writeOut(sixelGeometryQuery());
+    if (!input_.awaitAttributes(Clock::now() + std::chrono::milliseconds(answerWaitMs))) {
+        answers.sixelMaxWidth = width;
+        answers.sixelMaxHeight = height;
+    }
+    answers.attributesSeen = true;
 }
 
 void TerminalDisplay::giveBack() {
@@ -319,10 +345,37 @@ void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* grap
     // The graphics screen is drawn once the run waits, as it stands then:
     // the screen entered and drawn on in between makes one picture, not two.
     pendingGraphics_ = graphics;
-    if (pendingGraphics_ == nullptr) draw();
+    // The text screen as a picture likewise: one picture for a burst of
+    // changes, such as a report's lines.
+    pendingText_ = graphics == nullptr && textAsPicture(querySize());
+    if (pendingGraphics_ == nullptr && !pendingText_) draw();
+}
+
+// Where the text screen does not fit as text, a terminal that shows
+// pictures shows it as one.
+bool TerminalDisplay::textAsPicture(const TerminalSize& size) const {
+    return picture_ && picture_->mode() != PictureMode::symbols &&
+           (size.columns < minimumTextColumns || size.rows < minimumTextRows) && imageLayout(size).screenWidth > 0;
+}
+
+// Where an image of the screen goes. A sixel or iTerm2 image reaching the
+// last row would scroll the screen as the cursor moves past it; kitty's
+// stays where it is.
+ImageLayout TerminalDisplay::imageLayout(const TerminalSize& size) const {
+    const PictureMode mode = picture_->mode();
+    const bool sixels = mode == PictureMode::sixels;
+    const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
+    const TerminalAnswers& answers = input_.answers();
+    return layoutImage(size.columns, rows, size.cellWidth > 0 ? size.cellWidth : defaultCellWidth,
+                       size.cellHeight > 0 ? size.cellHeight : defaultCellHeight, sixels ? answers.sixelMaxWidth : 0,
+                       sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
 }
 
 void TerminalDisplay::drawPending() {
+    if (pendingText_) {
+        pendingText_ = false;
+        draw();
+    }
     if (pendingGraphics_ == nullptr) return;
     raster_ = pendingGraphics_->bits;
     characters_ = pendingGraphics_->characters;
@@ -339,9 +392,23 @@ void TerminalDisplay::draw() {
     drawnSize_ = size;
     std::string out;
     if (!graphicsMode_) out += plotGone(readout_);
-    if (graphicsMode_) {
-        if (showing_ != Showing::picture || drawnRaster_ != raster_) {
-            drawPicture(size, out);
+    const bool textPicture = !graphicsMode_ && textAsPicture(size);
+    if (graphicsMode_ || textPicture) {
+        if (textPicture) {
+            // The text screen in the pixels the window shows, the cursor's
+            // bar lit.
+            renderTextScreen(text_, textRaster_.data());
+            const PixelRect bar = cursorBar(text_.cursor);
+            for (int y = bar.y; y < bar.y + bar.height; ++y) {
+                for (int x = bar.x; x < bar.x + bar.width; ++x) {
+                    const RasterBit bit = rasterBit(x, y, rasterRowBytes);
+                    textRaster_[bit.byte] = static_cast<std::uint8_t>(textRaster_[bit.byte] | bit.mask);
+                }
+            }
+        }
+        const Showing wanted = textPicture ? Showing::textPicture : Showing::picture;
+        if (showing_ != wanted || drawnRaster_ != (textPicture ? textRaster_ : raster_)) {
+            drawPicture(size, out, !textPicture);
             const PictureMode mode = picture_->mode();
             if (mode != PictureMode::symbols) {
                 setTerminalResetSequence(resetSequenceFor(mode, true));
@@ -366,7 +433,7 @@ void TerminalDisplay::draw() {
     writeOut(out);
 }
 
-void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
+void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bool plot) {
     const PictureMode mode = picture_->mode();
     const bool images = mode != PictureMode::symbols;
     const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
@@ -375,16 +442,10 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
     ImageLayout layout;
     SymbolLayout symbols;
     if (images) {
-        // A sixel or iTerm2 image reaching the last row would scroll the
-        // screen as the cursor moves past it; kitty's stays where it is.
-        const bool sixels = mode == PictureMode::sixels;
-        const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
-        const TerminalAnswers& answers = input_.answers();
-        layout = layoutImage(size.columns, rows, cellWidth, cellHeight, sixels ? answers.sixelMaxWidth : 0,
-                             sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
-        const OneBitImage image = pictureImage(raster_.data(), layout);
+        layout = imageLayout(size);
+        const OneBitImage image = pictureImage(plot ? raster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
-        converted = picture_->image(image);
+        converted = picture_->image(image, plot ? imageWhite : imageGrey);
     } else {
         symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, raster_.data(), characters_.data());
         const HeldSignals held;
@@ -410,9 +471,10 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out) {
             at = end + 1;
         }
     }
-    drawnRaster_ = raster_;
+    drawnRaster_ = plot ? raster_ : textRaster_;
     drawnText_.valid = false;
-    showing_ = Showing::picture;
+    showing_ = plot ? Showing::picture : Showing::textPicture;
+    if (!plot) return;
     out += plotDrawn(readout_, images ? imagePlace(layout, cellWidth, cellHeight, size.columns, size.rows)
                                       : symbolsPlace(symbols, size.columns, size.rows));
 }
@@ -434,6 +496,7 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
             case InputEvent::resized:
                 // Everything is drawn again, by the same path as a present.
                 showing_ = Showing::nothing;
+                if (outputTty_ && inputTty_) askSixelGeometryAgain();
                 if (havePresented_ && outputTty_) draw();
                 break;
             case InputEvent::pointer:

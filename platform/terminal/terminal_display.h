@@ -10,10 +10,14 @@
 // or iTerm2 images (terminal_image.h), otherwise (always inside tmux) as
 // symbols laid out by layoutSymbols (terminal_picture.h), printed
 // characters as text. BODEPLOT_TERMINAL_PICTURE=sixel|kitty|iterm|symbols
-// forces the choice. A terminal of 24 rows shows the 24 rows of the text
-// screen that hold the cursor, which are the text area (textViewTop in
-// terminal_text.h); one smaller than 80 x 24 shows a notice instead of the
-// text screen until it is made large enough; a resize redraws at once.
+// forces the choice. A terminal of 12 to 24 rows shows as many rows of the
+// text screen as it has, those that hold the cursor (textViewTop in
+// terminal_text.h). One smaller than 80 x 12 shows the text screen as an
+// image where it takes images (the window's pixels, light grey, by the
+// plot's fit; drawn when the run next waits, as the graphics screen is),
+// otherwise a notice until it is made large enough; a resize redraws at
+// once. A sixel terminal is asked its largest image again after a resize
+// and after a continue.
 //
 // Keys come through libtermkey, Ctrl+C as the break key, read by
 // platform/terminal/terminal_input.h. Waiting for a key blocks in poll(): an

@@ -68,11 +68,12 @@ std::string base64(const std::string& bytes) {
 }
 
 // The image as PNG bytes; empty when the encoder fails.
-std::string pngOf(const OneBitImage& image) {
+std::string pngOf(const OneBitImage& image, std::uint32_t foreground) {
     std::string error;
     std::vector<unsigned char> png;
-    if (!encodeOneBitPng(png, image.bits.data(), image.width, image.height, image.rowBytes, Rgb{255, 255, 255}, 1, 1,
-                         error)) {
+    const Rgb lit{static_cast<std::uint8_t>(foreground >> 16), static_cast<std::uint8_t>(foreground >> 8),
+                  static_cast<std::uint8_t>(foreground)};
+    if (!encodeOneBitPng(png, image.bits.data(), image.width, image.height, image.rowBytes, lit, 1, 1, error)) {
         return {};
     }
     return std::string(png.begin(), png.end());
@@ -134,15 +135,16 @@ OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
     return imageFromSpans(raster, layout, columnSpans, rowSpans);
 }
 
-std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image) {
+std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image, std::uint32_t foreground) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    const std::array<std::uint8_t, 3> lit = {static_cast<std::uint8_t>(foreground >> 16),
+                                             static_cast<std::uint8_t>(foreground >> 8),
+                                             static_cast<std::uint8_t>(foreground)};
     std::size_t at = 0;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t level = image.at(x, y) ? 255 : 0;
-            rgba[at++] = level;
-            rgba[at++] = level;
-            rgba[at++] = level;
+            const bool on = image.at(x, y);
+            for (const std::uint8_t level : lit) rgba[at++] = on ? level : 0;
             rgba[at++] = 255;
         }
     }
@@ -157,9 +159,9 @@ std::string printedCanvas(ChafaCanvas* canvas, ChafaTermInfo* info) {
     return out;
 }
 
-std::string sixelImage(const OneBitImage& image) {
+std::string sixelImage(const OneBitImage& image, std::uint32_t foreground) {
     if (image.width < 1 || image.height < 1) return {};
-    const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(image);
+    const std::vector<std::uint8_t> rgba = whiteOnBlackRgba(image, foreground);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     // One cell the size of the image: chafa's sixel canvas is then exactly
     // the image, and it scales nothing.
@@ -169,7 +171,7 @@ std::string sixelImage(const OneBitImage& image) {
     // Two colours, given: a palette chafa worked out would be near white
     // at times, not white.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-    chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
+    chafa_canvas_config_set_fg_color(config, foreground);
     chafa_canvas_config_set_bg_color(config, 0x000000);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
@@ -185,9 +187,9 @@ std::string sixelImage(const OneBitImage& image) {
     return out;
 }
 
-std::string kittyImage(const OneBitImage& image) {
+std::string kittyImage(const OneBitImage& image, std::uint32_t foreground) {
     if (image.width < 1 || image.height < 1) return {};
-    const std::string payload = base64(pngOf(image));
+    const std::string payload = base64(pngOf(image, foreground));
     // a=T transmits and shows, f=100 PNG, q=2 no replies, C=1 the cursor stays.
     std::string out;
     for (std::size_t at = 0; at < payload.size() || at == 0; at += kittyChunkBytes) {
@@ -202,9 +204,9 @@ std::string kittyImage(const OneBitImage& image) {
     return out;
 }
 
-std::string itermImage(const OneBitImage& image) {
+std::string itermImage(const OneBitImage& image, std::uint32_t foreground) {
     if (image.width < 1 || image.height < 1) return {};
-    const std::string png = pngOf(image);
+    const std::string png = pngOf(image, foreground);
     std::string out = "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
                       ";width=" + std::to_string(image.width) + "px;height=" + std::to_string(image.height) +
                       "px;preserveAspectRatio=0:";

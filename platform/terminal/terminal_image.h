@@ -72,22 +72,28 @@ OneBitImage pictureImage(const std::uint8_t* raster, const ImageLayout& layout);
 // that is one pixel; shrunk, a one-pixel line stays).
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout);
 
-// The image's pixels for chafa: RGBA, white on opaque black.
-std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image);
+// The image's pixels for chafa: RGBA, white (or `foreground`, 0xRRGGBB) on
+// opaque black.
+std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image, std::uint32_t foreground = 0xFFFFFF);
 
 // What chafa prints of `canvas` for the terminal `info`; frees the canvas.
 std::string printedCanvas(ChafaCanvas* canvas, ChafaTermInfo* info);
 
+// The colour of an image's lit pixels, 0xRRGGBB, on black: white for the
+// graphics screen, the text screen's light grey for it.
+inline constexpr std::uint32_t imageWhite = 0xFFFFFF;
+inline constexpr std::uint32_t imageGrey = 0xAAAAAA;
+
 // The image as a sixel string (DCS ... ST), encoded by libchafa with
 // nothing left to resample: its height must be a multiple of 6.
-std::string sixelImage(const OneBitImage& image);
+std::string sixelImage(const OneBitImage& image, std::uint32_t foreground = imageWhite);
 
 // The image as kitty graphics commands that show it at the cursor without
 // moving it: a PNG, base64 in chunks of at most 4096 bytes.
-std::string kittyImage(const OneBitImage& image);
+std::string kittyImage(const OneBitImage& image, std::uint32_t foreground = imageWhite);
 
 // The image as an iTerm2 inline image (OSC 1337), a PNG shown at its size
 // in pixels.
-std::string itermImage(const OneBitImage& image);
+std::string itermImage(const OneBitImage& image, std::uint32_t foreground = imageWhite);
 
 }  // namespace bodeplot

@@ -25,10 +25,17 @@ const char* mouseKeyInTerminfo(const char* name, const char* value, void*) {
     return value;
 }
 
+// Reporting on where the plot shows with its table; the pointer, where it
+// was reported before, reads out at once: the terminal tells only of
+// motion, and a pointer kept still over the next file's plot would show
+// nothing until it moved.
 std::string startReporting(TerminalReadout& readout) {
     if (readout.reporting || !readout.shown.table || !readout.picture) return {};
     readout.reporting = true;
-    return std::string(mouseReportingOn);
+    std::string out(mouseReportingOn);
+    if (readout.newTable && readout.pointer) out += pointerAt(readout, readout.pointer->first, readout.pointer->second);
+    readout.newTable = false;
+    return out;
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ PicturePlace symbolsPlace(const SymbolLayout& layout, int terminalColumns, int t
     PicturePlace place = symbolsPlace(layout.area, terminalColumns, terminalRows);
     place.screenLeft = layout.column;
     place.screenTop = layout.row;
-    place.mergedRow = layout.mergedRow;
+    place.mergedRows = layout.mergedRows;
     const int below = layout.row + layout.area.rows + 1;
     place.readoutRow = layout.area.rows > 0 && below <= terminalRows ? below : 0;
     return place;
@@ -85,14 +92,14 @@ std::optional<CellPixels> pixelsOfCell(const PicturePlace& place, int row, int c
     if (!span(column, place.cellWidth, place.screenLeft, place.screenWidth, rasterWidth, cell.left, cell.right)) {
         return std::nullopt;
     }
-    if (place.mergedRow > 0) {
-        // One row a text row of 8 pixel rows, and one the two of mergedRow.
+    if (place.mergedRows[0] > 0) {
+        // One row a text row of 8 pixel rows, and each shared one two.
         const int inPicture = row - 1 - place.screenTop;
         if (inPicture < 0 || inPicture >= place.screenHeight) return std::nullopt;
-        const int textRow = inPicture < place.mergedRow ? inPicture : inPicture + 1;
+        const auto [textRow, rows] = textRowsOfTerminalRow(inPicture, place.mergedRows);
         const int rowPixels = rasterHeight / screenRows;
         cell.top = textRow * rowPixels;
-        cell.bottom = cell.top + (textRow == place.mergedRow - 1 ? 2 * rowPixels : rowPixels) - 1;
+        cell.bottom = cell.top + rows * rowPixels - 1;
         return cell;
     }
     if (!span(row, place.cellHeight, place.screenTop, place.screenHeight, rasterHeight, cell.top, cell.bottom)) {
@@ -124,6 +131,7 @@ std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
 
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table) {
     tableShown(readout.shown, table);
+    readout.newTable = true;
     return startReporting(readout);
 }
 
@@ -141,6 +149,7 @@ std::string fileNamed(TerminalReadout& readout, const ShownFile& file) {
 
 std::string pointerAt(TerminalReadout& readout, int row, int column) {
     if (!readout.reporting || !readout.shown.table || !readout.picture) return {};
+    readout.pointer = {row, column};
     std::optional<ScreenPixel> pixel;
     if (const std::optional<CellPixels> cell = pixelsOfCell(*readout.picture, row, column)) {
         pixel = pointedPixel(*cell, *readout.shown.table);

@@ -6,9 +6,11 @@
 // for it. Terminals that report no motion change nothing.
 #include <termkey.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/readout_table.h"
 #include "platform/kit/title_readout.h"
@@ -32,9 +34,9 @@ struct PicturePlace {
     int screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
     int readoutRow = 0;
     int terminalColumns = 0;
-    // Symbols on 24 rows: the screen's text row (from 1) that shares a
-    // terminal row with the next (SymbolLayout); 0 for none.
-    int mergedRow = 0;
+    // Symbols on 22 to 24 rows: the screen's text rows (from 1) that share
+    // a terminal row with the next (SymbolLayout); 0 for none.
+    std::array<int, maximumMergedRows> mergedRows{};
 };
 
 // Symbols filling `area` from the terminal's top left cell.
@@ -67,13 +69,20 @@ struct TerminalReadout {
     std::optional<PicturePlace> picture;  // the plot as last drawn
     bool reporting = false;
     std::string rowText;  // on the readout row now
+    // The cell of the last report while reporting: a pointer kept still
+    // over the next file's plot reads out there at once.
+    std::optional<std::pair<int, int>> pointer;
+    bool newTable = false;  // a table came that has not been read out yet
 };
 
 // Each of these returns what to write to the terminal.
 // The plot was drawn at `place` (the screen cleared first, and maybe the
-// terminal taken again after a stop): reporting on, where there is a table.
+// terminal taken again after a stop): reporting on, where there is a table;
+// for a new table (the next file's plot), with the readout of the cell the
+// pointer was last reported at.
 std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place);
-// The table came (reporting on, where the plot shows).
+// The table came (reporting on, where the plot shows, with the readout of
+// the pointer's last cell).
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);
 // The plot no longer shows: reporting off. The title and row stay as they
 // are; the end of the run puts the title back.

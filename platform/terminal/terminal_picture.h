@@ -40,11 +40,10 @@ public:
     // over the cell's centre.
     std::string convert(const std::uint8_t* bits, PictureArea area, const char* characters = nullptr) const;
 
-    // The same at a whole scale (layout.scale 1 or more; otherwise as
-    // above, in layout.area). Every printed character that the screen still
-    // shows (its glyph's pixels all lit: a curve drawn over a letter leaves
-    // the letter) is printed as text, and a text reads as it does on the
-    // screen at every scale: the characters printed side by side in a row
+    // The screen as `layout` lays it out. Every printed character that the
+    // screen still shows (its glyph's pixels all lit: a curve drawn over a
+    // letter leaves the letter) is printed as text, a text whole or not at
+    // all (see SymbolLayout): the characters printed side by side in a row
     // stay side by side, centred on the cells the screen's row of them
     // covers, and single characters above one another in a column (the
     // axis captions) stay one above the other, centred the same way. The
@@ -52,8 +51,9 @@ public:
     std::string convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout, const char* characters) const;
 
     // Images: the escape sequence that draws `image` at the cursor in the
-    // terminal's protocol; empty in symbols.
-    std::string image(const OneBitImage& image) const;
+    // terminal's protocol, its lit pixels `foreground` (0xRRGGBB) on black;
+    // empty in symbols.
+    std::string image(const OneBitImage& image, std::uint32_t foreground = 0xFFFFFF) const;
 
 private:
     ChafaTermInfo* termInfo_;

@@ -8,10 +8,10 @@
 
 namespace bodeplot {
 
-// The smallest terminal that shows everything of the text screen: 80
-// columns, and 24 rows, one fewer than the screen has (see textViewTop).
+// The smallest terminal that shows the text screen as text: 80 columns,
+// and 12 rows, the part of the screen around the cursor (see textViewTop).
 inline constexpr int minimumTextColumns = screenColumns;
-inline constexpr int minimumTextRows = screenRows - 1;
+inline constexpr int minimumTextRows = 12;
 
 // The rows of the text screen a terminal of `terminalRows` rows shows: the
 // first of them (from 1). All 25 from row 1 where they fit; otherwise the
@@ -20,7 +20,8 @@ inline constexpr int minimumTextRows = screenRows - 1;
 // cursor on row 25 rows 2 to 25. The cursor of the text screen never gets
 // to row 25 (a line end there stays on row 24), and only clearing writes
 // that row: the banner, the prompt, what is typed and every report are all
-// in view.
+// in view from 22 rows up (the last report is on row 22). Fewer rows show
+// the rows above the cursor: what is typed, and the report just written.
 int textViewTop(int cursorRow, int terminalRows);
 
 // What the terminal shows of the text screen: rows firstRow to

@@ -181,7 +181,7 @@ tm kill-session -t "$session"
 # --- a terminal too small, then resized ------------------------------------
 startSession small 60 20
 launch
-waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 24 characters"
+waitFor "the notice" joinedHas "bodeplot needs a terminal of at least 80 x 12 characters"
 joinedHas "(this one is 60 x 20)" || fail "the notice should give the terminal's size"
 tm resize-window -t "$session" -x 80 -y 25
 waitForPrompt
@@ -255,5 +255,23 @@ expectRestored 143
 [[ $(mouseFlag) == 0 ]] || fail "mouse reporting is still on after SIGTERM"
 waitFor "the title as it was after SIGTERM" titleIs "$shellTitle"
 tm kill-session -t "$session"
+
+# --- paging with the pointer kept still: the next plot reads out at once ----
+cp "$work/resp.dat" "$work/resp2.dat"
+session=paging
+tm new-session -d -s paging -x 80 -y 30 -c "$work" \
+  "env -i HOME='$work' PATH='$PATH' TERM=screen LANG=C.UTF-8 '$exe' resp.dat resp2.dat; sleep 30"
+waitFor "mouse reporting with the first plot" mouseReporting
+motion 52 15
+waitFor "the third point of the first file" titleIs 'bodeplot - resp.dat (1 of 2) - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+tm send-keys -t paging n
+waitFor "the third point of the next file, the pointer still" \
+  titleIs 'bodeplot - resp2.dat (2 of 2) - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+waitFor "its readout row" rowIs 28 'point 3 of 4: f 1000  A -20 dB  P -90 deg'
+tm send-keys -t paging p
+waitFor "back to the first file, the pointer still" \
+  titleIs 'bodeplot - resp.dat (1 of 2) - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+tm send-keys -t paging q
+tm kill-session -t paging
 
 echo "terminal display in tmux: all checks passed"

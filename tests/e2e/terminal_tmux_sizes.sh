@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The terminal display at the sizes terminals open at, in tmux (a private
 # server, killed at the end), read back with capture-pane. At every size
-# from 80 x 24 up: the banner, the prompt, what is typed and the report of a
-# missing file all show; and the plot in symbols shows every caption and
-# number as text, the side captions down their columns.
+# from 80 x 22 up (tmux in a default xterm gives a pane of 80 x 23): the
+# banner, the prompt, what is typed and the report of a missing file all
+# show; and the plot in symbols shows every caption and number as text, the
+# side captions down their columns.
 #   terminal_tmux_sizes.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
@@ -14,6 +15,9 @@ export LC_ALL=C.UTF-8
 
 # columns rows LANG
 sizes=(
+  "80 22 C.UTF-8"
+  "80 23 C.UTF-8"
+  "80 23 C"
   "80 24 C.UTF-8"
   "80 25 C.UTF-8"
   "80 25 C"
