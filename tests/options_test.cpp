@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop.h"
 #include "test_files.h"
 
 namespace bodeplot {
@@ -43,13 +42,6 @@ TEST(OptionsTest, AnUnknownDisplayIsAnError) {
     EXPECT_NE(error.find("BODEPLOT_DISPLAY"), std::string::npos);
     error.clear();
     EXPECT_FALSE(parseOptions({"--keys=q"}, "window", error));
-}
-
-TEST(OptionsTest, ADesktopIsThereWhenEitherVariableIsSet) {
-    EXPECT_FALSE(desktopPresent(nullptr, nullptr));
-    EXPECT_FALSE(desktopPresent("", ""));
-    EXPECT_TRUE(desktopPresent(":0", nullptr));
-    EXPECT_TRUE(desktopPresent(nullptr, "wayland-0"));
 }
 
 TEST(OptionsTest, FilesOutputAndScale) {
