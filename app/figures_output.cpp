@@ -2,13 +2,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "app/export.h"
@@ -31,43 +28,12 @@ std::string readData(PictureRun& drawing, const DataFilePath& file) {
     return message.empty() ? message : "bodeplot: " + printableName(file.path) + ": " + message + "\n";
 }
 
-// The points as CSV. Writing every number in full is most of the work
-// (std::to_chars takes about 30 ns a float here, 1.5 ms for the 49,149
-// numbers of a 16383-point file, more than drawing and encoding its
-// picture), so a large file's lines are written on up to `workers` cores,
-// each part into its own stretch of one buffer, and the parts then closed
-// up. That brings `--csv -o x.csv` of such a file to the wall time of its
-// export `-o x.png` (hyperfine -N, 15 cores), at about 3 ms more CPU.
-std::string csvOf(const ResponseData& data, unsigned workers) {
-    constexpr int linesAPart = 2048;
-    const int points = storedPoints(data);
-    const int parts = std::clamp(points / linesAPart, 1, static_cast<int>(workers));
-    if (parts == 1) return pointsCsv(data, points);
-    const auto firstOf = [&](int part) { return 1 + static_cast<int>(static_cast<long>(points) * part / parts); };
-    // Not cleared first: each part touches only the pages it writes.
-    const std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(points) * csvLineMax]);
-    const auto startOf = [&](int part) { return buffer.get() + static_cast<std::size_t>(firstOf(part) - 1) * csvLineMax; };
-    std::vector<char*> ends(static_cast<std::size_t>(parts));
-    {
-        std::vector<std::jthread> threads;
-        for (int part = 1; part < parts; ++part) {
-            threads.emplace_back([&, part] {
-                ends[static_cast<std::size_t>(part)] = writeCsvLines(startOf(part), data, firstOf(part), firstOf(part + 1) - 1);
-            });
-        }
-        ends[0] = writeCsvLines(startOf(0), data, 1, firstOf(1) - 1);
-    }
-    std::string out(csvHeader);
-    out.reserve(csvHeader.size() + static_cast<std::size_t>(ends.back() - buffer.get()));
-    for (int part = 0; part < parts; ++part) out.append(startOf(part), ends[static_cast<std::size_t>(part)]);
-    return out;
-}
-
-std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode, unsigned workers) {
+std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode) {
     const auto drawing = std::make_unique<PictureRun>();
     const std::string report = readData(*drawing, file);
     if (!report.empty()) return report;
-    const std::string csv = csvOf(drawing->run.asRead, workers);
+    const ResponseData& data = drawing->run.asRead;
+    const std::string csv = pointsCsv(data, storedPoints(data));
     std::string reason;
     if (!writeWholeFile(target, reinterpret_cast<const unsigned char*>(csv.data()), csv.size(), mode, reason)) {
         return "bodeplot: " + (target == "-" ? std::string("standard output") : printableName(target)) + ": " + reason +
@@ -110,11 +76,7 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
 }
 
 int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets) {
-    // A batch runs on every core already, a file at a time on each.
-    const unsigned workers = files.size() == 1 ? processorCount() : 1;
-    return exportFiles(files, targets, [workers](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return csvOne(file, target, mode, workers);
-    });
+    return exportFiles(files, targets, csvOne);
 }
 
 }  // namespace bodeplot

@@ -319,6 +319,14 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f) {
     return o.done() + "\n";
 }
 
+namespace {
+
+// The header line, and the most a point's line takes: three numbers of at
+// most 15 characters, two commas and LF.
+constexpr std::string_view csvHeader = "frequency,amplitude_db,phase_deg\n";
+constexpr std::size_t csvLineMax = 48;
+
+// Lines `first` to `last` written from `out` on; the end of what was written.
 char* writeCsvLines(char* out, const ResponseData& data, int first, int last) {
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -332,6 +340,8 @@ char* writeCsvLines(char* out, const ResponseData& data, int first, int last) {
     }
     return out;
 }
+
+}  // namespace
 
 std::string pointsCsv(const ResponseData& data, int points) {
     const int n = std::clamp(points, 0, storedPoints(data));

@@ -37,12 +37,4 @@ std::string figuresJson(std::string_view name, const ResponseFigures& figures);
 // in floatJson's form, every line ended by LF.
 std::string pointsCsv(const ResponseData& data, int points);
 
-// pointsCsv's parts: its header line, and the lines of points `first` to
-// `last` written from `out` on, in csvLineMax bytes a line (three numbers
-// of at most 15 characters, two commas and LF); the end of what was
-// written.
-inline constexpr std::string_view csvHeader = "frequency,amplitude_db,phase_deg\n";
-inline constexpr std::size_t csvLineMax = 48;
-char* writeCsvLines(char* out, const ResponseData& data, int first, int last);
-
 }  // namespace bodeplot
