@@ -31,9 +31,11 @@ constexpr int exportHeapKept = 64 * 1024 * 1024;
 
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
-std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode) {
+std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode,
+                      const PlotChoices& choices) {
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
+    drawing.run.choices = choices;
     const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
     const PlotPicture picture = finishedPicture(drawing);
@@ -124,9 +126,10 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
     return exportPictures(named, targets, scale);
 }
 
-int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale) {
-    return exportFiles(files, targets, [scale](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return exportOne(file, target, scale, mode);
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
+                   const PlotChoices& choices) {
+    return exportFiles(files, targets, [scale, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
+        return exportOne(file, target, scale, mode, choices);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drive/directory_files.h"
+#include "plotter/run.h"
 
 namespace bodeplot {
 
@@ -18,7 +19,9 @@ namespace bodeplot {
 // otherwise.
 // A file found in a directory that is no regular file (a FIFO, a device)
 // is reported as "bodeplot: NAME: not a regular file" and never opened.
-int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale);
+// Each file is read and drawn as `choices` say.
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
+                   const PlotChoices& choices = {});
 // Files named, none of them from a directory.
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale);
 

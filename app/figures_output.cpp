@@ -22,15 +22,16 @@ namespace {
 
 // The file's data as its plot takes it into `drawing`; "" when read, else
 // the report line.
-std::string readData(PictureRun& drawing, const DataFilePath& file) {
+std::string readData(PictureRun& drawing, const DataFilePath& file, const FileReading& reading) {
+    drawing.run.choices.reading = reading;
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
     return message.empty() ? message : "bodeplot: " + printableName(file.path) + ": " + message + "\n";
 }
 
-std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode) {
+std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode, const FileReading& reading) {
     const auto drawing = std::make_unique<PictureRun>();
-    const std::string report = readData(*drawing, file);
+    const std::string report = readData(*drawing, file, reading);
     if (!report.empty()) return report;
     const ResponseData& data = drawing->run.asRead;
     const std::string csv = pointsCsv(data, storedPoints(data));
@@ -44,13 +45,13 @@ std::string csvOne(const DataFilePath& file, const std::string& target, mode_t m
 
 }  // namespace
 
-int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
+int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const FileReading& reading) {
     bool failed = false;
     bool printed = false;
     int writeError = 0;
     for (const DataFilePath& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
-        const std::string report = readData(*drawing, file);
+        const std::string report = readData(*drawing, file, reading);
         if (!report.empty()) {
             std::fflush(stdout);
             std::fputs(report.c_str(), stderr);
@@ -75,8 +76,11 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
     return failed ? 1 : 0;
 }
 
-int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets) {
-    return exportFiles(files, targets, csvOne);
+int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
+                   const FileReading& reading) {
+    return exportFiles(files, targets, [&reading](const DataFilePath& file, const std::string& target, mode_t mode) {
+        return csvOne(file, target, mode, reading);
+    });
 }
 
 }  // namespace bodeplot

@@ -13,7 +13,8 @@ namespace bodeplot {
 namespace {
 
 // The value of each option that takes one is named in its messages.
-enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode };
+enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode,
+             formatCode, axisCode, traceCode, dashesCode };
 
 struct LongOption {
     option entry;
@@ -29,6 +30,10 @@ constexpr LongOption longOptions[] = {
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
+    {{"format", required_argument, nullptr, formatCode}, "auto, legacy, touchstone, spice or csv"},
+    {{"axis", required_argument, nullptr, axisCode}, "log or linear"},
+    {{"trace", required_argument, nullptr, traceCode}, "a trace's NAME"},
+    {{"dashes", required_argument, nullptr, dashesCode}, "continuous or segments"},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
     {{"version", no_argument, nullptr, versionCode}, nullptr},
 };
@@ -75,6 +80,36 @@ std::optional<int> scaleNamed(std::string_view text) {
     return text[0] - '0';
 }
 
+// --format, --axis and --dashes, each one of a few words.
+bool takeReadingOption(int code, std::string_view value, Options& options, std::string& error) {
+    struct Word {
+        int code;
+        std::string_view word;
+        int choice;
+    };
+    static constexpr Word words[] = {
+        {formatCode, "auto", static_cast<int>(DataFormat::automatic)},
+        {formatCode, "legacy", static_cast<int>(DataFormat::legacy)},
+        {formatCode, "touchstone", static_cast<int>(DataFormat::touchstone)},
+        {formatCode, "spice", static_cast<int>(DataFormat::spice)},
+        {formatCode, "csv", static_cast<int>(DataFormat::delimited)},
+        {axisCode, "log", static_cast<int>(AxisChoice::logarithmic)},
+        {axisCode, "linear", static_cast<int>(AxisChoice::linear)},
+        {dashesCode, "continuous", 1},
+        {dashesCode, "segments", 0},
+    };
+    for (const Word& w : words) {
+        if (w.code != code || w.word != value) continue;
+        if (code == formatCode) options.reading.format = static_cast<DataFormat>(w.choice);
+        if (code == axisCode) options.reading.axis = static_cast<AxisChoice>(w.choice);
+        if (code == dashesCode) options.continuousDashes = w.choice == 1;
+        return true;
+    }
+    const LongOption* o = optionWithCode(code);
+    error = "--" + std::string(o->entry.name) + " takes " + o->value + ", not '" + std::string(value) + "'";
+    return false;
+}
+
 // Takes one option and its value into `given`; false, with `error` set,
 // for a value the option does not take.
 bool takeOption(int code, const char* value, GivenOptions& given, std::string& error) {
@@ -118,6 +153,10 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
             }
             return true;
         case csvCode: options.csv = true; return true;
+        case formatCode:
+        case axisCode:
+        case dashesCode: return takeReadingOption(code, value, options, error);
+        case traceCode: options.reading.trace = value; return true;
         case screenshotCode: options.screenshotPath = value; return true;
         case textDumpCode: options.textDumpPath = value; return true;
         default: error = "unknown option"; return false;

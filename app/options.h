@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "plotter/response_data.h"
+
 namespace bodeplot {
 
 enum class DisplayChoice { automatic, window, terminal, headless };
@@ -27,6 +29,8 @@ struct Options {
     int scale = 1;  // --scale=N with an output, 1 to 8
     InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
     bool csv = false;                    // --csv: the points as CSV
+    FileReading reading;                 // --format, --axis, --trace
+    bool continuousDashes = false;       // --dashes=continuous
 };
 
 // The command line as read, before anything is checked of how its options

@@ -1,7 +1,7 @@
 # The engine: what the run asks of a display (core/), extended precision
 # (numeric/), the screens and the console (screen/), the run, the data file,
 # scaling, frame, curves and readout (plotter/), and the data file's drive
-# (drive/). It builds with the C++ library and POSIX alone, so that every
+# (drive/), and the readers of other formats (formats/). It builds with the C++ library and POSIX alone, so that every
 # front end can take it as it is: the displays and the export here, and a
 # build of its own for the page (include() this file from there). The fuzz
 # targets take their sources from this list too (tests/fuzz/Makefile).
@@ -41,7 +41,12 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/drive/byte_stream.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/directory_files.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/file_name.cpp
-  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp)
+  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp
+  ${BODEPLOT_ENGINE_ROOT}/formats/data_format.cpp
+  ${BODEPLOT_ENGINE_ROOT}/formats/delimited_text.cpp
+  ${BODEPLOT_ENGINE_ROOT}/formats/spice_text.cpp
+  ${BODEPLOT_ENGINE_ROOT}/formats/text_reading.cpp
+  ${BODEPLOT_ENGINE_ROOT}/formats/touchstone.cpp)
 target_include_directories(bodeplot_engine PUBLIC ${BODEPLOT_ENGINE_ROOT})
 target_compile_features(bodeplot_engine PUBLIC cxx_std_20)
 target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})

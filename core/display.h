@@ -23,6 +23,9 @@ struct ShownFile {
     bool typed = false;
     std::size_t index = 0;
     std::size_t count = 1;
+    // The step of a stepped simulation's export the run shows, as its
+    // "Step Information" line says; "" for a file of one run.
+    const char* step = "";
 };
 
 class Display {

@@ -6,7 +6,7 @@
 
 namespace bodeplot {
 
-void drawCurves(Console& console, const ResponseData& data) {
+void drawCurves(Console& console, const ResponseData& data, bool continuousDashes) {
     GraphicsScreen& g = console.graphics;
     const int points = storedPoints(data);
     if (points < 2) return;
@@ -18,7 +18,11 @@ void drawCurves(Console& console, const ResponseData& data) {
     const LinePen dashed = linePen(g, defaultColour, dashedLine);
     const auto count = static_cast<std::size_t>(points);
     drawLinesWith(g, solid, &data.frequency[1], &data.amplitude[1], count);
-    drawLinesWith(g, dashed, &data.frequency[1], &data.phase[1], count);
+    if (continuousDashes) {
+        drawCurveWith(g, dashed, &data.frequency[1], &data.phase[1], count);
+    } else {
+        drawLinesWith(g, dashed, &data.frequency[1], &data.phase[1], count);
+    }
 }
 
 }  // namespace bodeplot

@@ -10,42 +10,62 @@ namespace bodeplot {
 
 namespace {
 
+// `file` as entries of the list: one a step of a stepped simulation's
+// export, else the file itself.
+void addEntries(std::vector<PromptAnswer>& list, const NamedDataFile& file, const FileReading& reading) {
+    const std::vector<std::string> steps = namedFileSteps(file, reading);
+    if (steps.size() < 2) {
+        list.push_back(PromptAnswer{file, false});
+        return;
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        NamedDataFile step = file;
+        step.step = i;
+        step.stepText = steps[i];
+        list.push_back(PromptAnswer{std::move(step), false});
+    }
+}
+
 // A file dropped, or the files of a directory dropped (the directory itself
 // where it holds none, to be reported in its turn).
-std::vector<PromptAnswer> filesDropped(const std::string& path) {
+std::vector<PromptAnswer> filesDropped(const std::string& path, const FileReading& reading) {
     // A file of the name "-" is no standard input.
     std::vector<std::string> empty;
     std::vector<DataFilePath> paths = dataFilesOf({path == "-" ? "./-" : path}, empty);
     if (paths.empty()) paths.push_back({path, false});
     std::vector<PromptAnswer> files;
     for (const DataFilePath& each : paths) {
-        files.push_back(PromptAnswer{NamedDataFile{each.path, 0, false, each.listed}, false});
+        addEntries(files, NamedDataFile{each.path, 0, false, each.listed}, reading);
     }
     return files;
 }
 
 }  // namespace
 
-void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files) {
+void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files, const PlotChoices& choices) {
     std::vector<PromptAnswer> list;
     list.reserve(files.size());
-    for (const NamedDataFile& file : files) list.push_back(PromptAnswer{file, false});
+    for (const NamedDataFile& file : files) addEntries(list, file, choices.reading);
     std::size_t shown = 0;
     std::unique_ptr<PlotterRun> run;
     for (;;) {
         const bool several = list.size() > 1;
-        if (several) display.showFile(ShownFile{list[shown].file.path.c_str(), list[shown].typed, shown, list.size()});
+        if (several) {
+            const NamedDataFile& file = list[shown].file;
+            display.showFile(ShownFile{file.path.c_str(), list[shown].typed, shown, list.size(), file.stepText.c_str()});
+        }
         // Each run begins with records of its own, as the run of one file
         // does; those of the run before go only now, once the display has
         // let go of their readout.
         run = std::make_unique<PlotterRun>(display);
+        run->choices = choices;
         run->steps = FileSteps{several && shown > 0, several && shown + 1 < list.size(), several};
         run->handsOverFile = !several;
         try {
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {
             const std::vector<PromptAnswer> dropped =
-                left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile) : std::vector<PromptAnswer>{};
+                left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile, choices.reading) : std::vector<PromptAnswer>{};
             switch (left.way) {
                 case RunLeft::Way::next:
                     // Only a report's key moves on from the last file.

@@ -11,6 +11,7 @@
 
 #include "core/display.h"
 #include "plotter/response_data.h"
+#include "plotter/run.h"
 
 namespace bodeplot {
 
@@ -25,6 +26,9 @@ namespace bodeplot {
 // shown. A directory dropped stands for the files directly in it, as on
 // the command line. Never returns: throws RunEnded once the display is back in its
 // start mode.
-[[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files);
+// Every run takes `choices`; a stepped simulation's export (named or
+// dropped) is one entry of the list for each of its steps.
+[[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
+                                      const PlotChoices& choices = {});
 
 }  // namespace bodeplot

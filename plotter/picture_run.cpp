@@ -27,7 +27,7 @@ std::string reportOf(Steps steps) {
 std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
     PlotterRun& run = drawing.run;
     const std::string message = reportOf([&] {
-        loadNamedResponseData(run.data, file);
+        loadNamedResponseData(run.data, file, run.choices.reading);
         drawPlot(run);
     });
     if (message.empty()) run.data = ResponseData{};
@@ -37,7 +37,7 @@ std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
 std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
     PlotterRun& run = drawing.run;
     return reportOf([&] {
-        loadNamedResponseData(run.asRead, file);
+        loadNamedResponseData(run.asRead, file, run.choices.reading);
         checkScale(run.console, run.asRead);
     });
 }

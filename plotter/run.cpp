@@ -76,6 +76,7 @@ void waitWithKeys(int descriptor, void* context) {
         presentScreen(console);
         if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
         loadResponseData(run.data, *run.fileName);
+        applyAxisChoice(run.data, run.choices.reading);
     } else {
         showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
         presentScreen(console);
@@ -83,12 +84,13 @@ void waitWithKeys(int descriptor, void* context) {
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);
+            applyAxisChoice(run.data, run.choices.reading);
         } else {
             // A person at the keys can end the wait for a pipe.
             if (console.display->redirected()) {
-                loadNamedResponseData(run.data, answer->file);
+                loadNamedResponseData(run.data, answer->file, run.choices.reading);
             } else {
-                loadNamedResponseData(run.data, answer->file, waitWithKeys, &console);
+                loadNamedResponseData(run.data, answer->file, run.choices.reading, waitWithKeys, &console);
             }
         }
     }
@@ -112,7 +114,7 @@ void waitWithKeys(int descriptor, void* context) {
 void drawPlot(PlotterRun& run) {
     scaleToPlot(run.console, run.data, run.limits, run.labels);
     drawFrame(run.console, run.limits, run.labels);
-    drawCurves(run.console, run.data);
+    drawCurves(run.console, run.data, run.choices.continuousDashes);
 }
 
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {

@@ -23,6 +23,14 @@ struct FileSteps {
     bool reportMovesOn = false;
 };
 
+// What the command line chose for every file's run: how files named are
+// read, and whether the phase's dash pattern runs on along the whole curve
+// (--dashes=continuous) instead of starting afresh on every segment.
+struct PlotChoices {
+    FileReading reading;
+    bool continuousDashes = false;
+};
+
 // The run's own records; they live until the run ends.
 struct PlotterRun {
     explicit PlotterRun(Display& display) : console(display) {}
@@ -32,6 +40,7 @@ struct PlotterRun {
     // (Display::showFile); off where the list of files has done so.
     bool handsOverFile = true;
     std::optional<std::string> fileName;  // as typed at the prompt, once it is
+    PlotChoices choices;
     ResponseData data;
     ResponseData asRead;  // the values as the file gave them, for the readout
     ReadoutStore readout;

@@ -183,6 +183,39 @@ void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, c
     }
 }
 
+void drawCurveWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    const LinePen pen = linesPen;
+    const PixelBounds view = viewportOf(g);
+    // Where tracing starts on a line: its end with the smaller x, or for a
+    // vertical line its first point unless the second lay outside.
+    const auto traceStart = [](std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, bool second) {
+        const bool atSecond = x1 != x2 ? x2 < x1 : second;
+        return atSecond ? PixelPoint{x2, y2} : PixelPoint{x1, y1};
+    };
+    unsigned along = 0;  // the style's position where the next line begins
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        PixelPoint a{0, 0}, b{0, 0};
+        if (!(mapQuickly(x[k], pen.x, a.x) && mapQuickly(y[k], pen.y, a.y) && mapQuickly(x[k + 1], pen.x, b.x) &&
+              mapQuickly(y[k + 1], pen.y, b.y))) {
+            drawLineWith(g, pen, x[k], y[k], x[k + 1], y[k + 1]);
+            continue;
+        }
+        ClippedLine line{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y),
+                         false};
+        const bool whole = inside(view, a) && inside(view, b);
+        if (whole || clipLine(view, a, b, line)) {
+            const PixelPoint from = traceStart(a.x, a.y, b.x, b.y, false);
+            const PixelPoint start = traceStart(line.x1, line.y1, line.x2, line.y2, line.secondWasOutside);
+            const std::int64_t skipped = std::max(std::abs(start.x - from.x), std::abs(start.y - from.y));
+            unsigned position = (along + static_cast<unsigned>(skipped % 16)) % 16;
+            tracePixelLine(g, line, pen.foreground, pen.style, position);
+        }
+        const std::int64_t major = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+        along = (along + static_cast<unsigned>(major % 16)) % 16;
+    }
+}
+
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
     drawLineWith(g, linePen(g, colour, style), x1, y1, x2, y2);
 }

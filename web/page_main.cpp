@@ -29,6 +29,12 @@ WebDisplay& pageDisplay() {
     return display;
 }
 
+// What the page's switches chose; each run takes it as it begins.
+PlotChoices& pageChoices() {
+    static PlotChoices choices;
+    return choices;
+}
+
 }  // namespace
 
 extern "C" {
@@ -53,6 +59,11 @@ EMSCRIPTEN_KEEPALIVE int pageKeyDown(const char* key, const char* code, int modi
 // directly in it), to plot next.
 EMSCRIPTEN_KEEPALIVE void pageDrop(const char* path) { pageDisplay().drop(path); }
 
+// The page's dashes switch: 1 carries the phase's dash pattern along the
+// whole curve, 0 starts it afresh on every segment (the plot's own rule).
+// The plots shown from then on (a file picked, dropped or paged to) take it.
+EMSCRIPTEN_KEEPALIVE void pageSetDashes(int continuous) { pageChoices().continuousDashes = continuous != 0; }
+
 EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().pointAt(x, y, onScreen != 0); }
 
 // The bits of the plot that shows (640 x 200, 80 bytes a row), or null.
@@ -70,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
     const TitleReadout* file = pageDisplay().plotFile();
     if (file == nullptr || file->fileName.empty()) return text.c_str();
     const auto drawing = std::make_unique<PictureRun>();
+    drawing->run.choices = pageChoices();
     ResponseData& data = drawing->run.asRead;
     try {
         if (file->fileTyped) {
@@ -106,7 +118,7 @@ int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            runPlotterOverFiles(display, std::vector<NamedDataFile>{});
+            runPlotterOverFiles(display, std::vector<NamedDataFile>{}, pageChoices());
         } catch (const RunEnded&) {
         }
     }

@@ -23,7 +23,8 @@ std::string fileTitle(const ShownFile& file) {
     const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
                                       ? path
                                       : path.substr(slash + 1);
-    return "bodeplot - " + std::string(name) + " (" + std::to_string(file.index + 1) + " of " +
+    const std::string step = file.step != nullptr && file.step[0] != '\0' ? " [" + std::string(file.step) + "]" : "";
+    return "bodeplot - " + std::string(name) + step + " (" + std::to_string(file.index + 1) + " of " +
            std::to_string(file.count) + ")";
 }
 

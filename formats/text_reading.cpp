@@ -1,0 +1,149 @@
+#include "formats/text_reading.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <system_error>
+
+#include "core/run_end.h"
+
+namespace bodeplot {
+
+bool nextLine(TextLines& lines, std::string_view& line) {
+    const std::string_view text = lines.text;
+    if (lines.at >= text.size()) return false;
+    std::size_t end = lines.at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    line = text.substr(lines.at, end - lines.at);
+    if (end < text.size()) {
+        const bool carriageReturn = text[end] == '\r';
+        ++end;
+        if (carriageReturn && end < text.size() && text[end] == '\n') ++end;
+    }
+    lines.at = end;
+    ++lines.number;
+    return true;
+}
+
+void lineFault(std::size_t line, const std::string& what) { fail("line " + std::to_string(line) + ": " + what); }
+
+std::string_view trimmed(std::string_view text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+    return text.substr(first, last - first);
+}
+
+namespace {
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// from_chars takes no "+", and reads "inf" and "nan" too, which are kept
+// here and refused where the point is stored.
+template <class Number>
+bool readWhole(std::string_view text, Number& value) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
+    }
+    if (text.empty()) return false;
+    const char* const end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (read.ptr != end) return false;
+    if (read.ec == std::errc::result_out_of_range) {
+        // Beyond the range either way: tell the two apart by the double.
+        double wide = 0;
+        std::from_chars(text.data(), end, wide, std::chars_format::general);
+        const bool negative = text.front() == '-';
+        const bool huge = std::abs(wide) >= 1 || std::isinf(wide) ||
+                          (wide == 0 && text.find_first_of("eE") == std::string_view::npos);
+        const Number infinity = std::numeric_limits<Number>::infinity();
+        value = huge ? (negative ? -infinity : infinity) : (negative ? -Number{0} : Number{0});
+        return true;
+    }
+    return read.ec == std::errc{};
+}
+
+}  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowered(a[i]) != lowered(b[i])) return false;
+    }
+    return true;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && equalsIgnoringCase(text.substr(0, start.size()), start);
+}
+
+bool readNumber(std::string_view text, float& value) { return readWhole(text, value); }
+bool readNumber(std::string_view text, double& value) { return readWhole(text, value); }
+
+std::string quotedField(std::string_view text) {
+    constexpr std::size_t shown = 24;
+    std::string out = "'";
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() <= shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out + "'";
+}
+
+PointGatherer::PointGatherer(ResponseData& d) : data(d) {
+    data = ResponseData{};
+    try {
+        for (std::vector<float>* array : {&data.frequency, &data.amplitude, &data.phase}) {
+            array->reserve(1024);
+            array->push_back(0.0f);
+        }
+    } catch (const std::bad_alloc&) {
+        fail("Out of memory");
+    }
+}
+
+void addPoint(PointGatherer& points, std::size_t line, float frequency, float amplitude, float phase) {
+    if (!std::isfinite(frequency) || !std::isfinite(amplitude) || !std::isfinite(phase)) {
+        const char* what = !std::isfinite(frequency) ? "frequency" : !std::isfinite(amplitude) ? "amplitude" : "phase";
+        lineFault(line, std::string("the ") + what + " is not a finite number");
+    }
+    ++points.count;
+    if (points.count > static_cast<std::size_t>(maxPointCount)) return;
+    ResponseData& data = points.data;
+    try {
+        data.frequency.push_back(frequency);
+        data.amplitude.push_back(amplitude);
+        data.phase.push_back(phase);
+    } catch (const std::bad_alloc&) {
+        fail("Out of memory");
+    }
+}
+
+void addPoint(PointGatherer& points, std::size_t line, double frequency, double amplitude, double phase) {
+    addPoint(points, line, static_cast<float>(frequency), static_cast<float>(amplitude), static_cast<float>(phase));
+}
+
+void finishPoints(PointGatherer& points) {
+    if (points.count > static_cast<std::size_t>(maxPointCount)) {
+        fail(std::to_string(points.count) + " points, more than the " + std::to_string(maxPointCount) +
+             " a plot holds");
+    }
+    ResponseData& data = points.data;
+    data.pointCount = static_cast<std::int16_t>(points.count);
+    bool positive = points.count > 0;
+    for (std::size_t i = 1; i <= points.count && positive; ++i) positive = data.frequency[i] > 0;
+    data.logFrequency = positive;
+}
+
+}  // namespace bodeplot
