@@ -123,6 +123,13 @@ expectHeadlessPicture "$work/root/usr/bin/bodeplot"
 "$work/root/usr/bin/bodeplot" -o "$work/unpacked.png" "$source_dir/examples/example.dat" ||
   fail "the unpacked program's export: status $?"
 cmp -s "$work/built.png" "$work/unpacked.png" || fail "the unpacked program exports another picture than the build's"
+# ... and so are those of the other formats' files.
+for example in lowpass.s2p rc_steps.txt butterworth3.csv; do
+  "$1" -o "$work/built-$example.png" "$source_dir/examples/$example" || fail "the build's export of $example: status $?"
+  "$work/root/usr/bin/bodeplot" -o "$work/unpacked-$example.png" "$source_dir/examples/$example" ||
+    fail "the unpacked program's export of $example: status $?"
+  cmp -s "$work/built-$example.png" "$work/unpacked-$example.png" || fail "the unpacked program exports $example otherwise"
+done
 if [[ -e $build_dir/bodeplot-terminal.so ]]; then
   expectTerminalRun "$work/root/usr/bin/bodeplot" "$work/root/usr/$libdir/bodeplot"
 fi
