@@ -62,6 +62,35 @@ bool fieldNumber(std::string_view field, char delimiter, float& value, std::stri
 
 constexpr std::size_t maxColumns = 3;
 
+// The quick road for a row of plain numbers in the first columns, as
+// nearly every row is: false where the row needs the fields' own reading
+// (a comment, quotes, a decimal comma, a column skipped, anything wrong),
+// which then reads it.
+bool plainRow(std::string_view line, char delimiter, std::size_t columnCount, float* values) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    p = skipBlanks(p, end);
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        if (c > 0) {
+            if (delimiter == ' ') {
+                if (p == end || (*p != ' ' && *p != '\t')) return false;
+            } else {
+                p = skipBlanks(p, end);
+                if (p == end || *p != delimiter) return false;
+                ++p;
+            }
+            p = skipBlanks(p, end);
+        }
+        p = scanNumber(p, end, values[c]);
+        if (p == nullptr) return false;
+    }
+    // What follows the last number read: nothing, or the next field.
+    if (p == end) return true;
+    if (delimiter == ' ') return *p == ' ' || *p == '\t';
+    p = skipBlanks(p, end);
+    return p == end || *p == delimiter;
+}
+
 // The delimiter of a row: the first of a tab, ";", "," and blanks that
 // splits it into two numbers or more; for a header row, the first of them
 // it holds.
@@ -94,7 +123,7 @@ bool delimitedTextName(std::string_view path) {
 void readDelimitedText(std::string_view text, ResponseData& data) {
     // A byte-order mark, as spreadsheets write one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    PointGatherer points(data);
+    PointGatherer points(data, text.size() / 8);
     TextLines lines{text};
     std::string_view line;
     char delimiter = 0;
@@ -103,13 +132,20 @@ void readDelimitedText(std::string_view text, ResponseData& data) {
     std::size_t columns[maxColumns] = {};
     std::size_t columnCount = 0;
     std::string spare;
+    // The columns are the first ones, as they nearly always are: rows take
+    // the quick road.
+    bool plain = false;
     while (nextLine(lines, line)) {
+        float values[maxColumns] = {};
+        if (plain && plainRow(line, delimiter, columnCount, values)) {
+            addPoint(points, lines.number, values[0], values[1], columnCount > 2 ? values[2] : 0.0f);
+            continue;
+        }
         const std::string_view content = trimmed(line);
         if (content.empty() || isComment(content)) continue;
         if (delimiter == 0) delimiter = delimiterOf(content);
         Row row{content, delimiter};
         std::string_view field;
-        float values[maxColumns] = {};
         if (columnCount == 0) {
             // The first row: its numeric columns, or a header row of none.
             std::size_t index = 0;
@@ -127,6 +163,7 @@ void readDelimitedText(std::string_view text, ResponseData& data) {
                 lineFault(lines.number, columnCount == 0 ? "expected numbers: a frequency, an amplitude and a phase"
                                                          : "expected at least two numbers: a frequency and an amplitude");
             }
+            plain = columns[0] == 0 && columns[1] == 1 && (columnCount == 2 || columns[2] == 2);
         } else {
             std::size_t index = 0, taken = 0;
             while (taken < columnCount && nextField(row, field)) {

@@ -178,7 +178,7 @@ void readSpiceText(std::string_view text, std::string_view trace, std::size_t st
         column = trace.empty() ? 1 : sameCase != 0 ? sameCase : otherCase;
         if (column == 0) lineFault(1, "no trace " + quotedField(trace) + ": the traces are " + all);
     }
-    PointGatherer points(data);
+    PointGatherer points(data, text.size() / 8);
     std::size_t run = 0;
     bool stepped = false;
     while (nextLine(lines, line)) {

@@ -1,6 +1,9 @@
 #include "formats/text_reading.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -10,9 +13,29 @@
 
 namespace bodeplot {
 
+TextLines::TextLines(std::string_view t) : text(t) {
+    // Nearly every file ends its lines with LF or CR LF, which memchr
+    // finds quickly; a file whose first line ends with a CR of its own is
+    // taken byte by byte. (A lone CR further on, in a file of LF or CR LF
+    // lines, is then a byte of its line, which no reader takes.)
+    const std::size_t first = text.find_first_of("\r\n");
+    loneReturns = first != std::string_view::npos && text[first] == '\r' &&
+                  (first + 1 == text.size() || text[first + 1] != '\n');
+}
+
 bool nextLine(TextLines& lines, std::string_view& line) {
     const std::string_view text = lines.text;
     if (lines.at >= text.size()) return false;
+    if (!lines.loneReturns) {
+        const char* const start = text.data() + lines.at;
+        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', text.size() - lines.at));
+        const std::size_t length = feed == nullptr ? text.size() - lines.at : static_cast<std::size_t>(feed - start);
+        line = std::string_view(start, length);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.at += length + (feed == nullptr ? 0 : 1);
+        ++lines.number;
+        return true;
+    }
     std::size_t end = lines.at;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     line = text.substr(lines.at, end - lines.at);
@@ -79,8 +102,30 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && equalsIgnoringCase(text.substr(0, start.size()), start);
 }
 
-bool readNumber(std::string_view text, float& value) { return readWhole(text, value); }
-bool readNumber(std::string_view text, double& value) { return readWhole(text, value); }
+namespace {
+
+template <class Number>
+const char* scanLibrary(const char* start, const char* end, Number& value) {
+    Number read = 0;
+    const std::from_chars_result r = std::from_chars(start + (*start == '+' ? 1 : 0), end, read);
+    if (r.ec != std::errc{} || r.ptr != end) return nullptr;
+    value = read;
+    return end;
+}
+
+}  // namespace
+
+const char* scanByLibrary(const char* start, const char* end, float& value) { return scanLibrary(start, end, value); }
+const char* scanByLibrary(const char* start, const char* end, double& value) { return scanLibrary(start, end, value); }
+
+bool readNumber(std::string_view text, float& value) {
+    const char* const end = text.data() + text.size();
+    return (!text.empty() && scanNumber(text.data(), end, value) == end) || readWhole(text, value);
+}
+bool readNumber(std::string_view text, double& value) {
+    const char* const end = text.data() + text.size();
+    return (!text.empty() && scanNumber(text.data(), end, value) == end) || readWhole(text, value);
+}
 
 std::string quotedField(std::string_view text) {
     constexpr std::size_t shown = 24;
@@ -101,11 +146,12 @@ std::string quotedField(std::string_view text) {
     return out + "'";
 }
 
-PointGatherer::PointGatherer(ResponseData& d) : data(d) {
+PointGatherer::PointGatherer(ResponseData& d, std::size_t expected) : data(d) {
     data = ResponseData{};
+    const std::size_t room = std::min<std::size_t>(expected, maxPointCount) + 1;
     try {
         for (std::vector<float>* array : {&data.frequency, &data.amplitude, &data.phase}) {
-            array->reserve(1024);
+            array->reserve(room);
             array->push_back(0.0f);
         }
     } catch (const std::bad_alloc&) {
@@ -113,13 +159,12 @@ PointGatherer::PointGatherer(ResponseData& d) : data(d) {
     }
 }
 
-void addPoint(PointGatherer& points, std::size_t line, float frequency, float amplitude, float phase) {
-    if (!std::isfinite(frequency) || !std::isfinite(amplitude) || !std::isfinite(phase)) {
-        const char* what = !std::isfinite(frequency) ? "frequency" : !std::isfinite(amplitude) ? "amplitude" : "phase";
-        lineFault(line, std::string("the ") + what + " is not a finite number");
-    }
-    ++points.count;
-    if (points.count > static_cast<std::size_t>(maxPointCount)) return;
+void refuseValue(std::size_t line, float frequency, float amplitude) {
+    const char* what = !std::isfinite(frequency) ? "frequency" : !std::isfinite(amplitude) ? "amplitude" : "phase";
+    lineFault(line, std::string("the ") + what + " is not a finite number");
+}
+
+void keepPoint(PointGatherer& points, float frequency, float amplitude, float phase) {
     ResponseData& data = points.data;
     try {
         data.frequency.push_back(frequency);
@@ -128,10 +173,6 @@ void addPoint(PointGatherer& points, std::size_t line, float frequency, float am
     } catch (const std::bad_alloc&) {
         fail("Out of memory");
     }
-}
-
-void addPoint(PointGatherer& points, std::size_t line, double frequency, double amplitude, double phase) {
-    addPoint(points, line, static_cast<float>(frequency), static_cast<float>(amplitude), static_cast<float>(phase));
 }
 
 void finishPoints(PointGatherer& points) {

@@ -78,8 +78,8 @@ struct Reading {
     bool inInformation = false;
     bool ended = false;
     // The record being gathered.
-    double values[9] = {};
-    std::string_view texts[9];  // the values as written, views into the file's text
+    double values[9] = {};  // those read as doubles, at their place in the record
+    float frequency = 0, amplitude = 0, phase = 0;  // those read as floats
     int have = 0;
     std::size_t recordLine = 0;
     double lastFrequency = 0;
@@ -117,74 +117,89 @@ void takeKeyword(Reading& r, std::string_view line, std::size_t number) {
     }
 }
 
+// Each value is read once, as what it is for: the frequency and the pair
+// shown as the point needs them, the other values of a two-port record
+// only to see that they are numbers.
+// `Scan` reads one value into a float or a double: scanNumber on the
+// line's rest (the end of the number, or nullptr), or readNumber on a
+// whole value (end or nullptr likewise).
+template <class Scan>
+const char* takeValue(Reading& r, Scan scan) {
+    const int pair = r.ports == 1 ? 0 : r.s21Pair;
+    const int index = r.have;
+    if (index == 0) {
+        const char* after = nullptr;
+        if (r.options.frequencyUnit == 1) after = scan(r.frequency);
+        if (r.ports == 2 || r.options.frequencyUnit != 1) after = scan(r.values[0]);
+        return after;
+    }
+    if (index == 1 + 2 * pair || index == 2 + 2 * pair) {
+        const bool first = index == 1 + 2 * pair;
+        const bool asFloat =
+            r.options.form == PairForm::decibelAngle || (r.options.form == PairForm::magnitudeAngle && !first);
+        return asFloat ? scan(first ? r.amplitude : r.phase) : scan(r.values[index]);
+    }
+    double ignored = 0;
+    return scan(ignored);
+}
+
 // A whole record: the frequency and the pair shown, turned into a point.
 void takeRecord(Reading& r, PointGatherer& points) {
-    const std::string_view* texts = r.texts;
     const int pair = r.ports == 1 ? 0 : r.s21Pair;
-    const std::string_view frequencyText = texts[0], firstText = texts[1 + 2 * pair], secondText = texts[2 + 2 * pair];
     const double first = r.values[1 + 2 * pair], second = r.values[2 + 2 * pair];
-    float frequency = 0;
-    if (r.options.frequencyUnit == 1) {
-        readNumber(frequencyText, frequency);
-    } else {
-        frequency = static_cast<float>(r.values[0] * r.options.frequencyUnit);
-    }
-    float amplitude = 0, phase = 0;
+    const float frequency =
+        r.options.frequencyUnit == 1 ? r.frequency : static_cast<float>(r.values[0] * r.options.frequencyUnit);
     switch (r.options.form) {
-        case PairForm::decibelAngle:
-            readNumber(firstText, amplitude);
-            readNumber(secondText, phase);
-            break;
-        case PairForm::magnitudeAngle:
-            amplitude = static_cast<float>(20 * std::log10(std::abs(first)));
-            readNumber(secondText, phase);
-            break;
+        case PairForm::decibelAngle: break;
+        case PairForm::magnitudeAngle: r.amplitude = static_cast<float>(20 * std::log10(std::abs(first))); break;
         case PairForm::realImaginary:
-            amplitude = static_cast<float>(20 * std::log10(std::hypot(first, second)));
-            phase = static_cast<float>(std::atan2(second, first) * (180 / std::numbers::pi));
+            r.amplitude = static_cast<float>(20 * std::log10(std::hypot(first, second)));
+            r.phase = static_cast<float>(std::atan2(second, first) * (180 / std::numbers::pi));
             break;
     }
-    addPoint(points, r.recordLine, frequency, amplitude, phase);
+    addPoint(points, r.recordLine, frequency, r.amplitude, r.phase);
 }
 
 // The values of a data line into records.
 void takeDataLine(Reading& r, PointGatherer& points, std::string_view line, std::size_t number) {
-    std::size_t at = 0;
-    for (;;) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        if (at >= line.size()) return;
-        const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-        const std::string_view word = line.substr(start, at - start);
-        if (r.ports == 0) {
-            // The first line of data tells the ports: 3 values one, 9 two.
-            std::size_t count = 0;
-            for (std::size_t i = 0; i < line.size();) {
-                while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-                if (i >= line.size()) break;
-                ++count;
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-            }
-            if (count == 3) r.ports = 1;
-            else if (count == 9) r.ports = 2;
-            else lineFault(number, "the ports are not known: a line of 3 values is one port, of 9 two ports");
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    if (r.ports == 0) {
+        // The first line of data tells the ports: 3 values one, 9 two.
+        std::size_t count = 0;
+        for (const char* q = skipBlanks(p, end); q < end && *q != '!'; q = skipBlanks(q, end)) {
+            ++count;
+            while (q < end && *q != ' ' && *q != '\t' && *q != '!') ++q;
         }
-        double value = 0;
-        if (!readNumber(word, value)) lineFault(number, "expected a number, not " + quotedField(word));
-        const int perRecord = 1 + 2 * r.ports * r.ports;
+        if (count == 3) r.ports = 1;
+        else if (count == 9) r.ports = 2;
+        else lineFault(number, "the ports are not known: a line of 3 values is one port, of 9 two ports");
+    }
+    const int perRecord = 1 + 2 * r.ports * r.ports;
+    for (;;) {
+        p = skipBlanks(p, end);
+        if (p >= end || *p == '!') return;
+        const char* const start = p;
+        p = takeValue(r, [&](auto& value) { return scanNumber(start, end, value); });
+        if (p == nullptr || (p < end && *p != ' ' && *p != '\t' && *p != '!')) {
+            // Not a plain number: read whole, as "inf" is, or refused.
+            p = start;
+            while (p < end && *p != ' ' && *p != '\t' && *p != '!') ++p;
+            const std::string_view word(start, static_cast<std::size_t>(p - start));
+            if (takeValue(r, [&](auto& value) { return readNumber(word, value) ? p : nullptr; }) == nullptr) {
+                lineFault(number, "expected a number, not " + quotedField(word));
+            }
+        }
         if (r.have == 0) {
             // A two-port file's noise data begin with a frequency that does
             // not rise above the last one of the network data.
-            if (r.ports == 2 && r.anyRecord && value <= r.lastFrequency) {
+            if (r.ports == 2 && r.anyRecord && r.values[0] <= r.lastFrequency) {
                 r.ended = true;
                 return;
             }
             r.recordLine = number;
         }
-        r.values[r.have] = value;
-        r.texts[r.have] = word;
-        ++r.have;
-        if (r.have >= perRecord) {
+        if (++r.have >= perRecord) {
             takeRecord(r, points);
             r.lastFrequency = r.values[0];
             r.anyRecord = true;
@@ -215,10 +230,16 @@ void readTouchstone(std::string_view text, int portsByName, ResponseData& data) 
     if (portsByName > 2) refusePorts(portsByName);
     Reading r;
     r.ports = portsByName;
-    PointGatherer points(data);
+    PointGatherer points(data, text.size() / 8);
     TextLines lines{text};
     std::string_view line;
     while (!r.ended && nextLine(lines, line)) {
+        // A line of data, as nearly every line is: read as it stands, a
+        // comment after it included.
+        if (!line.empty() && !r.inInformation && ((line.front() >= '0' && line.front() <= '9') || line.front() == '-')) {
+            takeDataLine(r, points, line, lines.number);
+            continue;
+        }
         const std::size_t comment = line.find('!');
         if (comment != std::string_view::npos) line = line.substr(0, comment);
         line = trimmed(line);

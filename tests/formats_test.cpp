@@ -6,8 +6,10 @@
 // and rounded once).
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "formats/data_format.h"
 #include "formats/delimited_text.h"
 #include "formats/spice_text.h"
+#include "formats/text_reading.h"
 #include "formats/touchstone.h"
 #include "plotter/figures_format.h"
 #include "tests/test_files.h"
@@ -362,6 +365,61 @@ TEST(OtherFormats, LoadedAsFilesNamed) {
     second.step = 1;
     loadNamedResponseData(data, second);
     expectPoints(data, expected, "step two");
+}
+
+// The quick reading of a number gives the float (and the double) nearest
+// the decimal, as the library's correctly rounded reading does: random
+// decimals of 1 to 20 digits, the point anywhere, exponents near and far,
+// and decimals half way between two floats and next to that.
+TEST(OtherFormats, NumbersReadAsTheNearestFloat) {
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300000; ++i) {
+        const int digits = 1 + static_cast<int>(next() % 20);
+        std::string text = next() % 2 ? "-" : "";
+        const int point = static_cast<int>(next() % (digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        if (next() % 3 == 0) text += "e" + std::to_string(static_cast<int>(next() % 90) - 45);
+        texts.push_back(text);
+    }
+    // Midpoints between neighbouring floats, and the decimals next to them.
+    for (int i = 0; i < 20000; ++i) {
+        const float f = std::ldexp(static_cast<float>(next() % (1u << 24)), static_cast<int>(next() % 60) - 30);
+        const double mid = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.17g", mid);
+        texts.push_back(buffer);
+        std::snprintf(buffer, sizeof buffer, "%.25g", mid);
+        texts.push_back(buffer);
+        std::snprintf(buffer, sizeof buffer, "%.9g", mid);
+        texts.push_back(buffer);
+    }
+    int mismatches = 0;
+    for (const std::string& text : texts) {
+        const char* const end = text.data() + text.size();
+        float quick = 0, exact = 0;
+        double quickDouble = 0, exactDouble = 0;
+        // Beyond the range the library says so, and readNumber reads it.
+        if (std::from_chars(text.data(), end, exact).ec != std::errc{} ||
+            std::from_chars(text.data(), end, exactDouble).ec != std::errc{}) {
+            continue;
+        }
+        ASSERT_EQ(scanNumber(text.data(), end, quick), end) << text;
+        ASSERT_EQ(scanNumber(text.data(), end, quickDouble), end) << text;
+        if (std::memcmp(&quick, &exact, sizeof quick) != 0 || std::memcmp(&quickDouble, &exactDouble, 8) != 0) {
+            if (++mismatches < 10) ADD_FAILURE() << text << " reads as " << quick << " / " << quickDouble;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // What the program writes as CSV reads back to the very same floats.
