@@ -128,9 +128,10 @@ int exportPictures(const std::vector<std::string>& files, const std::vector<std:
 
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
                    const PlotChoices& choices) {
-    return exportFiles(files, targets, [scale, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return exportOne(file, target, scale, mode, choices);
-    });
+    return exportFiles(files, targets,
+                       [scale, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
+                           return exportOne(file, target, scale, mode, choices);
+                       });
 }
 
 int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, const ExportOne& one) {

@@ -55,11 +55,16 @@ std::string otherFile(std::string text, Form form) {
 
 struct OtherFiles {
     // The polar value of a point as re and im.
-    static double re(double db, double degrees) { return std::pow(10.0, db / 20) * std::cos(degrees * std::numbers::pi / 180); }
-    static double im(double db, double degrees) { return std::pow(10.0, db / 20) * std::sin(degrees * std::numbers::pi / 180); }
-    std::string touchstoneDb = otherFile("# Hz S DB R 50\r\n", [](char* l, std::size_t n, double f, double a, double p) {
-        std::snprintf(l, n, "%.7g %.6g %.6g\r\n", f, a, p);
-    });
+    static double re(double db, double degrees) {
+        return std::pow(10.0, db / 20) * std::cos(degrees * std::numbers::pi / 180);
+    }
+    static double im(double db, double degrees) {
+        return std::pow(10.0, db / 20) * std::sin(degrees * std::numbers::pi / 180);
+    }
+    std::string touchstoneDb =
+        otherFile("# Hz S DB R 50\r\n", [](char* l, std::size_t n, double f, double a, double p) {
+            std::snprintf(l, n, "%.7g %.6g %.6g\r\n", f, a, p);
+        });
     std::string touchstoneRi =
         otherFile("! two ports\n# MHz S RI R 50\n", [](char* l, std::size_t n, double f, double a, double p) {
             std::snprintf(l, n, "%.9e 0.05 0 %.9e %.9e %.9e %.9e 0.05 0\n", f / 1e6, re(a, p), im(a, p), re(a, p),
@@ -69,9 +74,9 @@ struct OtherFiles {
         otherFile("Freq.\tV(out)\tV(in)\n", [](char* l, std::size_t n, double f, double a, double p) {
             std::snprintf(l, n, "%.14e\t(%.6edB,%.6e\xC2\xB0)\t(0.000000e+000dB,0.000000e+000\xC2\xB0)\n", f, a, p);
         });
-    std::string csv = otherFile("frequency,amplitude_db,phase_deg\n", [](char* l, std::size_t n, double f, double a, double p) {
-        std::snprintf(l, n, "%.7g,%.6g,%.6g\n", f, a, p);
-    });
+    std::string csv = otherFile(
+        "frequency,amplitude_db,phase_deg\n",
+        [](char* l, std::size_t n, double f, double a, double p) { std::snprintf(l, n, "%.7g,%.6g,%.6g\n", f, a, p); });
 };
 
 struct BenchFile {
@@ -170,8 +175,12 @@ void loadNamed(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK_CAPTURE(loadNamed, legacy, "load.dat")->Name("LoadNamed/legacy")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(loadNamed, touchstoneDb, "load.s1p")->Name("LoadNamed/touchstone-s1p-db")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(loadNamed, touchstoneRi, "load.s2p")->Name("LoadNamed/touchstone-s2p-ri")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(loadNamed, touchstoneDb, "load.s1p")
+    ->Name("LoadNamed/touchstone-s1p-db")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(loadNamed, touchstoneRi, "load.s2p")
+    ->Name("LoadNamed/touchstone-s2p-ri")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(loadNamed, spice, "load.txt")->Name("LoadNamed/spice-polar-2-traces")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(loadNamed, csv, "load.csv")->Name("LoadNamed/csv")->Unit(benchmark::kMicrosecond);
 

@@ -25,6 +25,12 @@ void readOtherFormat(DataFormat format, std::string_view path, std::string_view 
     switch (format) {
         case DataFormat::touchstone: readTouchstone(bytes, touchstonePortsOfName(path), data); return;
         case DataFormat::spice: {
+            // Only a UTF-16 file needs a text of its own.
+            if (bytes.substr(0, 2) != "\xFF\xFE") {
+                readSpiceText(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes, reading.trace, step,
+                              data);
+                return;
+            }
             const std::string text = spiceTextOf(bytes);
             readSpiceText(text, reading.trace, step, data);
             return;

@@ -160,8 +160,9 @@ void readDelimitedText(std::string_view text, ResponseData& data) {
                 continue;
             }
             if (columnCount < 2) {
-                lineFault(lines.number, columnCount == 0 ? "expected numbers: a frequency, an amplitude and a phase"
-                                                         : "expected at least two numbers: a frequency and an amplitude");
+                lineFault(lines.number, columnCount == 0
+                                            ? "expected numbers: a frequency, an amplitude and a phase"
+                                            : "expected at least two numbers: a frequency and an amplitude");
             }
             plain = columns[0] == 0 && columns[1] == 1 && (columnCount == 2 || columns[2] == 2);
         } else {
@@ -169,8 +170,8 @@ void readDelimitedText(std::string_view text, ResponseData& data) {
             while (taken < columnCount && nextField(row, field)) {
                 if (index == columns[taken]) {
                     if (!fieldNumber(field, delimiter, values[taken], spare)) {
-                        lineFault(lines.number, "expected a number in column " + std::to_string(index + 1) +
-                                                    ", not " + quotedField(field));
+                        lineFault(lines.number, "expected a number in column " + std::to_string(index + 1) + ", not " +
+                                                    quotedField(field));
                     }
                     ++taken;
                 }

@@ -1,6 +1,7 @@
 #include "formats/spice_text.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "core/run_end.h"
@@ -102,6 +103,46 @@ void takeTrace(PointGatherer& points, std::size_t line, std::string_view frequen
     addPoint(points, line, static_cast<double>(frequency), amplitude, phase);
 }
 
+// The quick road for a row as simulators write it: the frequency, a tab,
+// and the trace's column in either form, read straight from the line.
+// False where anything differs; the fields' own reading then takes it.
+bool plainRow(PointGatherer& points, std::size_t number, std::string_view line, std::size_t column) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    float frequency = 0;
+    p = scanNumber(p, end, frequency);
+    if (p == nullptr || p == end || *p != '\t') return false;
+    ++p;
+    for (std::size_t c = 1; c < column; ++c) {
+        p = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(end - p)));
+        if (p == nullptr) return false;
+        ++p;
+    }
+    const auto fieldEnds = [end](const char* q) { return q == end || *q == '\t' || *q == ' '; };
+    if (p < end && *p == '(') {
+        float amplitude = 0, phase = 0;
+        p = scanNumber(p + 1, end, amplitude);
+        if (p == nullptr || end - p < 3 || p[0] != 'd' || p[1] != 'B' || p[2] != ',') return false;
+        p = scanNumber(p + 3, end, phase);
+        if (p == nullptr) return false;
+        if (end - p >= 2 && p[0] == '\xC2' && p[1] == '\xB0')
+            p += 2;
+        else if (p < end && *p == '\xB0')
+            ++p;
+        if (p == end || *p != ')' || !fieldEnds(p + 1)) return false;
+        addPoint(points, number, frequency, amplitude, phase);
+        return true;
+    }
+    double re = 0, im = 0;
+    p = scanNumber(p, end, re);
+    if (p == nullptr || p == end || *p != ',') return false;
+    p = scanNumber(p + 1, end, im);
+    if (p == nullptr || !fieldEnds(p)) return false;
+    addPoint(points, number, static_cast<double>(frequency), 20 * std::log10(std::hypot(re, im)),
+             std::atan2(im, re) * (180 / std::numbers::pi));
+    return true;
+}
+
 }  // namespace
 
 bool looksLikeSpiceText(std::string_view start) {
@@ -188,15 +229,16 @@ void readSpiceText(std::string_view text, std::string_view trace, std::size_t st
             if (run > step) break;
             continue;
         }
-        if (trimmed(line).empty() || run != step) continue;
+        if (run != step || plainRow(points, lines.number, line, column)) continue;
+        if (trimmed(line).empty()) continue;
         Fields fields{line};
         std::string_view frequency, field;
         nextField(fields, frequency);
         std::size_t at = 0;
         while (at < column && nextField(fields, field)) ++at;
         if (at < column) {
-            lineFault(lines.number, "expected " + std::to_string(column + 1) + " columns, found " +
-                                        std::to_string(at + 1));
+            lineFault(lines.number,
+                      "expected " + std::to_string(column + 1) + " columns, found " + std::to_string(at + 1));
         }
         takeTrace(points, lines.number, frequency, field);
     }

@@ -1,10 +1,10 @@
 #include "formats/text_reading.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
-#include <cmath>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -19,23 +19,13 @@ TextLines::TextLines(std::string_view t) : text(t) {
     // taken byte by byte. (A lone CR further on, in a file of LF or CR LF
     // lines, is then a byte of its line, which no reader takes.)
     const std::size_t first = text.find_first_of("\r\n");
-    loneReturns = first != std::string_view::npos && text[first] == '\r' &&
-                  (first + 1 == text.size() || text[first + 1] != '\n');
+    loneReturns =
+        first != std::string_view::npos && text[first] == '\r' && (first + 1 == text.size() || text[first + 1] != '\n');
 }
 
-bool nextLine(TextLines& lines, std::string_view& line) {
+bool nextLineByByte(TextLines& lines, std::string_view& line) {
     const std::string_view text = lines.text;
     if (lines.at >= text.size()) return false;
-    if (!lines.loneReturns) {
-        const char* const start = text.data() + lines.at;
-        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', text.size() - lines.at));
-        const std::size_t length = feed == nullptr ? text.size() - lines.at : static_cast<std::size_t>(feed - start);
-        line = std::string_view(start, length);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.at += length + (feed == nullptr ? 0 : 1);
-        ++lines.number;
-        return true;
-    }
     std::size_t end = lines.at;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     line = text.substr(lines.at, end - lines.at);

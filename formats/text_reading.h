@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "plotter/response_data.h"
 
@@ -21,11 +21,24 @@ struct TextLines {
     explicit TextLines(std::string_view t);
     std::string_view text;
     std::size_t at = 0;
-    std::size_t number = 0;  // of the line last taken, from 1
+    std::size_t number = 0;    // of the line last taken, from 1
     bool loneReturns = false;  // a CR ends a line without an LF somewhere
 };
 // The next line into `line`; false at the end of the text.
-bool nextLine(TextLines& lines, std::string_view& line);
+bool nextLineByByte(TextLines& lines, std::string_view& line);
+[[gnu::always_inline]] inline bool nextLine(TextLines& lines, std::string_view& line) {
+    const std::string_view text = lines.text;
+    if (lines.at >= text.size()) return false;
+    if (lines.loneReturns) return nextLineByByte(lines, line);
+    const char* const start = text.data() + lines.at;
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', text.size() - lines.at));
+    const std::size_t length = feed == nullptr ? text.size() - lines.at : static_cast<std::size_t>(feed - start);
+    line = std::string_view(start, length);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.at += length + (feed == nullptr ? 0 : 1);
+    ++lines.number;
+    return true;
+}
 
 [[noreturn]] void lineFault(std::size_t line, const std::string& what);
 
@@ -45,8 +58,8 @@ bool readNumber(std::string_view text, double& value);
 // point, an optional exponent), read as readNumber reads it: the end of
 // its text, or nullptr where `p` holds no such number (or one of 20
 // digits or more, an "inf" or a "nan": readNumber's to read).
-inline const char* scanNumber(const char* p, const char* end, float& value);
-inline const char* scanNumber(const char* p, const char* end, double& value);
+const char* scanNumber(const char* p, const char* end, float& value);
+const char* scanNumber(const char* p, const char* end, double& value);
 
 // A short form of a field for a message: quoted, cut after about 24 characters, bytes
 // that are no printable ASCII as \xHH.
@@ -64,7 +77,8 @@ struct PointGatherer {
 [[noreturn]] void refuseValue(std::size_t line, float frequency, float amplitude);
 void keepPoint(PointGatherer& points, float frequency, float amplitude, float phase);
 // A point, checked finite: `line` is where it was read.
-inline void addPoint(PointGatherer& points, std::size_t line, float frequency, float amplitude, float phase) {
+[[gnu::always_inline]] inline void addPoint(PointGatherer& points, std::size_t line, float frequency, float amplitude,
+                                            float phase) {
     if (!std::isfinite(frequency) || !std::isfinite(amplitude) || !std::isfinite(phase)) {
         refuseValue(line, frequency, amplitude);
     }
@@ -101,7 +115,7 @@ namespace scanning {
 // holds exactly, multiplied or divided by one of them, is rounded once.
 inline constexpr float floatPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 inline constexpr double doublePowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 inline constexpr double inversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                                            1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
@@ -113,11 +127,13 @@ inline constexpr std::uint64_t exactWhole = std::uint64_t{1} << std::numeric_lim
 // Appends the digits at `p` to `digits` and moves `p` past them; eight
 // at a time where eight bytes are there to look at.
 [[gnu::always_inline]] inline void takeDigits(const char*& p, const char* end, std::uint64_t& digits) {
-    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
 }
 
 template <class Number, std::size_t powers>
-[[gnu::always_inline]] inline const char* scanDecimal(const char* p, const char* end, Number& value, const Number (&power)[powers]) {
+[[gnu::always_inline]] inline const char* scanDecimal(const char* p, const char* end, Number& value,
+                                                      const Number (&power)[powers]) {
     const char* const start = p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -188,13 +204,12 @@ template <class Number, std::size_t powers>
     return p;
 }
 
-
 }  // namespace scanning
 
-inline const char* scanNumber(const char* p, const char* end, float& value) {
+[[gnu::always_inline]] inline const char* scanNumber(const char* p, const char* end, float& value) {
     return scanning::scanDecimal(p, end, value, scanning::floatPowers);
 }
-inline const char* scanNumber(const char* p, const char* end, double& value) {
+[[gnu::always_inline]] inline const char* scanNumber(const char* p, const char* end, double& value) {
     return scanning::scanDecimal(p, end, value, scanning::doublePowers);
 }
 

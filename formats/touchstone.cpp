@@ -31,14 +31,22 @@ void readOptionLine(std::string_view line, std::size_t number, Options& options)
     };
     std::string_view word;
     while (nextWord(word)) {
-        if (equalsIgnoringCase(word, "HZ")) options.frequencyUnit = 1;
-        else if (equalsIgnoringCase(word, "KHZ")) options.frequencyUnit = 1e3;
-        else if (equalsIgnoringCase(word, "MHZ")) options.frequencyUnit = 1e6;
-        else if (equalsIgnoringCase(word, "GHZ")) options.frequencyUnit = 1e9;
-        else if (equalsIgnoringCase(word, "DB")) options.form = PairForm::decibelAngle;
-        else if (equalsIgnoringCase(word, "MA")) options.form = PairForm::magnitudeAngle;
-        else if (equalsIgnoringCase(word, "RI")) options.form = PairForm::realImaginary;
-        else if (equalsIgnoringCase(word, "S")) continue;
+        if (equalsIgnoringCase(word, "HZ"))
+            options.frequencyUnit = 1;
+        else if (equalsIgnoringCase(word, "KHZ"))
+            options.frequencyUnit = 1e3;
+        else if (equalsIgnoringCase(word, "MHZ"))
+            options.frequencyUnit = 1e6;
+        else if (equalsIgnoringCase(word, "GHZ"))
+            options.frequencyUnit = 1e9;
+        else if (equalsIgnoringCase(word, "DB"))
+            options.form = PairForm::decibelAngle;
+        else if (equalsIgnoringCase(word, "MA"))
+            options.form = PairForm::magnitudeAngle;
+        else if (equalsIgnoringCase(word, "RI"))
+            options.form = PairForm::realImaginary;
+        else if (equalsIgnoringCase(word, "S"))
+            continue;
         else if (equalsIgnoringCase(word, "Y") || equalsIgnoringCase(word, "Z") || equalsIgnoringCase(word, "H") ||
                  equalsIgnoringCase(word, "G")) {
             lineFault(number, std::string(word) + " parameters are not shown: only S parameters are");
@@ -48,8 +56,8 @@ void readOptionLine(std::string_view line, std::size_t number, Options& options)
                 lineFault(number, "the option R takes a number");
             }
         } else {
-            lineFault(number, "the option line takes HZ, KHZ, MHZ, GHZ, S, DB, MA, RI and R n, not " +
-                                  quotedField(word));
+            lineFault(number,
+                      "the option line takes HZ, KHZ, MHZ, GHZ, S, DB, MA, RI and R n, not " + quotedField(word));
         }
     }
 }
@@ -78,7 +86,7 @@ struct Reading {
     bool inInformation = false;
     bool ended = false;
     // The record being gathered.
-    double values[9] = {};  // those read as doubles, at their place in the record
+    double values[9] = {};                          // those read as doubles, at their place in the record
     float frequency = 0, amplitude = 0, phase = 0;  // those read as floats
     int have = 0;
     std::size_t recordLine = 0;
@@ -103,9 +111,12 @@ void takeKeyword(Reading& r, std::string_view line, std::size_t number) {
         if (r.anyRecord || r.have > 0) lineFault(number, "[Number of Ports] comes after the data");
         r.ports = static_cast<int>(ports);
     } else if (equalsIgnoringCase(k.name, "Two-Port Data Order")) {
-        if (equalsIgnoringCase(k.value, "12_21")) r.s21Pair = 2;
-        else if (equalsIgnoringCase(k.value, "21_12")) r.s21Pair = 1;
-        else lineFault(number, "[Two-Port Data Order] takes 12_21 or 21_12, not " + quotedField(k.value));
+        if (equalsIgnoringCase(k.value, "12_21"))
+            r.s21Pair = 2;
+        else if (equalsIgnoringCase(k.value, "21_12"))
+            r.s21Pair = 1;
+        else
+            lineFault(number, "[Two-Port Data Order] takes 12_21 or 21_12, not " + quotedField(k.value));
     } else if (equalsIgnoringCase(k.name, "Matrix Format")) {
         if (!equalsIgnoringCase(k.value, "Full")) {
             lineFault(number, "only the Full [Matrix Format] is read, not " + quotedField(k.value));
@@ -124,7 +135,7 @@ void takeKeyword(Reading& r, std::string_view line, std::size_t number) {
 // line's rest (the end of the number, or nullptr), or readNumber on a
 // whole value (end or nullptr likewise).
 template <class Scan>
-const char* takeValue(Reading& r, Scan scan) {
+[[gnu::always_inline]] inline const char* takeValue(Reading& r, Scan scan) {
     const int pair = r.ports == 1 ? 0 : r.s21Pair;
     const int index = r.have;
     if (index == 0) {
@@ -144,7 +155,7 @@ const char* takeValue(Reading& r, Scan scan) {
 }
 
 // A whole record: the frequency and the pair shown, turned into a point.
-void takeRecord(Reading& r, PointGatherer& points) {
+[[gnu::always_inline]] inline void takeRecord(Reading& r, PointGatherer& points) {
     const int pair = r.ports == 1 ? 0 : r.s21Pair;
     const double first = r.values[1 + 2 * pair], second = r.values[2 + 2 * pair];
     const float frequency =
@@ -171,16 +182,20 @@ void takeDataLine(Reading& r, PointGatherer& points, std::string_view line, std:
             ++count;
             while (q < end && *q != ' ' && *q != '\t' && *q != '!') ++q;
         }
-        if (count == 3) r.ports = 1;
-        else if (count == 9) r.ports = 2;
-        else lineFault(number, "the ports are not known: a line of 3 values is one port, of 9 two ports");
+        if (count == 3)
+            r.ports = 1;
+        else if (count == 9)
+            r.ports = 2;
+        else
+            lineFault(number, "the ports are not known: a line of 3 values is one port, of 9 two ports");
     }
     const int perRecord = 1 + 2 * r.ports * r.ports;
     for (;;) {
         p = skipBlanks(p, end);
         if (p >= end || *p == '!') return;
         const char* const start = p;
-        p = takeValue(r, [&](auto& value) { return scanNumber(start, end, value); });
+        p = takeValue(
+            r, [&](auto& value) __attribute__((always_inline)) { return scanNumber(start, end, value); });
         if (p == nullptr || (p < end && *p != ' ' && *p != '\t' && *p != '!')) {
             // Not a plain number: read whole, as "inf" is, or refused.
             p = start;
@@ -236,7 +251,8 @@ void readTouchstone(std::string_view text, int portsByName, ResponseData& data) 
     while (!r.ended && nextLine(lines, line)) {
         // A line of data, as nearly every line is: read as it stands, a
         // comment after it included.
-        if (!line.empty() && !r.inInformation && ((line.front() >= '0' && line.front() <= '9') || line.front() == '-')) {
+        if (!line.empty() && !r.inInformation &&
+            ((line.front() >= '0' && line.front() <= '9') || line.front() == '-')) {
             takeDataLine(r, points, line, lines.number);
             continue;
         }
@@ -257,8 +273,8 @@ void readTouchstone(std::string_view text, int portsByName, ResponseData& data) 
     }
     if (r.have != 0) {
         lineFault(lines.number, "the record begun on line " + std::to_string(r.recordLine) + " ends after " +
-                                    std::to_string(r.have) + " of its " +
-                                    std::to_string(1 + 2 * r.ports * r.ports) + " values");
+                                    std::to_string(r.have) + " of its " + std::to_string(1 + 2 * r.ports * r.ports) +
+                                    " values");
     }
     finishPoints(points);
 }

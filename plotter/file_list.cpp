@@ -52,7 +52,8 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
         const bool several = list.size() > 1;
         if (several) {
             const NamedDataFile& file = list[shown].file;
-            display.showFile(ShownFile{file.path.c_str(), list[shown].typed, shown, list.size(), file.stepText.c_str()});
+            display.showFile(
+                ShownFile{file.path.c_str(), list[shown].typed, shown, list.size(), file.stepText.c_str()});
         }
         // Each run begins with records of its own, as the run of one file
         // does; those of the run before go only now, once the display has
@@ -64,8 +65,9 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
         try {
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {
-            const std::vector<PromptAnswer> dropped =
-                left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile, choices.reading) : std::vector<PromptAnswer>{};
+            const std::vector<PromptAnswer> dropped = left.way == RunLeft::Way::dropped
+                                                          ? filesDropped(left.droppedFile, choices.reading)
+                                                          : std::vector<PromptAnswer>{};
             switch (left.way) {
                 case RunLeft::Way::next:
                     // Only a report's key moves on from the last file.

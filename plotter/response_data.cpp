@@ -1,5 +1,7 @@
 #include "plotter/response_data.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -99,6 +101,16 @@ void fillAhead(ByteStream& stream, std::size_t wanted) {
 std::string wholeText(ByteStream& stream) {
     std::string text(reinterpret_cast<const char*>(stream.next), static_cast<std::size_t>(stream.end - stream.next));
     if (stream.ended) return text;
+    // Room for a regular file at once, rather than a step at a time.
+    struct stat status {};
+    if (::fstat(stream.file->descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        static_cast<std::size_t>(status.st_size) <= otherFormatBytes) {
+        try {
+            text.reserve(static_cast<std::size_t>(status.st_size) + streamBufferSize);
+        } catch (const std::bad_alloc&) {
+            fail("Out of memory");
+        }
+    }
     for (;;) {
         const std::size_t at = text.size();
         try {

@@ -58,34 +58,50 @@ TEST(Touchstone, ReadsEveryOptionFormPortCountAndLayout) {
         std::vector<Point> expected;
     };
     const Case cases[] = {
-        {"RI in Hz", 1, "! a comment\n# Hz S RI R 50\n10 0.6 -0.8\n20 -0.5 0.5\n",
+        {"RI in Hz",
+         1,
+         "! a comment\n# Hz S RI R 50\n10 0.6 -0.8\n20 -0.5 0.5\n",
          {polarPoint(10, {0.6, -0.8}), polarPoint(20, {-0.5, 0.5})}},
-        {"MA in kHz", 1, "# kHz S MA R 50\n1 0.5 -45\n2.5 0.25 -90\n",
+        {"MA in kHz",
+         1,
+         "# kHz S MA R 50\n1 0.5 -45\n2.5 0.25 -90\n",
          {magnitudePoint(1000, 0.5, -45), magnitudePoint(2500, 0.25, -90)}},
-        {"DB in MHz, R 75", 1, "# MHz S DB R 75\n2 -3.0103 -90.5\n3 -6 -180\n",
+        {"DB in MHz, R 75",
+         1,
+         "# MHz S DB R 75\n2 -3.0103 -90.5\n3 -6 -180\n",
          {{2e6f, -3.0103f, -90.5f}, {3e6f, -6, -180}}},
         {"the defaults: GHz, MA", 1, "#\n1.5 0.1 30\n2 1 0\n", {magnitudePoint(1.5e9f, 0.1, 30), {2e9f, 0, 0}}},
         {"no option line", 1, "1.5 0.1 30\n2 1 0\n", {magnitudePoint(1.5e9f, 0.1, 30), {2e9f, 0, 0}}},
-        {"lower case, any order, CR LF", 1, "# db r 50 s mhz\r\n1 -1 10\r\n2 -2 20\r\n",
+        {"lower case, any order, CR LF",
+         1,
+         "# db r 50 s mhz\r\n1 -1 10\r\n2 -2 20\r\n",
          {{1e6f, -1, 10}, {2e6f, -2, 20}}},
-        {"only the first option line counts", 1, "# Hz S DB\n1 -1 10\n# GHz S RI\n2 -2 20\n",
+        {"only the first option line counts",
+         1,
+         "# Hz S DB\n1 -1 10\n# GHz S RI\n2 -2 20\n",
          {{1, -1, 10}, {2, -2, 20}}},
-        {"a record over two lines", 1, "# Hz S DB\n10\n  -1 10 ! trailing\n20 -2\n20\n",
-         {{10, -1, 10}, {20, -2, 20}}},
-        {"two ports show S21", 2, "# Hz S DB R 50\n10 -1 10 -3 -45 -30 5 -2 90\n20 -1 10 -6 -90 -30 5 -2 90\n",
+        {"a record over two lines", 1, "# Hz S DB\n10\n  -1 10 ! trailing\n20 -2\n20\n", {{10, -1, 10}, {20, -2, 20}}},
+        {"two ports show S21",
+         2,
+         "# Hz S DB R 50\n10 -1 10 -3 -45 -30 5 -2 90\n20 -1 10 -6 -90 -30 5 -2 90\n",
          {{10, -3, -45}, {20, -6, -90}}},
-        {"two ports over two lines each", 2, "# Hz S RI\n10 0.1 0.2 0.6 -0.8\n 0 0 0.1 0.1\n20 0 0 -1 0\n 0 0 0 0\n",
+        {"two ports over two lines each",
+         2,
+         "# Hz S RI\n10 0.1 0.2 0.6 -0.8\n 0 0 0.1 0.1\n20 0 0 -1 0\n 0 0 0 0\n",
          {polarPoint(10, {0.6, -0.8}), polarPoint(20, {-1, 0})}},
-        {"two ports: the noise data after the network data", 2,
+        {"two ports: the noise data after the network data",
+         2,
          "# Hz S DB\n10 -1 10 -3 -45 -30 5 -2 90\n20 -1 10 -6 -90 -30 5 -2 90\n! noise\n10 1.5 0.5 40 0.3\n",
          {{10, -3, -45}, {20, -6, -90}}},
         {"ports from the first line of data", 0, "# Hz S DB\n10 -1 10 -3 -45 -30 5 -2 90\n", {{10, -3, -45}}},
-        {"version 2, 12_21", 0,
+        {"version 2, 12_21",
+         0,
          "[Version] 2.0\n# Hz S DB R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
          "[Number of Frequencies] 1\n[Begin Information]\n10 1 2 3\n[End Information]\n[Network Data]\n"
          "10 -1 10 -30 5 -3 -45 -2 90\n[Noise Data]\n5 1 2 3 4\n[End]\n",
          {{10, -3, -45}}},
-        {"version 2, 21_12", 2,
+        {"version 2, 21_12",
+         2,
          "[Version] 2.0\n# Hz S DB R 50\n[Number of Ports] 2\n[Two-Port Data Order] 21_12\n[Network Data]\n"
          "10 -1 10 -3 -45 -30 5 -2 90\n[End]\n",
          {{10, -3, -45}}},
@@ -122,7 +138,8 @@ TEST(Touchstone, RefusesWhatItDoesNotShowAndWhatDoesNotRead) {
         {1, "# Hz S DB\n10 0 inf\n", "line 2: the phase is not a finite number"},
         {1, "# Hz S DB\n1e39 0 0\n", "line 2: the frequency is not a finite number"},
         {1, "# GHz S DB\n1e30 0 0\n", "line 2: the frequency is not a finite number"},
-        {0, "# Hz S DB\n10 1 2 3 4\n", "line 2: the ports are not known: a line of 3 values is one port, of 9 two ports"},
+        {0, "# Hz S DB\n10 1 2 3 4\n",
+         "line 2: the ports are not known: a line of 3 values is one port, of 9 two ports"},
         {2, "[Two-Port Data Order] 21-12\n", "line 1: [Two-Port Data Order] takes 12_21 or 21_12, not '21-12'"},
         {1, "[Matrix Format] Lower\n", "line 1: only the Full [Matrix Format] is read, not 'Lower'"},
     };
@@ -165,18 +182,36 @@ TEST(SpiceText, ReadsPolarAndCartesianInEveryEncodingTracesAndSteps) {
         "Step Information: R=2k  (Run: 2/3)\n1\t(-3dB,-30\xC2\xB0)\n10\t(-4dB,-40\xC2\xB0)\n"
         "Step Information: R=3k  (Run: 3/3)\n1\t(-5dB,-50\xC2\xB0)\n10\t(-6dB,-60\xC2\xB0)\n";
     const Case cases[] = {
-        {"polar, UTF-8", "Freq.\tV(out)\n1.00000000000000e+000\t(-3.01030e+000dB,-4.50000e+001\xC2\xB0)\n"
-                         "1.00000000000000e+001\t(-2.00000e+001dB,-9.00000e+001\xC2\xB0)\n",
-         "", 0, {{1, -3.0103f, -45}, {10, -20, -90}}},
-        {"polar, Latin-1, CR LF", "Freq.\tV(out)\r\n1\t(-3dB,-45.5\xB0)\r\n100\t(-6dB,-90\xB0)\r\n", "", 0,
+        {"polar, UTF-8",
+         "Freq.\tV(out)\n1.00000000000000e+000\t(-3.01030e+000dB,-4.50000e+001\xC2\xB0)\n"
+         "1.00000000000000e+001\t(-2.00000e+001dB,-9.00000e+001\xC2\xB0)\n",
+         "",
+         0,
+         {{1, -3.0103f, -45}, {10, -20, -90}}},
+        {"polar, Latin-1, CR LF",
+         "Freq.\tV(out)\r\n1\t(-3dB,-45.5\xB0)\r\n100\t(-6dB,-90\xB0)\r\n",
+         "",
+         0,
          {{1, -3, -45.5f}, {100, -6, -90}}},
-        {"polar, UTF-16LE", utf16(u"Freq.\tV(out)\r\n1\t(-3dB,-45\u00B0)\r\n100\t(-6dB,-90\u00B0)\r\n"), "", 0,
+        {"polar, UTF-16LE",
+         utf16(u"Freq.\tV(out)\r\n1\t(-3dB,-45\u00B0)\r\n100\t(-6dB,-90\u00B0)\r\n"),
+         "",
+         0,
          {{1, -3, -45}, {100, -6, -90}}},
-        {"cartesian", "Freq.\tV(out)\n1\t0.6,-0.8\n10\t-1.5e-1,2e-1\n", "", 0,
+        {"cartesian",
+         "Freq.\tV(out)\n1\t0.6,-0.8\n10\t-1.5e-1,2e-1\n",
+         "",
+         0,
          {polarPoint(1, {0.6, -0.8}), polarPoint(10, {-0.15, 0.2})}},
-        {"the second trace, named", "Freq.\tV(out)\tI(R1)\n1\t(-3dB,-45\xC2\xB0)\t(10dB,5\xC2\xB0)\n", "I(R1)", 0,
+        {"the second trace, named",
+         "Freq.\tV(out)\tI(R1)\n1\t(-3dB,-45\xC2\xB0)\t(10dB,5\xC2\xB0)\n",
+         "I(R1)",
+         0,
          {{1, 10, 5}}},
-        {"a trace named in another case", "Freq.\tV(out)\tV(in)\n1\t(-3dB,-45\xC2\xB0)\t0.5,0\n", "v(IN)", 0,
+        {"a trace named in another case",
+         "Freq.\tV(out)\tV(in)\n1\t(-3dB,-45\xC2\xB0)\t0.5,0\n",
+         "v(IN)",
+         0,
          {polarPoint(1, {0.5, 0})}},
         {"the first step", stepped, "", 0, {{1, -1, -10}, {10, -2, -20}}},
         {"the last step", stepped, "", 2, {{1, -5, -50}, {10, -6, -60}}},
@@ -186,7 +221,8 @@ TEST(SpiceText, ReadsPolarAndCartesianInEveryEncodingTracesAndSteps) {
         readSpiceText(spiceTextOf(c.bytes), c.trace, c.step, data);
         expectPoints(data, c.expected, c.what);
     }
-    EXPECT_EQ(spiceSteps(stepped), (std::vector<std::string>{"R=1k  (Run: 1/3)", "R=2k  (Run: 2/3)", "R=3k  (Run: 3/3)"}));
+    EXPECT_EQ(spiceSteps(stepped),
+              (std::vector<std::string>{"R=1k  (Run: 1/3)", "R=2k  (Run: 2/3)", "R=3k  (Run: 3/3)"}));
     EXPECT_TRUE(spiceSteps("Freq.\tV(out)\n1\t1,0\n").empty());
 }
 
@@ -222,13 +258,16 @@ TEST(DelimitedText, ReadsEveryDelimiterHeaderCommentAndDecimalComma) {
         std::vector<Point> expected;
     };
     const Case cases[] = {
-        {"commas and a header", "frequency,amplitude_db,phase_deg\n10,0,-5\n100,-3,-45\n",
+        {"commas and a header",
+         "frequency,amplitude_db,phase_deg\n10,0,-5\n100,-3,-45\n",
          {{10, 0, -5}, {100, -3, -45}}},
         {"commas, no header, CR LF", "10, 0.5, -5\r\n1e+03, -20.25, -90\r\n", {{10, 0.5f, -5}, {1000, -20.25f, -90}}},
         {"tabs", "f\tdB\tdeg\n10\t-1\t-5\n100\t-2\t-45\n", {{10, -1, -5}, {100, -2, -45}}},
-        {"semicolons with decimal commas", "Freq;Mag;Phase\n10,5;-1,25;-5,5\n100;-3;-45\n",
+        {"semicolons with decimal commas",
+         "Freq;Mag;Phase\n10,5;-1,25;-5,5\n100;-3;-45\n",
          {{10.5f, -1.25f, -5.5f}, {100, -3, -45}}},
-        {"runs of spaces, tabs among them", "* Measurement\n  10   -1 \t -5\n100 -2 -45  \n",
+        {"runs of spaces, tabs among them",
+         "* Measurement\n  10   -1 \t -5\n100 -2 -45  \n",
          {{10, -1, -5}, {100, -2, -45}}},
         {"every comment mark", "# a\n! b\n* c\n; d\n10,1,2\n  # e\n20,3,4\n", {{10, 1, 2}, {20, 3, 4}}},
         {"two columns: no phase", "Hz,dB\n10,-1\n100,-2\n", {{10, -1, 0}, {100, -2, 0}}},
@@ -307,7 +346,10 @@ TEST(OtherFormats, ChoiceByNameAndFirstLine) {
         {DataFormat::automatic, "room.frd", "", DataFormat::delimited},
         {DataFormat::automatic, "sim.txt", "Freq.\tV(out)\n", DataFormat::spice},
         {DataFormat::automatic, "sim", utf16Start, DataFormat::spice},
-        {DataFormat::automatic, "sim", "\xEF\xBB\xBF" "Freq.\tV", DataFormat::spice},
+        {DataFormat::automatic, "sim",
+         "\xEF\xBB\xBF"
+         "Freq.\tV",
+         DataFormat::spice},
         {DataFormat::automatic, "sim.txt", "Freq. V(out)\n", DataFormat::legacy},
         {DataFormat::automatic, "x.dat", "-4\r\n10, 0, -5", DataFormat::legacy},
         {DataFormat::automatic, "x.csv.dat", "", DataFormat::legacy},
@@ -329,8 +371,9 @@ TEST(OtherFormats, LoadedAsFilesNamed) {
     testkit::writeFile(dir / "c.txt", "Freq.\tV(out)\n10\t(-1dB,10\xB0)\n20\t(-2dB,20\xB0)\n");
     testkit::writeFile(dir / "d.dat", "2\r\n10,-1,10\r\n20,-2,20\r\n");
     testkit::writeFile(dir / "e", "-1\r\n1,2,3");
-    testkit::writeFile(dir / "steps.txt", "Freq.\tV(out)\nStep Information: one\n10\t1,0\n20\t2,0\n"
-                                          "Step Information: two\n10\t(-1dB,10\xB0)\n20\t(-2dB,20\xB0)\n");
+    testkit::writeFile(dir / "steps.txt",
+                       "Freq.\tV(out)\nStep Information: one\n10\t1,0\n20\t2,0\n"
+                       "Step Information: two\n10\t(-1dB,10\xB0)\n20\t(-2dB,20\xB0)\n");
     const std::vector<Point> expected{{10, -1, 10}, {20, -2, 20}};
     for (const char* name : {"a.S1P", "b.csv", "c.txt"}) {
         ResponseData data;
@@ -353,7 +396,8 @@ TEST(OtherFormats, LoadedAsFilesNamed) {
                                         FileReading{DataFormat::legacy, AxisChoice::file, ""});
               }),
               "Input past end of file");
-    loadNamedResponseData(data, NamedDataFile{dir / "d.dat", 0}, FileReading{DataFormat::automatic, AxisChoice::logarithmic, ""});
+    loadNamedResponseData(data, NamedDataFile{dir / "d.dat", 0},
+                          FileReading{DataFormat::automatic, AxisChoice::logarithmic, ""});
     EXPECT_TRUE(data.logFrequency);
 
     const NamedDataFile steps{dir / "steps.txt", 0};

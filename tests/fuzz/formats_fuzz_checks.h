@@ -32,8 +32,7 @@ inline void requireOwnMessage(const FatalError& error) {
     const std::string& m = error.message;
     require(!m.empty() && m.size() < 400);
     const bool own = m.rfind("line ", 0) == 0 || m.find("points, more than the 16383") != std::string::npos ||
-                     m.find("-port file") != std::string::npos || m.rfind("no step ", 0) == 0 ||
-                     m == "Out of memory";
+                     m.find("-port file") != std::string::npos || m.rfind("no step ", 0) == 0 || m == "Out of memory";
     require(own);
     // Messages go on one report line: no line ends or other controls.
     for (const char c : m) require(static_cast<unsigned char>(c) >= 32 || c == '\t');
