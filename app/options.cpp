@@ -19,6 +19,9 @@ enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCod
 struct LongOption {
     option entry;
     const char* value;  // what the option takes, for its messages; nullptr: nothing
+    // Came after the others: a beginning that named another option before
+    // it came still names that one (--t is --text-dump, not --trace).
+    bool late = false;
 };
 
 constexpr LongOption longOptions[] = {
@@ -30,10 +33,10 @@ constexpr LongOption longOptions[] = {
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
-    {{"format", required_argument, nullptr, formatCode}, "auto, legacy, touchstone, spice or csv"},
-    {{"axis", required_argument, nullptr, axisCode}, "log or linear"},
-    {{"trace", required_argument, nullptr, traceCode}, "a trace's NAME"},
-    {{"dashes", required_argument, nullptr, dashesCode}, "continuous or segments"},
+    {{"format", required_argument, nullptr, formatCode}, "auto, legacy, touchstone, spice or csv", true},
+    {{"axis", required_argument, nullptr, axisCode}, "log or linear", true},
+    {{"trace", required_argument, nullptr, traceCode}, "a trace's NAME", true},
+    {{"dashes", required_argument, nullptr, dashesCode}, "continuous or segments", true},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
     {{"version", no_argument, nullptr, versionCode}, nullptr},
 };
@@ -163,6 +166,58 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
     }
 }
 
+// The beginnings of long options among `texts` that named one of the
+// options before the late ones came, written out in full, so that they
+// go on naming it. Values and what follows "--" are left as they are.
+void keepEarlierBeginnings(std::vector<std::string>& texts) {
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        std::string& text = texts[i];
+        if (text == "--") return;
+        if (text == "-o") {
+            ++i;  // its value
+            continue;
+        }
+        if (text.size() < 3 || text.compare(0, 2, "--") != 0) continue;
+        const std::size_t equals = text.find('=');
+        std::string name = text.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const LongOption* earlier = nullptr;
+        int earlierMatches = 0;
+        bool exact = false, lateMatch = false;
+        for (const LongOption& o : longOptions) {
+            const std::string_view full = o.entry.name;
+            if (full.substr(0, name.size()) != name) continue;
+            exact = exact || full == name;
+            lateMatch = lateMatch || o.late;
+            if (!o.late) {
+                earlier = &o;
+                ++earlierMatches;
+            }
+        }
+        if (!exact && lateMatch && earlierMatches == 1) {
+            name = earlier->entry.name;
+            text = "--" + name + (equals == std::string::npos ? "" : text.substr(equals));
+        }
+        // The option the argument names now, if one.
+        const LongOption* named = nullptr;
+        int matches = 0;
+        for (const LongOption& o : longOptions) {
+            const std::string_view full = o.entry.name;
+            if (full == name) {
+                named = &o;
+                matches = 1;
+                break;
+            }
+            if (full.substr(0, name.size()) == name) {
+                named = &o;
+                ++matches;
+            }
+        }
+        if (matches != 1) named = nullptr;
+        // A value given as the next argument is no option.
+        if (named != nullptr && named->entry.has_arg == required_argument && equals == std::string::npos) ++i;
+    }
+}
+
 }  // namespace
 
 std::optional<GivenOptions> readOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -171,6 +226,7 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
     texts.reserve(arguments.size() + 1);
     texts.emplace_back("bodeplot");
     texts.insert(texts.end(), arguments.begin(), arguments.end());
+    keepEarlierBeginnings(texts);
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);

@@ -191,5 +191,54 @@ TEST(OptionsTest, FiguresAndCsvInEveryForm) {
 }
 
 
+// How files are read and the phase dashed: each word, the forms, the
+// refusals; and a beginning that named an option before these came still
+// names it.
+TEST(OptionsTest, FormatAxisTraceAndDashes) {
+    std::string error;
+    std::optional<Options> o = parseOptions({"--format=touchstone", "--axis", "linear", "--trace=V(out)",
+                                             "--dashes=continuous", "-o", "x.png", "a"},
+                                            nullptr, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->reading.format, DataFormat::touchstone);
+    EXPECT_EQ(o->reading.axis, AxisChoice::linear);
+    EXPECT_EQ(o->reading.trace, "V(out)");
+    EXPECT_TRUE(o->continuousDashes);
+    o = parseOptions({"a"}, nullptr, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->reading.format, DataFormat::automatic);
+    EXPECT_EQ(o->reading.axis, AxisChoice::file);
+    EXPECT_FALSE(o->continuousDashes);
+    const std::pair<std::vector<std::string>, DataFormat> formats[] = {
+        {{"--format=auto"}, DataFormat::automatic}, {{"--format=legacy"}, DataFormat::legacy},
+        {{"--format=spice"}, DataFormat::spice},    {{"--form", "csv"}, DataFormat::delimited}};
+    for (auto [arguments, format] : formats) {
+        arguments.push_back("a");
+        o = parseOptions(arguments, nullptr, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->reading.format, format);
+    }
+    o = parseOptions({"--ax=log", "--da=segments", "a"}, nullptr, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->reading.axis, AxisChoice::logarithmic);
+    EXPECT_FALSE(o->continuousDashes);
+
+    EXPECT_FALSE(parseOptions({"--format=xml", "a"}, nullptr, error));
+    EXPECT_EQ(error, "--format takes auto, legacy, touchstone, spice or csv, not 'xml'");
+    EXPECT_FALSE(parseOptions({"--axis=db", "a"}, nullptr, error));
+    EXPECT_EQ(error, "--axis takes log or linear, not 'db'");
+    EXPECT_FALSE(parseOptions({"--dashes=dotted", "a"}, nullptr, error));
+    EXPECT_EQ(error, "--dashes takes continuous or segments, not 'dotted'");
+
+    // --t was --text-dump and --d --display before --trace and --dashes.
+    o = parseOptions({"--d=headless", "--t", "t.txt", "--keys", "--t", "a"}, nullptr, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->display, DisplayChoice::headless);
+    EXPECT_EQ(o->textDumpPath, "t.txt");
+    EXPECT_EQ(o->keys, "--t");
+    EXPECT_EQ(o->files, std::vector<std::string>{"a"});
+    EXPECT_TRUE(o->reading.trace.empty());
+}
+
 }  // namespace
 }  // namespace bodeplot
