@@ -22,25 +22,10 @@ namespace {
 
 using namespace bodeplot;
 
-// A low-pass response over six decades, one point per line.
-std::string generatedFile() {
-    std::string text = "-16383\r\n";
-    char line[96];
-    for (int k = 1; k <= 16383; ++k) {
-        const double frequency = 10.0 * std::pow(10.0, 6.0 * (k - 1) / 16382.0);
-        const double ratio = frequency / 1000.0;
-        const double amplitude = -10.0 * std::log10(1.0 + ratio * ratio);
-        const double phase = -std::atan(ratio) * 180.0 / std::numbers::pi;
-        std::snprintf(line, sizeof line, "%.7g, %.6g, %.6g\r\n", frequency, amplitude, phase);
-        text += line;
-    }
-    return text;
-}
-
-// The same response as the other formats write it: `form` gives the text
-// of one point from its frequency, dB and degrees.
+// A low-pass response over six decades, one point per line: `form` gives
+// the text of one point from its frequency, dB and degrees, after `text`.
 template <class Form>
-std::string otherFile(std::string text, Form form) {
+std::string pointsFile(std::string text, Form form) {
     char line[200];
     for (int k = 1; k <= 16383; ++k) {
         const double frequency = 10.0 * std::pow(10.0, 6.0 * (k - 1) / 16382.0);
@@ -53,6 +38,14 @@ std::string otherFile(std::string text, Form form) {
     return text;
 }
 
+// The legacy data file.
+std::string generatedFile() {
+    return pointsFile("-16383\r\n", [](char* l, std::size_t n, double f, double a, double p) {
+        std::snprintf(l, n, "%.7g, %.6g, %.6g\r\n", f, a, p);
+    });
+}
+
+// The same points as the other formats write them.
 struct OtherFiles {
     // The polar value of a point as re and im.
     static double re(double db, double degrees) {
@@ -62,19 +55,19 @@ struct OtherFiles {
         return std::pow(10.0, db / 20) * std::sin(degrees * std::numbers::pi / 180);
     }
     std::string touchstoneDb =
-        otherFile("# Hz S DB R 50\r\n", [](char* l, std::size_t n, double f, double a, double p) {
+        pointsFile("# Hz S DB R 50\r\n", [](char* l, std::size_t n, double f, double a, double p) {
             std::snprintf(l, n, "%.7g %.6g %.6g\r\n", f, a, p);
         });
     std::string touchstoneRi =
-        otherFile("! two ports\n# MHz S RI R 50\n", [](char* l, std::size_t n, double f, double a, double p) {
+        pointsFile("! two ports\n# MHz S RI R 50\n", [](char* l, std::size_t n, double f, double a, double p) {
             std::snprintf(l, n, "%.9e 0.05 0 %.9e %.9e %.9e %.9e 0.05 0\n", f / 1e6, re(a, p), im(a, p), re(a, p),
                           im(a, p));
         });
     std::string spicePolar =
-        otherFile("Freq.\tV(out)\tV(in)\n", [](char* l, std::size_t n, double f, double a, double p) {
+        pointsFile("Freq.\tV(out)\tV(in)\n", [](char* l, std::size_t n, double f, double a, double p) {
             std::snprintf(l, n, "%.14e\t(%.6edB,%.6e\xC2\xB0)\t(0.000000e+000dB,0.000000e+000\xC2\xB0)\n", f, a, p);
         });
-    std::string csv = otherFile(
+    std::string csv = pointsFile(
         "frequency,amplitude_db,phase_deg\n",
         [](char* l, std::size_t n, double f, double a, double p) { std::snprintf(l, n, "%.7g,%.6g,%.6g\n", f, a, p); });
 };

@@ -1,10 +1,12 @@
 #pragma once
 // One character of UTF-8 text: as the window and the page are handed what
 // was typed (the keyboard delivers text, the program keeps the Latin-1
-// range), and as a name is made printable or written in the figures' JSON.
+// range), and as a name is made printable or written in the figures' JSON;
+// and a character written as UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace bodeplot {
 
@@ -51,6 +53,25 @@ inline Utf8Character decodeUtf8(const unsigned char* p, const unsigned char* end
     const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
     if (code < least || surrogate || code > 0x10FFFF) return {std::nullopt, 1};
     return {code, length};
+}
+
+// A character (up to U+10FFFF) as UTF-8 at the end of `out`.
+inline void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
 }
 
 }  // namespace bodeplot

@@ -1,7 +1,9 @@
 #include "formats/text_reading.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,30 +54,77 @@ namespace {
 
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// from_chars takes no "+", and reads "inf" and "nan" too, which are kept
-// here and refused where the point is stored.
+// Whether a decimal beyond the type's range lies above it (rather than
+// below): its first significant digit stands at a power of ten of 0 or
+// more.
+bool aboveRange(std::string_view text) {
+    std::size_t at = text.find_first_not_of("+-");
+    long whole = 0, zeros = 0;
+    bool significant = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        significant = significant || text[at] != '0';
+        whole += significant ? 1 : 0;
+    }
+    if (at < text.size() && text[at] == '.') {
+        for (++at; !significant && at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            significant = text[at] != '0';
+            zeros += significant ? 0 : 1;
+        }
+    }
+    const std::size_t e = text.find_first_of("eE");
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t d = e + 1;
+        const bool negative = d < text.size() && text[d] == '-';
+        if (d < text.size() && (text[d] == '-' || text[d] == '+')) ++d;
+        for (; d < text.size() && text[d] >= '0' && text[d] <= '9' && exponent < 100000; ++d) {
+            exponent = exponent * 10 + (text[d] - '0');
+        }
+        if (negative) exponent = -exponent;
+    }
+    return (whole > 0 ? whole - 1 : -(zeros + 1)) + exponent >= 0;
+}
+
+// The library's correctly rounded reading of the whole of `text`: false
+// where it is no number. "inf" and "nan" are numbers here, refused where a
+// point is stored; a decimal beyond the range reads as infinite or 0.
 template <class Number>
-bool readWhole(std::string_view text, Number& value) {
+bool libraryNumber(std::string_view text, Number& value) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
     }
     if (text.empty()) return false;
+    bool outOfRange = false;
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the page's) has no from_chars of floating point: strtod in
+    // the C locale, which the program never leaves, on the decimal forms alone.
+    if (text.find_first_of("xX \t\n\r\f\v") != std::string_view::npos) return false;
+    const std::string copy(text);
+    char* after = nullptr;
+    errno = 0;
+    value = std::is_same_v<Number, float> ? static_cast<Number>(std::strtof(copy.c_str(), &after))
+                                         : static_cast<Number>(std::strtod(copy.c_str(), &after));
+    if (after != copy.c_str() + copy.size()) return false;
+    outOfRange = errno == ERANGE;
+#else
     const char* const end = text.data() + text.size();
     const std::from_chars_result read = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (read.ptr != end) return false;
-    if (read.ec == std::errc::result_out_of_range) {
-        // Beyond the range either way: tell the two apart by the double.
-        double wide = 0;
-        std::from_chars(text.data(), end, wide, std::chars_format::general);
+    if (read.ptr != end || (read.ec != std::errc{} && read.ec != std::errc::result_out_of_range)) return false;
+    outOfRange = read.ec == std::errc::result_out_of_range;
+#endif
+    if (outOfRange) {
         const bool negative = text.front() == '-';
-        const bool huge = std::abs(wide) >= 1 || std::isinf(wide) ||
-                          (wide == 0 && text.find_first_of("eE") == std::string_view::npos);
         const Number infinity = std::numeric_limits<Number>::infinity();
-        value = huge ? (negative ? -infinity : infinity) : (negative ? -Number{0} : Number{0});
-        return true;
+        if (aboveRange(text)) value = negative ? -infinity : infinity;
+        else if (value == 0 || !std::isfinite(value)) value = negative ? -Number{0} : Number{0};
     }
-    return read.ec == std::errc{};
+    return true;
+}
+
+template <class Number>
+bool readWhole(std::string_view text, Number& value) {
+    return libraryNumber(text, value);
 }
 
 }  // namespace
@@ -96,9 +145,11 @@ namespace {
 
 template <class Number>
 const char* scanLibrary(const char* start, const char* end, Number& value) {
+    // A number beyond the range is readNumber's to read.
     Number read = 0;
-    const std::from_chars_result r = std::from_chars(start + (*start == '+' ? 1 : 0), end, read);
-    if (r.ec != std::errc{} || r.ptr != end) return nullptr;
+    if (!libraryNumber(std::string_view(start, static_cast<std::size_t>(end - start)), read) || !std::isfinite(read)) {
+        return nullptr;
+    }
     value = read;
     return end;
 }

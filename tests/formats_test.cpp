@@ -277,6 +277,7 @@ TEST(DelimitedText, ReadsEveryDelimiterHeaderCommentAndDecimalComma) {
         {"a header delimited otherwise than the data", "Frequency (Hz), Gain (dB)\n10\t1\t2\n", {{10, 1, 2}}},
         {"frequencies out of order, kept", "100,1,2\n10,3,4\n", {{100, 1, 2}, {10, 3, 4}}},
         {"only a header", "f,dB,deg\n", {}},
+        {"below the range: 0", "10,1e-400,-1e-60\n", {{10, 0, -0.0f}}},
     };
     for (const Case& c : cases) {
         ResponseData data;
@@ -293,6 +294,7 @@ TEST(DelimitedText, RefusesWhatDoesNotReadWithItsLine) {
         {"# c\n10,abc\n", "line 2: expected at least two numbers: a frequency and an amplitude"},
         {"10,1,nan\n", "line 1: the phase is not a finite number"},
         {"10,1e39,0\n", "line 1: the amplitude is not a finite number"},
+        {"10,0,-1e400\n", "line 1: the phase is not a finite number"},
         {"10,1,2\n20;1;2\n", "line 2: expected a number in column 1, not '20;1;2'"},
     };
     for (const auto& [text, message] : cases) {
