@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "drive/host_files.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "platform/png_file.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"

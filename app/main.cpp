@@ -25,7 +25,7 @@
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
 #include "platform/kit/key_script.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "plotter/file_list.h"
 
 using namespace bodeplot;
@@ -177,11 +177,7 @@ int main(int argc, char** argv) {
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
-    for (const DataFilePath& path : *paths) {
-        // A name with control characters shows quoted at the prompt.
-        const std::string shown = printableName(path.path);
-        files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed, shown == path.path ? "" : shown});
-    }
+    for (const DataFilePath& path : *paths) files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed});
     const auto standardInput =
         std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
     if (standardInput != files.end()) {

@@ -41,7 +41,8 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/drive/byte_stream.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/directory_files.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/file_name.cpp
-  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp)
+  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp
+  ${BODEPLOT_ENGINE_ROOT}/drive/printable_name.cpp)
 target_include_directories(bodeplot_engine PUBLIC ${BODEPLOT_ENGINE_ROOT})
 target_compile_features(bodeplot_engine PUBLIC cxx_std_20)
 target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/run_end.h"
+#include "drive/printable_name.h"
 #include "numeric/extended_float.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
@@ -77,7 +78,9 @@ void waitWithKeys(int descriptor, void* context) {
         if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
         loadResponseData(run.data, *run.fileName);
     } else {
-        showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
+        // A path with control characters shows quoted, however it came: named
+        // on the command line, dropped, or found in a directory of either.
+        showAnsweredPrompt(console, filePrompt, answer->typed ? answer->file.path : printableName(answer->file.path));
         presentScreen(console);
         if (run.handsOverFile) console.display->showFile(ShownFile{answer->file.path.c_str(), answer->typed, 0, 1});
         if (answer->typed) {

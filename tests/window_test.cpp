@@ -297,6 +297,20 @@ TEST_F(WindowDisplayTest, AFileDroppedAnswersThePromptOrJoinsTheFilesAndShows) {
               std::string::npos);
 }
 
+// A dropped name with controls in it shows quoted at the prompt, as one
+// named on the command line does: no escape reaches the screen's cells.
+TEST_F(WindowDisplayTest, ADroppedNameWithControlsShowsQuoted) {
+    testkit::TempDir folder;
+    const std::string name = "a\x1b[31mb.dat";
+    testkit::writeFile(folder / name, testkit::readFile(examples + "lowpass1.dat"));
+    pushDrop(folder / name);
+    UntilKeysUsedUp run(window());
+    EXPECT_THROW(runPlotterOverFiles(run, {}), RunEnded);
+    const std::string screen = textOf(run.lastText);
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos);
+    EXPECT_NE(screen.find("? '" + folder.path + "/a'$'\\033''[31mb.dat'"), std::string::npos) << screen;
+}
+
 TEST_F(WindowDisplayTest, KeysComeInTheOrderTyped) {
     pushText("ab");
     pushKeyDown(SDLK_LEFT, KMOD_LCTRL);

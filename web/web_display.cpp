@@ -6,6 +6,7 @@
 
 #include "platform/kit/picture_name.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -127,7 +128,7 @@ void WebDisplay::showReadout(const ReadoutTable& table) {
 
 void WebDisplay::showFile(const ShownFile& file) {
     if (fileShown(readout_, file)) showPageTitle();
-    pageShown(shownFileLine(file).c_str());
+    pageShown(shownFileName(file).c_str());
 }
 
 std::string WebDisplay::plotPictureName() const {
@@ -172,15 +173,6 @@ std::string screenText(const TextScreen& text) {
         out += '\n';
     }
     return out;
-}
-
-std::string shownFileLine(const ShownFile& file) {
-    const std::string name = file.name;
-    // A typed name's parts are parted by '\' too.
-    const std::size_t separator = name.find_last_of(file.typed ? "/\\:" : "/");
-    std::string line = separator == std::string::npos || separator + 1 == name.size() ? name : name.substr(separator + 1);
-    if (file.count > 1) line += " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
-    return line;
 }
 
 }  // namespace bodeplot

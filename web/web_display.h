@@ -78,8 +78,4 @@ private:
 // one line each, the characters as Latin-1 written in UTF-8.
 std::string screenText(const TextScreen& text);
 
-// The shown file as the page names it: the last part of its name, and
-// " (K of N)" when it is one of several.
-std::string shownFileLine(const ShownFile& file);
-
 }  // namespace bodeplot

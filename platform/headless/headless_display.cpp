@@ -5,7 +5,7 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "platform/png_file.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_render.h"
