@@ -1,6 +1,6 @@
 #pragma once
-// A name (a file's, a directory's) made safe to print in a message, a title,
-// at the prompt or in a text dump: a name of printable characters stays as it is;
+// A name (a file's, a directory's) made safe to print in a message, a title
+// or a text dump: a name of printable characters stays exactly as it is;
 // one that holds a control character (C0, DEL, C1) or bytes that are no
 // UTF-8 is shown quoted as a POSIX shell with $'...' reads it back, in the
 // manner of coreutils' messages: 'a'$'\n''b', $'\033''[31m', 'x'$'\377'.
