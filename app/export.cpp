@@ -15,6 +15,7 @@
 
 #include "drive/host_files.h"
 #include "drive/printable_name.h"
+#include "platform/kit/screen_colours.h"
 #include "platform/png_file.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"
@@ -40,7 +41,8 @@ std::string exportOne(const DataFilePath& file, const std::string& target, int s
     std::vector<unsigned char> png;
     std::string reason;
     if (!encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
-                         Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
+                         rgbOf(savedPicture.foreground), savedPicture.pixelWidth * scale,
+                         savedPicture.pixelHeight * scale, reason) ||
         !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
         return "bodeplot: " + printableName(target) + ": " + reason + "\n";
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "drive/printable_name.h"
+#include "platform/kit/screen_colours.h"
 #include "platform/png_file.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_render.h"
@@ -34,12 +35,12 @@ void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsSc
         bool written;
         if (graphics != nullptr) {
             written = writeOneBitPng(screenshotPath_, graphics->bits.data(), rasterWidth, rasterHeight,
-                                     rasterRowBytes, Rgb{255, 255, 255}, error);
+                                     rasterRowBytes, rgbOf(screenWhite), error);
         } else {
             GraphicsScreen picture;
             renderTextScreen(text, picture.bits.data());
             written = writeOneBitPng(screenshotPath_, picture.bits.data(), rasterWidth, rasterHeight,
-                                     rasterRowBytes, Rgb{170, 170, 170}, error);
+                                     rasterRowBytes, rgbOf(screenGrey), error);
         }
         if (!written) outputError_ += error + "\n";
     }

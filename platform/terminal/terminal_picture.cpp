@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kit/screen_colours.h"
 #include "platform/terminal/terminal_image.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"
@@ -90,8 +91,8 @@ std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, Ch
     chafa_canvas_config_set_geometry(config, area.columns, area.rows);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
-    chafa_canvas_config_set_bg_color(config, 0x000000);
+    chafa_canvas_config_set_fg_color(config, screenWhite);
+    chafa_canvas_config_set_bg_color(config, screenBlack);
     // Two colours are all the picture has: the terminal's own foreground
     // and background, so the text carries no colour sequences at all.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
