@@ -9,6 +9,7 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/engine.cmake)
 
 add_library(bodeplot_kit STATIC
+  ${BODEPLOT_ENGINE_ROOT}/platform/kit/key_queue.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/key_script.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/pc_keyboard.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/picture_name.cpp
