@@ -12,6 +12,7 @@
 
 #include "core/run_end.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/kit/script_display.h"
 #include "platform/kit/title_readout.h"
 #include "platform/window/window_keys.h"
 #include "plotter/file_list.h"

@@ -15,19 +15,9 @@
 namespace bodeplot {
 
 HeadlessDisplay::HeadlessDisplay(KeyScript keys, std::string screenshotPath, std::string textDumpPath)
-    : keys_(std::move(keys)),
+    : ScriptDisplay(std::move(keys)),
       screenshotPath_(std::move(screenshotPath)),
       textDumpPath_(std::move(textDumpPath)) {}
-
-void HeadlessDisplay::present(const TextScreen&, const GraphicsScreen*) {}
-
-Key HeadlessDisplay::readKey(int) { return keys_.next(); }
-
-void HeadlessDisplay::waitForInput(int) {}
-void HeadlessDisplay::discardTypedKeys() { keys_.discard(); }
-void HeadlessDisplay::bell() { ++bells_; }
-void HeadlessDisplay::pause(int) {}
-bool HeadlessDisplay::redirected() const { return false; }
 
 void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) {
     if (!screenshotPath_.empty()) {
