@@ -67,6 +67,8 @@ void waitWithKeys(int descriptor, void* context) {
     }
 }
 
+bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q'); }
+
 [[noreturn]] void plot(PlotterRun& run, const PromptAnswer* answer) {
     Console& console = run.console;
     run.data.logFrequency = false;
@@ -101,7 +103,7 @@ void waitWithKeys(int descriptor, void* context) {
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
-        if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
+        if (isQuitKey(key)) break;
         if (key.kind == KeyKind::none) awaitKeyboard(console);
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
         if (run.steps.toNext && isNextFileKey(key)) throw RunLeft{RunLeft::Way::next, {}};
@@ -111,6 +113,8 @@ void waitWithKeys(int descriptor, void* context) {
 }
 
 }  // namespace
+
+bool plotTakesKey(const Key& key) { return isQuitKey(key) || isNextFileKey(key) || isPreviousFileKey(key); }
 
 void drawPlot(PlotterRun& run) {
     scaleToPlot(run.console, run.data, run.limits, run.labels);

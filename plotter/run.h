@@ -39,6 +39,12 @@ struct PlotterRun {
     AxisLabels labels;
 };
 
+// Whether the plot has a use for `key` (a front end that shares its keys
+// with others takes only these): q and Q, and the keys to the next file (n,
+// Space, PgDn) and the previous one (p, Backspace, PgUp), which the run of
+// one file ignores.
+bool plotTakesKey(const Key& key);
+
 // The whole run: the banner, the prompt for the data file's name, the plot,
 // the key loop. With `file` the prompt is answered by a file named on the
 // command line: its name is shown after the prompt as if typed, and the file
