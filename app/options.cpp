@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/desktop.h"
+#include "platform/kit/screen_fit.h"
 
 namespace bodeplot {
 
@@ -71,7 +72,7 @@ std::optional<DisplayChoice> displayNamed(std::string_view name) {
 }
 
 std::optional<int> scaleNamed(std::string_view text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + maxPictureScale) return std::nullopt;
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + largestPictureScale) return std::nullopt;
     return text[0] - '0';
 }
 
@@ -93,7 +94,7 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
                 given.scaleGiven = true;
                 return true;
             }
-            error = "--scale takes a whole number from 1 to " + std::to_string(maxPictureScale) + ", not '" + value + "'";
+            error = "--scale takes a whole number from 1 to " + std::to_string(largestPictureScale) + ", not '" + value + "'";
             return false;
         case displayCode:
             if (const std::optional<DisplayChoice> choice = displayNamed(value)) {

@@ -37,9 +37,6 @@ struct GivenOptions {
     bool scaleGiven = false;
 };
 
-// The largest --scale.
-constexpr int maxPictureScale = 8;
-
 // Reads the arguments in getopt_long's forms: a long option's value after
 // "=" or as the next argument, a long option by any unambiguous beginning
 // of its name, -oPATH or -o PATH, "--" before FILEs that start with "-".

@@ -28,10 +28,10 @@ struct TerminalAnswers {
 // What a terminal says of its size is believed only within these bounds:
 // a window of more pixels, or a cell of more pixels, is no answer at all
 // (the program then goes by the cells alone). The picture never grows
-// beyond the largest whole scale either, whatever the window's size.
+// beyond the largest whole scale either (largestPictureScale), whatever the
+// window's size.
 inline constexpr int largestTerminalPixels = 16384;
 inline constexpr int largestCellPixels = 64;
-inline constexpr int largestPictureScale = 8;
 
 // A window of `width` x `height` pixels as a terminal reports it: true when
 // both lie from 1 to largestTerminalPixels.
