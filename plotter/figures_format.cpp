@@ -199,11 +199,7 @@ std::string cutoffJson(const CutoffSide& side) { return side.at ? doubleJson(sid
 std::string floatJson(float value) { return shortest(value); }
 std::string doubleJson(double value) { return shortest(value); }
 
-std::string screenNumber(float value) {
-    std::string text = formatNumber(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
-}
+std::string screenNumber(float value) { return numberWithoutSignPlace(value); }
 
 std::string screenNumber(double value) {
     if (std::abs(value) <= std::numeric_limits<float>::max()) return screenNumber(static_cast<float>(value));
