@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/utf8.h"
+
 namespace bodeplot {
 
 namespace {
@@ -85,26 +87,23 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
                 // Single bytes: the C1 controls (8-bit CSI and SS3 among
                 // them) are no keys; Latin-1 characters are.
                 if (c >= 0xA0) passOn += static_cast<char>(c);
-            } else if (c >= 0xC2 && c <= 0xF4) {
+            } else if (const Utf8ByteRange next = utf8SecondByte(c); next.low <= next.high) {
                 held_.assign(1, static_cast<char>(c));
-                utf8Left_ = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-                // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-                utf8Low_ = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-                utf8High_ = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+                utf8Left_ = static_cast<int>(utf8SequenceLength(c)) - 1;
+                utf8Next_ = next;
                 state_ = State::utf8;
             }
             // Any other byte above 127 is no UTF-8: dropped.
             return;
         case State::utf8:
-            if (c < utf8Low_ || c > utf8High_) {
+            if (!utf8Next_.holds(c)) {
                 // A broken character: dropped, and the byte read anew.
                 drop();
                 take(c, answers, passOn);
                 return;
             }
             held_ += static_cast<char>(c);
-            utf8Low_ = 0x80;
-            utf8High_ = 0xBF;
+            utf8Next_ = Utf8ByteRange{};
             if (--utf8Left_ == 0) passHeld();
             return;
         case State::escape:

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/utf8.h"
+
 namespace bodeplot {
 
 struct TerminalAnswers {
@@ -118,7 +120,7 @@ private:
     bool csiPresent_ = false;
     // UTF-8: continuation bytes still to come, and the range of the next.
     int utf8Left_ = 0;
-    unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF;
+    Utf8ByteRange utf8Next_;
     int mouseLeft_ = 0;
 };
 
