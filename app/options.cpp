@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
+#include "app/export_targets.h"
 #include "platform/desktop.h"
 #include "platform/kit/screen_fit.h"
 
@@ -210,6 +212,10 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
             error = "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
             return std::nullopt;
         }
+        if (namesCsvFile(options.outputPath) && options.scale != 1) {
+            error = "--scale goes with pictures, not with CSV";
+            return std::nullopt;
+        }
         return options;
     }
     if (given.scaleGiven) {
@@ -229,6 +235,12 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
         error = "--keys, --screenshot and --text-dump go with --display=headless";
         return std::nullopt;
     }
+    std::optional<KeyScript> keys = parseKeyScript(options.keys, error);
+    if (!keys) {
+        error = "--keys: " + error;
+        return std::nullopt;
+    }
+    options.keyScript = std::move(*keys);
     return options;
 }
 
