@@ -95,17 +95,7 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
             }
             // Any other byte above 127 is no UTF-8: dropped.
             return;
-        case State::utf8:
-            if (!utf8Next_.holds(c)) {
-                // A broken character: dropped, and the byte read anew.
-                drop();
-                take(c, answers, passOn);
-                return;
-            }
-            held_ += static_cast<char>(c);
-            utf8Next_ = Utf8ByteRange{};
-            if (--utf8Left_ == 0) passHeld();
-            return;
+        case State::utf8: takeUtf8(c, answers, passOn); return;
         case State::escape:
             if (c == '[') {
                 held_ += '[';
@@ -139,35 +129,12 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
         case State::csi:
             if (c >= 0x40 && c <= 0x7E) {
                 endCsi(c, answers, passOn);
-                return;
-            }
-            if (c < 0x20 || c > 0x3F) {
-                if (c >= 0x20 && c <= 0x2F) {
-                    // An intermediate byte: libtermkey misreads every such
-                    // sequence. Dropped whole once it ends.
-                    if (held_.size() < longestAnswer) held_ += static_cast<char>(c);
-                    csiBad_ = true;
-                    return;
-                }
+            } else if (c >= 0x20 && c <= 0x3F) {
+                takeCsiParameter(c);
+            } else {
                 // A control, DEL or a byte above 127 breaks the sequence off.
                 drop();
                 take(c, answers, passOn);
-                return;
-            }
-            if (held_.size() >= longestAnswer) csiBad_ = true;
-            if (csiBad_) return;
-            held_ += static_cast<char>(c);
-            if (c >= '0' && c <= '9') {
-                csiPresent_ = true;
-                if (++csiDigits_ > 9) csiBad_ = true;
-            } else if (c == ';') {
-                if (++csiParameters_ >= 16) csiBad_ = true;
-                csiPresent_ = false;
-                csiDigits_ = 0;
-            } else if (c >= '<' && held_.size() == (meta_ ? 4u : 3u)) {
-                csiInitial_ = c;  // "<", "=", ">" or "?" first
-            } else {
-                csiBad_ = true;  // ":" or a private mark further on
             }
             return;
         case State::apcStart:
@@ -225,6 +192,42 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
             passOn += static_cast<char>(c < 0x20 ? 0x20 : c > 0x7F ? 0x7F : c);
             if (--mouseLeft_ == 0) state_ = State::ground;
             return;
+    }
+}
+
+void AnswerScanner::takeUtf8(unsigned char c, TerminalAnswers& answers, std::string& passOn) {
+    if (!utf8Next_.holds(c)) {
+        // A broken character: dropped, and the byte read anew.
+        drop();
+        take(c, answers, passOn);
+        return;
+    }
+    held_ += static_cast<char>(c);
+    utf8Next_ = Utf8ByteRange{};
+    if (--utf8Left_ == 0) {
+        passOn += held_;
+        drop();
+    }
+}
+
+void AnswerScanner::takeCsiParameter(unsigned char c) {
+    if (held_.size() >= longestAnswer) csiBad_ = true;
+    if (csiBad_) return;
+    held_ += static_cast<char>(c);
+    if (c >= '0' && c <= '9') {
+        csiPresent_ = true;
+        if (++csiDigits_ > 9) csiBad_ = true;
+    } else if (c == ';') {
+        if (++csiParameters_ >= 16) csiBad_ = true;
+        csiPresent_ = false;
+        csiDigits_ = 0;
+    } else if (c >= '<' && held_.size() == (meta_ ? 4u : 3u)) {
+        csiInitial_ = c;  // "<", "=", ">" or "?" first
+    } else {
+        // ":", a private mark further on, or an intermediate byte (0x20 to
+        // 0x2F): libtermkey misreads every such sequence. Dropped whole
+        // once it ends.
+        csiBad_ = true;
     }
 }
 

@@ -103,6 +103,10 @@ private:
     enum class State { ground, utf8, escape, csi, ss3, apcStart, apc, apcEscape, string, stringEscape, mouseBytes };
 
     void take(unsigned char c, TerminalAnswers& answers, std::string& passOn);
+    // A byte of a UTF-8 character after its first, and a byte of a CSI
+    // sequence before its final byte (0x20 to 0x3F).
+    void takeUtf8(unsigned char c, TerminalAnswers& answers, std::string& passOn);
+    void takeCsiParameter(unsigned char c);
     void endCsi(unsigned char final, TerminalAnswers& answers, std::string& passOn);
     void endString(TerminalAnswers& answers);
     void drop();
