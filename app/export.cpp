@@ -120,12 +120,6 @@ unsigned processorCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
-    std::vector<DataFilePath> named;
-    for (const std::string& file : files) named.push_back({file, false});
-    return exportPictures(named, targets, scale);
-}
-
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale) {
     return exportFiles(files, targets, [scale](const DataFilePath& file, const std::string& target, mode_t mode) {
         return exportOne(file, target, scale, mode);
