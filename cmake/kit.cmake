@@ -1,8 +1,9 @@
 # The kit: what every front end shares beyond the engine, once (the PC
-# keyboard, painting and fitting the screen into pixels, key scripts, the
-# title and readout, the shown file's name and its picture's). It takes the
-# engine alone, so that the page builds it too (include() this file after
-# cmake/engine.cmake).
+# keyboard and the queue of keys and drops, the screen's colours, painting
+# and fitting the screen into pixels, key scripts and the display they
+# play on, the title and readout, the shown file's name and its picture's).
+# It takes the engine alone, so that the page builds it too (include() this
+# file after cmake/engine.cmake).
 #
 # What it sets: the target bodeplot_kit (a static library).
 include_guard(GLOBAL)

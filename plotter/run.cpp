@@ -45,8 +45,6 @@ bool isPreviousFileKey(const Key& key) {
            (key.kind == KeyKind::extended && key.code == scan::pageUp);
 }
 
-// The run from the banner to the end: the prompt answered by the user, or
-// by `answer` as if typed; the plot; the key loop.
 // How often the keys are looked at while a pipe has nothing to read.
 constexpr int keyLookMs = 100;
 
@@ -69,6 +67,8 @@ void waitWithKeys(int descriptor, void* context) {
 
 bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q'); }
 
+// The run from the banner to the end: the prompt answered by the user, or
+// by `answer` as if typed; the plot; the key loop.
 [[noreturn]] void plot(PlotterRun& run, const PromptAnswer* answer) {
     Console& console = run.console;
     run.data.logFrequency = false;

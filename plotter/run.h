@@ -1,5 +1,7 @@
 #pragma once
-// The whole run of the program, from the banner to the end.
+// The run of one file, from the banner to the end: the prompt, answered by
+// the user or by a file named, the plot and its keys. The runs of several
+// files one after the other are plotter/file_list.h's.
 #include <optional>
 #include <string>
 
