@@ -1,5 +1,6 @@
 # Entry points: `make run` builds and starts the viewer, `make test` builds
-# and runs every test (a normal build, one with sanitizers, close to two minutes of fuzzing).
+# and runs every test (a normal build, one with sanitizers, close to two
+# minutes of fuzzing).
 # `make web` builds the web page into $(WEB_BUILD) (index.html with its
 # files, and bodeplot.html, the page in one file).
 # `make install` installs under PREFIX (staged under DESTDIR when given),
