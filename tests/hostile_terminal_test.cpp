@@ -265,7 +265,8 @@ TEST(HostileTerminalTest, AnInjectedNameNeverReachesTheTitleRaw) {
     ASSERT_NE(end, std::string::npos);
     const std::string text = run.output.substr(title + 4, end - title - 4);
     for (const char c : text) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) << int(c);
-    EXPECT_EQ(text, "'bodeplot - '$'\\a\\033''[31mINJ'$'\\033'']52;c;SElKQUNL'$'\\a\\033''\\'$'\\r\\n''z.dat (1 of 2)'");
+    // Only the name is quoted, never the whole title.
+    EXPECT_EQ(text, "bodeplot - $'\\a\\033''[31mINJ'$'\\033'']52;c;SElKQUNL'$'\\a\\033''\\'$'\\r\\n''z.dat' (1 of 2)");
 }
 
 // A directory holding a FIFO: its turn comes, it is reported as a typed

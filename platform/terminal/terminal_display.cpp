@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/kit/screen_picture.h"
+#include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
@@ -181,6 +182,16 @@ private:
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
+    // A terminal that cannot place its cursor would print every escape
+    // sequence as text: it is sent none, and told what shows the plot
+    // without one.
+    const char* term = std::getenv("TERM");
+    if (outputTty_ && !addressesCursor(term)) {
+        whyNot = std::string("the terminal (TERM=") + term +
+                 ") cannot move its cursor; -o PATH writes the plot as a picture, --info prints its figures, --csv its "
+                 "points";
+        return false;
+    }
     utf8_ = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     PictureMode mode = PictureMode::symbols;
     if (outputTty_) {

@@ -126,7 +126,13 @@ std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
     readout.rowText.clear();
     readout.shown.title.clear();
     readout.reporting = false;
-    return startReporting(readout);
+    // The file's name heads the title again at once.
+    std::string out;
+    if (!readout.shown.fileName.empty()) {
+        readout.shown.title = readout.shown.name;
+        out = titleSequence(readout.shown.title);
+    }
+    return out + startReporting(readout);
 }
 
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table) {
