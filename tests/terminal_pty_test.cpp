@@ -494,6 +494,47 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
     }
 }
 
+// Narrow windows, where an image would shrink the cells until a slashed
+// zero reads as an eight (or one glyph as another): the plot comes in
+// symbols, its numbers printed as text, every zero a zero. One a little
+// wider takes the image, its zeros and eights apart.
+TEST_F(TerminalPtyTest, NoZeroReadsAsAnEightInANarrowWindow) {
+    testkit::writeFile(dir / "example.dat", [] {
+        std::ifstream file(std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat", std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }());
+    constexpr Answers sixel = Answers::sixelTerminal, kitty = Answers::kitty;
+    const FakeTerminal narrow[] = {
+        // xterm -ti vt340's 6 x 13 cells, kitty's 9 x 18.
+        {sixel, 54, 24, 6, 13, true, 0, 0, ""}, {sixel, 56, 24, 6, 13, true, 0, 0, ""},
+        {sixel, 60, 24, 6, 13, true, 0, 0, ""}, {sixel, 64, 24, 6, 13, true, 0, 0, ""},
+        {sixel, 80, 24, 6, 13, true, 0, 0, ""}, {kitty, 42, 22, 9, 18, true, 0, 0, ""},
+    };
+    for (const FakeTerminal& t : narrow) {
+        SCOPED_TRACE((t.answers == sixel ? "sixel " : "kitty ") + describe(t));
+        const Session session = runInFakeTerminal(t, dir);
+        expectTheExampleRan(session);
+        const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        EXPECT_EQ(after.find("\x1bP"), std::string_view::npos) << "no sixel";
+        EXPECT_EQ(after.find("\x1b_Ga=T"), std::string_view::npos) << "no kitty image";
+        for (const char* number : {"100000", "-180", "-53.979", "-.036834"}) {
+            EXPECT_NE(after.find(number), std::string_view::npos) << number << " as text";
+        }
+    }
+    // From 480 pixels inside the black cells, the image.
+    const FakeTerminal wide{sixel, 82, 24, 6, 13, true, 0, 0, ""};
+    const Session session = runInFakeTerminal(wide, dir);
+    const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+    const std::size_t begin = after.find("\x1bP");
+    ASSERT_NE(begin, std::string_view::npos);
+    const DecodedPicture picture = testkit::decodeSixel(after.substr(begin, after.find("\x1b\\", begin) + 2 - begin));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture.width, 480);
+    expectShownScreen(picture, cursorBefore(after, begin), wide, headlessScreen(dir), 6);
+}
+
 // The headless screen at the prompt, the cursor's bar (its cell's two
 // bottom pixel rows, after the prompt: row 18, column 41) lit.
 std::vector<bool> headlessPrompt(const TempDir& dir) {
