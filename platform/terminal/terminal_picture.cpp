@@ -146,13 +146,12 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
     });
 }
 
-std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout,
-                                            const char* characters) const {
-    if (layout.area.columns < 1 || layout.area.rows < 1) return {};
-    const ShownText text = shownText(bits, characters);
-    // The glyphs out of the picture: their cells are printed as text, and
-    // at a larger scale what is left of the cells shows what lies around.
-    // A text left out for want of room leaves no blot either.
+namespace {
+
+// The raster with the glyphs of `text` taken out: their cells are printed
+// as text, and at a larger scale what is left of the cells shows what lies
+// around. A text left out for want of room leaves no blot either.
+std::vector<std::uint8_t> withoutGlyphs(const std::uint8_t* bits, const ShownText& text) {
     std::vector<std::uint8_t> raster(bits, bits + rasterRowBytes * rasterHeight);
     for (int row = 0; row < screenRows; ++row) {
         for (int column = 0; column < screenColumns; ++column) {
@@ -165,54 +164,67 @@ std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const Symb
             }
         }
     }
+    return raster;
+}
+
+// The raster as the pixels chafa picks the symbols of `layout` from, 8 x 8
+// a cell: fitted as convert() scales, so that thin lines stay, or at the
+// layout's whole scale.
+OneBitImage symbolPixels(const std::uint8_t* raster, const SymbolLayout& layout) {
     const int k = layout.scale;
     const int width = layout.area.columns * symbolCellPixels;
     const int height = layout.area.rows * symbolCellPixels;
-    OneBitImage pixels;
     if (k < 1) {
-        // Fitted: as convert() scales, so that thin lines stay.
-        pixels = thickened(scaledImage(raster.data(), ImageLayout{0, 0, width, height, 0, 0, width, height}),
-                           width < 2 * rasterWidth, height < 2 * rasterHeight);
-    } else {
-        pixels = OneBitImage{width, height, (width + 7) / 8, {}};
-        pixels.bits.assign(static_cast<std::size_t>(pixels.rowBytes * height), 0);
-        for (int y = 0; y < height; ++y) {
-            const auto [first, second] = rasterRowsOf(y, layout);
-            for (int x = 0; x < width; ++x) {
-                if (rasterPixel(raster.data(), x / k, first) || rasterPixel(raster.data(), x / k, second)) {
-                    pixels.set(x, y);
-                }
-            }
-        }
-        pixels = thickened(pixels, k < 3, k < 3);
+        return thickened(scaledImage(raster, ImageLayout{0, 0, width, height, 0, 0, width, height}),
+                         width < 2 * rasterWidth, height < 2 * rasterHeight);
     }
+    OneBitImage pixels{width, height, (width + 7) / 8, {}};
+    pixels.bits.assign(static_cast<std::size_t>(pixels.rowBytes * height), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto [first, second] = rasterRowsOf(y, layout);
+        for (int x = 0; x < width; ++x) {
+            if (rasterPixel(raster, x / k, first) || rasterPixel(raster, x / k, second)) pixels.set(x, y);
+        }
+    }
+    return thickened(pixels, k < 3, k < 3);
+}
+
+// The texts over chafa's symbols. First, an ASCII symbol against a text's
+// end that would read as part of it (a letter, a sign, a point) gives way
+// to a blank; a blank in a caption downwards shows what lies there.
+void placeTexts(ChafaCanvas* canvas, const std::vector<PlacedText>& placed, PictureArea area) {
+    for (const PlacedText& p : placed) {
+        const int n = static_cast<int>(p.text.size());
+        const int dx = p.down ? 0 : 1, dy = p.down ? 1 : 0;
+        for (const auto& [x, y] : {std::pair{p.column - dx, p.row - dy}, std::pair{p.column + n * dx, p.row + n * dy}}) {
+            if (x < 0 || y < 0 || x >= area.columns || y >= area.rows) continue;
+            const gunichar beside = chafa_canvas_get_char_at(canvas, x, y);
+            if (beside < 128 && (std::isalnum(static_cast<int>(beside)) != 0 ||
+                                 std::strchr("+-.,", static_cast<int>(beside)) != nullptr)) {
+                chafa_canvas_set_char_at(canvas, x, y, ' ');
+            }
+        }
+    }
+    for (const PlacedText& p : placed) {
+        for (std::size_t i = 0; i < p.text.size(); ++i) {
+            if (p.down && p.text[i] == ' ') continue;
+            const int at = static_cast<int>(i);
+            chafa_canvas_set_char_at(canvas, p.down ? p.column : p.column + at, p.down ? p.row + at : p.row,
+                                     static_cast<gunichar>(static_cast<unsigned char>(p.text[i])));
+        }
+    }
+}
+
+}  // namespace
+
+std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const SymbolLayout& layout,
+                                            const char* characters) const {
+    if (layout.area.columns < 1 || layout.area.rows < 1) return {};
+    const ShownText text = shownText(bits, characters);
+    const OneBitImage pixels = symbolPixels(withoutGlyphs(bits, text).data(), layout);
     const std::vector<PlacedText> placed = placedTexts(text, layout);
-    return symbolsOf(pixels, layout.area, utf8_, linuxConsole_, termInfo_, [&](ChafaCanvas* canvas) {
-        // First, an ASCII symbol against a text's end that would read as
-        // part of it (a letter, a sign, a point) gives way to a blank.
-        for (const PlacedText& p : placed) {
-            const int n = static_cast<int>(p.text.size());
-            const int dx = p.down ? 0 : 1, dy = p.down ? 1 : 0;
-            for (const auto& [x, y] :
-                 {std::pair{p.column - dx, p.row - dy}, std::pair{p.column + n * dx, p.row + n * dy}}) {
-                if (x < 0 || y < 0 || x >= layout.area.columns || y >= layout.area.rows) continue;
-                const gunichar beside = chafa_canvas_get_char_at(canvas, x, y);
-                if (beside < 128 && (std::isalnum(static_cast<int>(beside)) != 0 ||
-                                     std::strchr("+-.,", static_cast<int>(beside)) != nullptr)) {
-                    chafa_canvas_set_char_at(canvas, x, y, ' ');
-                }
-            }
-        }
-        for (const PlacedText& p : placed) {
-            for (std::size_t i = 0; i < p.text.size(); ++i) {
-                // A blank in a caption downwards shows what lies there.
-                if (p.down && p.text[i] == ' ') continue;
-                const int at = static_cast<int>(i);
-                chafa_canvas_set_char_at(canvas, p.down ? p.column : p.column + at, p.down ? p.row + at : p.row,
-                                         static_cast<gunichar>(static_cast<unsigned char>(p.text[i])));
-            }
-        }
-    });
+    return symbolsOf(pixels, layout.area, utf8_, linuxConsole_, termInfo_,
+                     [&](ChafaCanvas* canvas) { placeTexts(canvas, placed, layout.area); });
 }
 
 std::string TerminalPicture::image(const OneBitImage& image, std::uint32_t foreground) const {
