@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -18,14 +19,10 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
     if (file.count < 2 && !namedAlone) return "bodeplot";
-    const std::string_view path = file.name;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    std::string title = "bodeplot - " + (printable ? printableName(name) : std::string(name));
-    if (file.count < 2) return title;
-    return title + " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
+    if (!printable) return "bodeplot - " + shownFileName(file);
+    // Only the name quoted, where it must be.
+    const std::string_view part = lastNamePart(file.name, file.typed);
+    return "bodeplot - " + printableName(part.empty() ? std::string_view(file.name) : part) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
