@@ -35,8 +35,6 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-// The run from the banner to the end: the prompt answered by the user, or
-// by `answer` as if typed; the plot; the key loop.
 // How often the keys are looked at while a pipe has nothing to read.
 constexpr int keyLookMs = 100;
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "drive/printable_name.h"
 #include "platform/kit/screen_picture.h"
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_image.h"
@@ -200,7 +201,7 @@ bool TerminalDisplay::open(std::string& whyNot) {
     // without one.
     const char* term = std::getenv("TERM");
     if (outputTty_ && !addressesCursor(term)) {
-        whyNot = std::string("the terminal (TERM=") + term +
+        whyNot = "the terminal (TERM=" + printableName(term) +
                  ") cannot move its cursor; -o PATH writes the plot as a picture, --info prints its figures, --csv its "
                  "points";
         return false;
