@@ -75,7 +75,9 @@ struct PtyRun {
         }
         return !text.empty() && output.find(text) != std::string::npos;
     }
-    void type(const std::string& bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     // The status once ended, reading on meanwhile; -1 when it went on past `time`.
     int waitEnd(std::chrono::milliseconds time) {
         const auto end = std::chrono::steady_clock::now() + time;

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/terminal/terminal_picture.h"
 #include "pty_run.h"
 #include "test_files.h"
 
@@ -64,6 +65,11 @@ TEST(TerminalConditionsTest, TheLinuxConsoleGetsSymbolsItsFontHolds) {
     TempDir dir;
     const std::set<char32_t> font = consoleFontTable(dir);
     if (font.empty()) GTEST_SKIP() << "no Lat15-Fixed16 or psfgettable (kbd, console-setup-linux)";
+    for (const SymbolRange& range : linuxConsoleSymbols) {
+        for (char32_t point = range.first; point <= range.last; ++point) {
+            EXPECT_TRUE(font.count(point) == 1) << "U+" << std::hex << static_cast<unsigned>(point) << " taken";
+        }
+    }
     for (const winsize size : {winsize{25, 80, 0, 0}, winsize{50, 160, 0, 0}, winsize{20, 60, 0, 0}}) {
         PtyRun run(dir, {examplePath}, size, {"TERM=linux"});
         ASSERT_TRUE(run.read(5000ms, plotShown)) << "no plot at " << size.ws_col << "x" << size.ws_row;
@@ -73,9 +79,9 @@ TEST(TerminalConditionsTest, TheLinuxConsoleGetsSymbolsItsFontHolds) {
         const std::set<char32_t> used = codePointsBeyondAscii(run.output);
         EXPECT_FALSE(used.empty()) << "lines and blocks, not ASCII alone";
         for (const char32_t point : used) {
-            EXPECT_TRUE(font.count(point) == 1) << "U+" << std::hex << static_cast<unsigned>(point)
-                                                << " is not in the console font, at " << std::dec << size.ws_col
-                                                << "x" << size.ws_row;
+            EXPECT_TRUE(font.count(point) == 1)
+                << "U+" << std::hex << static_cast<unsigned>(point) << " is not in the console font, at " << std::dec
+                << size.ws_col << "x" << size.ws_row;
         }
     }
 }
@@ -87,8 +93,9 @@ TEST(TerminalConditionsTest, ATerminalThatCannotMoveItsCursorGetsNoEscape) {
     // A terminfo entry of its own without cursor addressing, as a printing
     // terminal's is.
     const std::string terminfo = dir / "terminfo";
-    const std::string compile = "printf 'paper|a printing terminal,\\n\\tam, cols#80, bel=^G, cr=\\\\r, ind=\\\\n,\\n' > '" +
-                                (dir / "paper.src") + "' && tic -o '" + terminfo + "' '" + (dir / "paper.src") + "'";
+    const std::string compile =
+        "printf 'paper|a printing terminal,\\n\\tam, cols#80, bel=^G, cr=\\\\r, ind=\\\\n,\\n' > '" +
+        (dir / "paper.src") + "' && tic -o '" + terminfo + "' '" + (dir / "paper.src") + "'";
     ASSERT_EQ(std::system(compile.c_str()), 0);
     for (const std::string term : {"TERM=dumb", "TERM=paper"}) {
         PtyRun run(dir, {examplePath}, winsize{25, 80, 0, 0}, {term, "TERMINFO=" + terminfo});

@@ -33,8 +33,8 @@ std::map<std::pair<int, char>, std::vector<bool>> shownGlyphs(int width) {
             const Glyph& glyph = glyphFor(static_cast<unsigned char>(everyGlyph[batch + row]));
             for (int y = 0; y < 8; ++y) {
                 for (int column = 0; column < 80; ++column) {
-                    raster[(row * 8 + static_cast<std::size_t>(y)) * rasterRowBytes + static_cast<std::size_t>(column)] =
-                        glyph[static_cast<std::size_t>(y)];
+                    raster[(row * 8 + static_cast<std::size_t>(y)) * rasterRowBytes +
+                           static_cast<std::size_t>(column)] = glyph[static_cast<std::size_t>(y)];
                 }
             }
         }
@@ -44,7 +44,8 @@ std::map<std::pair<int, char>, std::vector<bool>> shownGlyphs(int width) {
                 const int first = column * width / 80, end = (column + 1) * width / 80;
                 std::vector<bool> pixels;
                 for (int y = 0; y < 8; ++y) {
-                    for (int x = first; x < end; ++x) pixels.push_back(picture.at(x, (static_cast<int>(row) * 8 + y) * 2));
+                    for (int x = first; x < end; ++x)
+                        pixels.push_back(picture.at(x, (static_cast<int>(row) * 8 + y) * 2));
                 }
                 shown.emplace(std::pair{end - first, everyGlyph[batch + row]}, pixels);
             }
@@ -79,7 +80,7 @@ TEST(TerminalLegibilityTest, TheSmallestPictureKeepsEveryPairOfGlyphsApart) {
         int smallest;
     };
     const Case cases[] = {
-        {everyGlyph, 480},     // the text screen, where anything may be typed
+        {everyGlyph, 480},      // the text screen, where anything may be typed
         {"-.0123456789", 480},  // the plot's numbers
     };
     for (const Case& c : cases) {
@@ -89,7 +90,9 @@ TEST(TerminalLegibilityTest, TheSmallestPictureKeepsEveryPairOfGlyphsApart) {
         EXPECT_TRUE(sameLooking(smallest, c.glyphs).empty()) << c.glyphs << ": " << sameLooking(smallest, c.glyphs)[0];
         const std::vector<std::string> merged = sameLooking(smallest - 1, c.glyphs);
         EXPECT_FALSE(merged.empty()) << c.glyphs;
-        if (!merged.empty()) std::printf("%s: apart from %d px; at %d, %s\n", c.glyphs.c_str(), smallest, smallest - 1, merged[0].c_str());
+        if (!merged.empty())
+            std::printf("%s: apart from %d px; at %d, %s\n", c.glyphs.c_str(), smallest, smallest - 1,
+                        merged[0].c_str());
     }
     // Whole cells and more: nothing merges; below 4 pixels a cell, never.
     EXPECT_TRUE(glyphsStayApart(everyGlyph, 640, 200));
