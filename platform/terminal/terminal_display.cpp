@@ -84,9 +84,6 @@ constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?7l\x1b[0;37;40m\x1b
 constexpr std::string_view keypadTransmit = "\x1b[?1h\x1b=";
 constexpr std::string_view textColours = "\x1b[0;37;40m";
 constexpr std::string_view pictureColours = "\x1b[0;97;40m";
-// The screen's own black, whatever the palette's black is (a dark grey in
-// some themes): around an image, so that the image shows on its black.
-constexpr std::string_view screenBlack = "\x1b[48;2;0;0;0m";
 constexpr std::string_view clearAll = "\x1b[2J";
 constexpr std::string_view hideCursor = "\x1b[?25l";
 // Removes every kitty image placed on the screen.
@@ -493,7 +490,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
     out += pictureColours;
-    if (images) out += screenBlack;
+    if (images) out += screenBlackBackground;
     out += clearAll;
     if (images) {
         if (!converted.empty()) {

@@ -34,6 +34,8 @@ struct PicturePlace {
     int screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
     int readoutRow = 0;
     int terminalColumns = 0;
+    // An image, on the screen's own black: the readout row is painted so too.
+    bool screenBlack = false;
     // Symbols on 22 to 24 rows: the screen's text rows (from 1) that share
     // a terminal row with the next (SymbolLayout); 0 for none.
     std::array<int, maximumMergedRows> mergedRows{};
