@@ -22,8 +22,6 @@ namespace bodeplot {
 // Each file is read and drawn as `choices` say.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
                    const PlotChoices& choices = {});
-// Files named, none of them from a directory.
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

@@ -65,9 +65,6 @@ struct NamedDataFile {
     // link to one counts); a FIFO, a device or a socket there is refused
     // and never opened.
     bool listed = false;
-    // The name as the answered prompt shows it, where it must differ from
-    // `path` (a name with control characters, shown quoted); "" for `path`.
-    std::string shownAs = {};
     // Of a stepped simulation's export: the run shown (from 0) and what
     // its "Step Information" line says.
     std::size_t step = 0;

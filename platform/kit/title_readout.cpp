@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -16,16 +17,11 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 }  // namespace
 
-std::string fileTitle(const ShownFile& file) {
-    if (file.count < 2) return "bodeplot";
-    const std::string_view path = file.name;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    const std::string step = file.step != nullptr && file.step[0] != '\0' ? " [" + std::string(file.step) + "]" : "";
-    return "bodeplot - " + std::string(name) + step + " (" + std::to_string(file.index + 1) + " of " +
-           std::to_string(file.count) + ")";
+std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
+    if (file.count < 2 && !namedAlone) return "bodeplot";
+    if (!printable) return "bodeplot - " + shownFileName(file);
+    // Only the name quoted, where it must be.
+    return "bodeplot - " + printableName(shownPart(file)) + printableName(stepSuffix(file)) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -36,9 +32,9 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
-    if (file.count < 2) return false;
+    if (file.count < 2 && !readout.namedAlone) return false;
     readout.table.reset();
-    readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.name = fileTitle(file, readout.printable, readout.namedAlone);
     return setTitle(readout, readout.name);
 }
 
