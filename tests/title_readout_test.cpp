@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "drive/printable_name.h"
 #include "platform/kit/picture_name.h"
 #include "platform/kit/shown_name.h"
 
@@ -23,6 +24,12 @@ TEST(TitleReadoutTest, OneOfSeveralFilesIsNamedByItsLastPart) {
     EXPECT_EQ(fileTitle(ShownFile{"data/a.dat", false, 1, 5}), "bodeplot - a.dat (2 of 5)");
     EXPECT_EQ(fileTitle(ShownFile{"dir/", false, 0, 2}), "bodeplot - dir/ (1 of 2)");
     EXPECT_EQ(fileTitle(ShownFile{"a.dat", false, 0, 1}), "bodeplot");
+    // A step of a simulator's export: its text after the name, made
+    // printable where the title must be.
+    EXPECT_EQ(fileTitle(ShownFile{"sim/sweep.txt", false, 1, 3, "R=2K  (Run: 2/3)"}),
+              "bodeplot - sweep.txt [R=2K  (Run: 2/3)] (2 of 3)");
+    EXPECT_EQ(fileTitle(ShownFile{"sweep.txt", false, 0, 2, "R=\x1b]0;x"}, true),
+              "bodeplot - sweep.txt" + printableName(" [R=\x1b]0;x]") + " (1 of 2)");
     // A typed name's parts are parted by '\' and a drive's colon, as its
     // picture's name is.
     EXPECT_EQ(fileTitle(ShownFile{"C:\\DATA\\A.DAT", true, 0, 2}), "bodeplot - A.DAT (1 of 2)");
