@@ -32,6 +32,8 @@ public:
     // What went wrong writing the files at the end; empty when nothing did.
     const std::string& outputError() const { return outputError_; }
     int bellCount() const { return bells_; }
+    // The band and table of the plot last shown, for tests.
+    const PlotView& view() const { return view_; }
 
 private:
     std::vector<ScriptGesture> gestures_;
