@@ -1,7 +1,9 @@
 #include "plotter/band.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "plotter/figures_format.h"
 
@@ -28,6 +30,23 @@ ResponseData pointsInBand(const ResponseData& file, const FrequencyBand& band) {
     // At most the file's own count, which fits.
     shown.pointCount = static_cast<std::int16_t>(count);
     return shown;
+}
+
+void keepPointsInBand(ResponseData& data, const FrequencyBand& band) {
+    const auto stored = static_cast<std::size_t>(std::max(storedPoints(data), 0));
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i <= stored; ++i) {
+        if (!inBand(band, data.frequency[i])) continue;
+        ++kept;
+        if (kept == i) continue;
+        data.frequency[kept] = data.frequency[i];
+        data.amplitude[kept] = data.amplitude[i];
+        data.phase[kept] = data.phase[i];
+    }
+    for (std::vector<float>* values : {&data.frequency, &data.amplitude, &data.phase}) {
+        if (!values->empty()) values->resize(kept + 1);
+    }
+    data.pointCount = static_cast<std::int16_t>(kept);
 }
 
 std::string bandEndText(float end) { return std::isinf(end) ? std::string() : floatJson(end); }

@@ -12,6 +12,8 @@ namespace bodeplot {
 // The points of `file` in `band`, in the file's order, with its axis kind:
 // what a file holding only those points reads as.
 ResponseData pointsInBand(const ResponseData& file, const FrequencyBand& band);
+// The same in place: `data` keeps only its points in `band`.
+void keepPointsInBand(ResponseData& data, const FrequencyBand& band);
 
 // The least a band must hold to be shown: a single point draws no curve.
 constexpr int leastBandPoints = 2;

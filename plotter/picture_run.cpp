@@ -26,7 +26,7 @@ std::string reportOf(Steps steps) {
 // The file's points in `band`, in place of the whole file's.
 void takeBand(ResponseData& data, const std::optional<FrequencyBand>& band) {
     if (!band) return;
-    data = pointsInBand(data, *band);
+    keepPointsInBand(data, *band);
     if (storedPoints(data) < leastBandPoints) fail(fewerPointsMessage(*band));
 }
 
