@@ -36,24 +36,6 @@ done
 xdotool windowmove "$window" 0 0
 sleep 0.3
 
-# The pointer on the middle of a screen pixel (window_xvfb.sh).
-pointAt() {  # SCREEN_X SCREEN_Y
-  local width height scale
-  read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
-  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
-  xdotool mousemove --window "$window" $(((width - 640 * scale) / 2 + ($1 * 2 + 1) * scale / 2)) \
-    $(((height - 400 * scale) / 2 + ($2 * 4 + 2) * scale / 2))
-}
-name=
-titleIs() {  # PATTERN: waits until the window's title matches
-  for _ in $(seq 50); do
-    name=$(xdotool getwindowname "$window")
-    # shellcheck disable=SC2053
-    [[ $name == $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "the window's title is '$name', not '$1'"
-}
 # The window shows the export of FILE with the options given, pixel for
 # pixel (the export is the screen with every row twice, as the window).
 showsExport() {  # WHAT FILE [OPTION]
