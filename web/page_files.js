@@ -137,7 +137,7 @@ async function readBatch(folder, entries, list = false) {
   const files = [];
   results.forEach((result, i) => {
     if (result.status === "fulfilled") files.push({ name: entries[i].name, bytes: new Uint8Array(result.value) });
-    else report(entries[i].name + ": " + reasonOf(result.reason));
+    else report(entries[i].name + ": cannot be read (" + reasonOf(result.reason) + ")");
   });
   if (files.length === 0) return;
   const batch = { folder, files, list };
@@ -217,7 +217,8 @@ function linkedFiles() {
     } catch (e) {
       // told below
     }
-    let last = "";
+    // A malformed link is named as it is written.
+    let last = url === null ? raw.split("/").pop() : "";
     try {
       last = target ? decodeURIComponent(target.pathname.split("/").pop() || "") : "";
     } catch (e) {
@@ -227,13 +228,13 @@ function linkedFiles() {
     return {
       name: last || "linked.dat",
       read: async () => {
-        if (url === null) throw new Error("cannot be loaded: " + shown + " is not a web address (a % without two hex digits)");
-        if (!target || !/^https?:$/.test(target.protocol)) throw new Error("cannot be loaded: " + shown + " is not a web address");
+        if (url === null) throw new Error(shown + " is not a web address: a % without two hex digits after it");
+        if (!target || !/^https?:$/.test(target.protocol)) throw new Error(shown + " is not a web address");
         let response;
         try {
           response = await fetch(target, { mode: "cors", credentials: "same-origin" });
         } catch (error) {
-          throw new Error(offline() ? "cannot be loaded: the browser is offline" :
+          throw new Error(offline() ? "the browser is offline" :
             shown + " cannot be fetched: network error, or its server does not allow it (CORS)");
         }
         if (!response.ok) throw new Error(shown + ": " + response.status + " " + response.statusText);

@@ -36,10 +36,14 @@ export function addTouchKey(button, place, { key = null, press = null, after = n
     if (after) after.after(button);
     else group.appendChild(button);
   }
+  // At the prompt a touch key leaves the focus where it is (on the field,
+  // with the system's keyboard up).
+  if (place === "prompt") button.addEventListener("mousedown", (event) => event.preventDefault());
   button.addEventListener("click", (event) => {
     if (key !== null) pressKey(key, keyCodes[key] || "", 0);
     if (press) press(event);
     if (key === "Enter" || key === "Escape") typedField.clear();
+    if (key === "Backspace") typedField.dropLast();
     // A key pressed with a pointer gives the keys back to the screen; one
     // pressed from the keyboard keeps the focus where the user is.
     if (event.detail > 0 && (place !== "prompt" || key === "Enter")) focusScreen();
@@ -48,10 +52,18 @@ export function addTouchKey(button, place, { key = null, press = null, after = n
 
 // The field to type a name on: what it holds is the line typed so far
 // (typed or deleted at its end), sent to the prompt as keys.
-const typedField = { element: null, sent: "", clear() {
-  this.sent = "";
-  if (this.element) this.element.value = "";
-} };
+const typedField = {
+  element: null,
+  sent: "",
+  clear() {
+    this.sent = "";
+    if (this.element) this.element.value = "";
+  },
+  dropLast() {
+    this.sent = [...this.sent].slice(0, -1).join("");
+    if (this.element) this.element.value = this.sent;
+  },
+};
 function startTypedField(field) {
   typedField.element = field;
   field.addEventListener("input", () => {
