@@ -219,10 +219,13 @@ function linkedFiles() {
     }
     // A malformed link is named as it is written.
     let last = url === null ? raw.split("/").pop() : "";
-    try {
-      last = target ? decodeURIComponent(target.pathname.split("/").pop() || "") : "";
-    } catch (e) {
+    if (target) {
       last = target.pathname.split("/").pop() || "";
+      try {
+        last = decodeURIComponent(last);
+      } catch (e) {
+        // its name as the address has it
+      }
     }
     const shown = url === null ? raw : url;
     return {
@@ -237,6 +240,7 @@ function linkedFiles() {
           throw new Error(offline() ? "the browser is offline" :
             shown + " cannot be fetched: network error, or its server does not allow it (CORS)");
         }
+        if (response.headers.get("X-Offline") === "1") throw new Error("the browser is offline");
         if (!response.ok) throw new Error(shown + ": " + response.status + " " + response.statusText);
         return response.arrayBuffer();
       },

@@ -6,7 +6,8 @@ export function startOffline() {
   }
 }
 
-// The browser knows it has no network.
+// The browser knows it has no network (the worker tells it too, for what
+// it has not kept).
 export function offline() {
   return navigator.onLine === false;
 }

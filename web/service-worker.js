@@ -29,6 +29,9 @@ self.addEventListener("fetch", (event) => {
         }
         return response;
       })
-      .catch(() => caches.match(request, { ignoreSearch: true }).then((kept) => kept || Response.error()))
+      // What is not kept (data a link names) is answered as not there for
+      // want of a network, which the page tells as offline.
+      .catch(() => caches.match(request, { ignoreSearch: true }).then((kept) => kept ||
+        new Response("", { status: 503, statusText: "Offline", headers: { "X-Offline": "1" } })))
   );
 });

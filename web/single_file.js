@@ -59,6 +59,7 @@ let count = 0;
 const icon = "data:image/svg+xml;base64," + fs.readFileSync(path.join(dir, "icon.svg")).toString("base64");
 const single = html
   .replace(/<link rel="manifest"[^>]*>\n/, "")
+  .replace(/<p id="from-disk-note"[\s\S]*?<\/p>\n/, "")
   .replace(/<script id="from-disk">[\s\S]*?<\/script>\n/, "")
   .replace('href="icon.svg"', 'href="' + icon + '"')
   .replace(/<script( type="module")? src="([^"]+)"><\/script>/g, (tag, module, src) => {

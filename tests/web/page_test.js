@@ -374,6 +374,24 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
+  await check(browserName + ": keys reach the screen only while it has the focus and its ring; a pick gives it the focus", async () => {
+    const page = await open();
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    const ring = () => page.$eval("#screen-box", (box) => getComputedStyle(box).boxShadow !== "none");
+    assert.ok(await ring(), "the ring on opening");
+    await page.click("#about"); // plain text
+    assert.notStrictEqual(await focused(page), "screen");
+    assert.ok(!(await ring()), "no ring without the focus");
+    await page.keyboard.type("abc");
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.ok(await showsPicture(page, prompt.grey, prompt), "the run saw no key");
+    await (await page.$("#file")).uploadFile(path.join(examples, "lowpass1.dat"));
+    await until("the plot", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await focused(page), "screen");
+    assert.ok(await ring(), "the ring after a pick");
+    await page.close();
+  });
+
   await check(browserName + ": the screen as text for screen readers", async () => {
     const page = await open();
     await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
@@ -635,12 +653,26 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
       await page.reload();
       return false;
     }, 10000);
+    // The worker keeps one copy of the page, whatever the query.
+    for (const query of ["?file=data/lowpass1.dat", "?file=data/lowpass2.dat"]) {
+      await page.goto(base + "index.html" + query);
+      await until("the banner", () => page.evaluate(() => window.bodeplotTiming.banner !== null));
+    }
+    const kept = await page.evaluate(async () => (await (await caches.open("bodeplot-page")).keys()).map((request) => request.url));
+    assert.deepStrictEqual(kept.filter((url) => url.includes("?")), []);
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
     await page.reload();
     await until("the banner with no network", () => page.evaluate(() => window.bodeplotTiming && window.bodeplotTiming.banner !== null));
     await until("the prompt with no network", () => showsPicture(page, prompt.grey, prompt));
     await tryExample(page);
+    if (browserName === "chromium") {
+      // A link not kept, with the browser offline, says so.
+      await page.setOfflineMode(true);
+      await page.goto(base + "index.html?file=data/linear.dat");
+      await until("the link told", async () => /linear\.dat: cannot be read \(the browser is offline\)/.test(await text(page, "messages")))
+        .catch(async (error) => { throw new Error(error.message + ": " + (await text(page, "messages"))); });
+    }
     await page.close();
   });
 }
@@ -687,6 +719,10 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
         const [x, y] = await pointerAt(page, probes[i][0], probes[i][1]);
         await page.mouse.move(x, y);
         await until("the title " + readouts[i], async () => (await title(page)) === readouts[i]);
+        // The readout alone on the page's line, read out once the pointer rests.
+        const readout = readouts[i].replace(/^bodeplot( - )?/, "");
+        assert.strictEqual(await page.$eval("#readout", (line) => line.textContent), readout);
+        if (readout) await until("the readout read out", () => page.$eval("#said", (said, wanted) => said.textContent === wanted, readout));
       }
       assert.match(readouts[0], /^bodeplot - point \d+ of 50: f \S+  A \S+ dB  P \S+ deg$/);
       assert.strictEqual(readouts[3], "bodeplot");
@@ -756,10 +792,13 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
 
     await check("no errors on the page", async () => assert.deepStrictEqual(errors, []));
 
-    await check("the one-file page works from disk", async () => {
+    await check("the one-file page works from disk; index.html from disk says to open it", async () => {
       const single = await browser.newPage();
       await single.goto("file://" + path.resolve(pageDir, "bodeplot.html"));
       await until("the prompt screen", () => showsPicture(single, prompt.grey, prompt));
+      assert.strictEqual(await single.$("#from-disk-note"), null, "the one-file page says nothing of it");
+      await single.goto("file://" + path.resolve(pageDir, "index.html"));
+      assert.match(await single.$eval("#from-disk-note", (note) => (note.hidden ? "" : note.textContent)), /Open\s+bodeplot\.html/);
       await single.close();
     });
 
