@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/run_end.h"
+#include "plotter/band.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
@@ -69,6 +70,23 @@ EMSCRIPTEN_KEEPALIVE void pageDrop(const char* path) { pageDisplay().drop(path);
 
 EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().pointAt(x, y, onScreen != 0); }
 
+// The gestures on the plot, at screen pixels: `kind` 0 a wheel step (`a`
+// the column, `b` the steps, in above 0), 1 a pan of `a` quarters, 2 the
+// whole file, 3 a drag begun at (a, b), 4 moved to column a, 5 ended there.
+// 1 where a band was chosen: the page then wakes the run.
+EMSCRIPTEN_KEEPALIVE int pageGesture(int kind, int a, int b) {
+    WebDisplay& display = pageDisplay();
+    switch (kind) {
+        case 0: return display.zoomAt(a, b) ? 1 : 0;
+        case 1: return display.pan(a) ? 1 : 0;
+        case 2: return display.showWhole() ? 1 : 0;
+        case 3: display.beginDragAt(a, b); return 0;
+        case 4: display.moveDragTo(a); return 0;
+        case 5: return display.endDragAt(a) ? 1 : 0;
+        default: return 0;
+    }
+}
+
 // The bits of the plot that shows (640 x 200, 80 bytes a row), or null.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
     const GraphicsScreen* plot = pageDisplay().shownPlot();
@@ -85,10 +103,13 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     if (file == nullptr || file->fileName.empty()) return text.c_str();
     const auto drawing = std::make_unique<PictureRun>();
     ResponseData& data = drawing->run.asRead;
+    // The points of the band shown, where one is.
+    const std::optional<FrequencyBand> band = pageDisplay().shownBand();
     try {
         if (file->fileTyped) {
             loadResponseData(data, file->fileName);
-        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}).empty()) {
+            if (band) keepPointsInBand(data, *band);
+        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}, band).empty()) {
             return text.c_str();
         }
     } catch (const FatalError&) {
@@ -97,7 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
         return text.c_str();
     }
     text = figuresJson(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
-                       computeFigures(data, storedPoints(data)));
+                       computeFigures(data, storedPoints(data)), band);
     return text.c_str();
 }
 

@@ -76,6 +76,57 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     pagePaint(pixels_.data(), graphicsMode ? 1 : 0, bar.x, 2 * bar.y, bar.width, 2 * bar.height);
 }
 
+// The plot again, with the columns of a drag under way inverted.
+void WebDisplay::paintShown() {
+    if (!graphicsMode_) return;
+    GraphicsScreen shown = shownBits_;
+    invertDragged(view_, shown.bits.data());
+    pixels_ = paintFitted(shownText_, &shown, fitScreen(canvasWidth, canvasHeight), PixelOrder::rgbaBytes);
+    pagePaint(pixels_.data(), 1, 0, 0, 0, 0);
+}
+
+bool WebDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (!choice || !graphicsMode_) return false;
+    choices_.push_back(*choice);
+    keys_.push_back(Key{KeyKind::bandChosen, 0});
+    return true;
+}
+
+bool WebDisplay::zoomAt(int x, int steps) { return choose(zoomBand(view_, x, steps)); }
+bool WebDisplay::pan(int quarters) { return choose(panBand(view_, quarters)); }
+bool WebDisplay::showWhole() {
+    view_.dragFrom.reset();
+    return choose(wholeBand(view_));
+}
+
+void WebDisplay::beginDragAt(int x, int y) {
+    if (graphicsMode_ && beginDrag(view_, x, y)) paintShown();
+}
+
+void WebDisplay::moveDragTo(int x) {
+    if (moveDrag(view_, x)) paintShown();
+}
+
+bool WebDisplay::endDragAt(int x) {
+    if (!view_.dragFrom) return false;
+    const std::optional<BandChoice> choice = endDrag(view_, x);
+    paintShown();
+    return choose(choice);
+}
+
+std::optional<FrequencyBand> WebDisplay::shownBand() const {
+    if (!view_.band || view_.band->whole) return std::nullopt;
+    return FrequencyBand{view_.band->low, view_.band->high};
+}
+
+void WebDisplay::showBand(const ShownBand& band) {
+    // A plot drawn again for a band chosen on it: the figures follow.
+    const bool redrawn = view_.table.has_value();
+    viewBandShown(view_, band);
+    if (bandShown(readout_, band)) showPageTitle();
+    if (redrawn && graphicsMode_) pagePlotShown(1);
+}
+
 void WebDisplay::waitFor(int timeoutMs, bool forKey) {
     const int place = graphicsMode_ ? 1 : reportWaiting_ ? 2 : 0;
     if (place != place_) pagePlace(place);
@@ -102,6 +153,10 @@ Key WebDisplay::readKey(int timeoutMs) {
         droppedFile_ = std::move(drops_.front());
         drops_.pop_front();
     }
+    if (key.kind == KeyKind::bandChosen) {
+        chosen_ = choices_.front();
+        choices_.pop_front();
+    }
     return key;
 }
 
@@ -110,6 +165,7 @@ void WebDisplay::waitForInput(int timeoutMs) { waitFor(timeoutMs, true); }
 // A file put on the drive is no typed key: it stays.
 void WebDisplay::discardTypedKeys() {
     std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
+    choices_.clear();
 }
 
 void WebDisplay::bell() { pageBell(); }
@@ -127,7 +183,9 @@ void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
     if (runOver(readout_)) showPageTitle();
     // The next run may be the run of one file, which names none in the title.
     readout_.name = "bodeplot";
+    readout_.fileNamePart = "bodeplot";
     readout_.fileName.clear();
+    viewGone(view_);
     pageShown("");
     discardTypedKeys();
 }
@@ -135,11 +193,13 @@ void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
 // The pointer may be over the plot already.
 void WebDisplay::showReadout(const ReadoutTable& table) {
     tableShown(readout_, table);
+    viewTableShown(view_, table);
     if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
 void WebDisplay::showFile(const ShownFile& file) {
     reportWaiting_ = false;
+    viewGone(view_);
     if (fileShown(readout_, file)) showPageTitle();
     pageShown(shownFileLine(file).c_str());
 }
