@@ -55,6 +55,10 @@ const page = {
   paint(pixels, graphics, barX, barY, barWidth, barHeight) {
     screen.paint(pixels, graphics, [barX, barY, barWidth, barHeight]);
     if (timing.banner === null) timing.banner = performance.now();
+    if (graphics && timing.zoomAt !== null && timing.zoomAt !== undefined) {
+      timing.zoomToPaint = performance.now() - timing.zoomAt;
+      timing.zoomAt = null;
+    }
     if (graphics) pictureShown();
   },
   title(text, readout) {

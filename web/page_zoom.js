@@ -15,9 +15,17 @@ const middleColumn = 318;
 // The plot's width in screen pixels, and the pixels a wheel step takes.
 const plotWidth = 540, wheelStep = 50;
 
+// When the last band was chosen, until its plot is painted (page.js).
+const timing = (window.bodeplotTiming = window.bodeplotTiming || {});
+timing.zoomAt = null;
+timing.zoomToPaint = null;
+
 function gesture(kind, a = 0, b = 0) {
   if (!run.ready || run.place !== "plot") return;
-  if (run.program._pageGesture(kind, a, b)) wakeRun();
+  if (run.program._pageGesture(kind, a, b)) {
+    timing.zoomAt = performance.now();
+    wakeRun();
+  }
 }
 
 export function startZoom(canvas) {
