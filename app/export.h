@@ -19,8 +19,6 @@ namespace bodeplot {
 // A file found in a directory that is no regular file (a FIFO, a device)
 // is reported as "bodeplot: NAME: not a regular file" and never opened.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale);
-// Files named, none of them from a directory.
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what
