@@ -23,9 +23,6 @@ namespace bodeplot {
 // With `band` each picture is the plot of the file's points in it.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
                    const std::optional<FrequencyBand>& band = std::nullopt);
-// Files named, none of them from a directory.
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale,
-                   const std::optional<FrequencyBand>& band = std::nullopt);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

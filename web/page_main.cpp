@@ -14,12 +14,14 @@
 
 #include "core/run_end.h"
 #include "plotter/band.h"
+#include "platform/kit/screen_colours.h"
+#include "platform/kit/screen_fit.h"
+#include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
 #include "plotter/picture_run.h"
-#include "platform/kit/screen_fit.h"
-#include "platform/kit/screen_picture.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
@@ -117,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     } catch (const RunEnded&) {
         return text.c_str();
     }
-    text = figuresJson(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
+    text = figuresJson(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
                        computeFigures(data, storedPoints(data)), band);
     return text.c_str();
 }
@@ -147,7 +149,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageColours() {
 // red, green and blue, then how many picture pixels a screen pixel takes
 // across and down.
 EMSCRIPTEN_KEEPALIVE const int* pageSavedForm() {
-    static const int form[5] = {255, 255, 255, 1, 2};
+    constexpr std::uint32_t lit = savedPicture.foreground;
+    static const int form[5] = {static_cast<int>(lit >> 16 & 0xFF), static_cast<int>(lit >> 8 & 0xFF),
+                                static_cast<int>(lit & 0xFF), savedPicture.pixelWidth, savedPicture.pixelHeight};
     return form;
 }
 

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kit/picture_name.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -87,8 +89,7 @@ void WebDisplay::paintShown() {
 
 bool WebDisplay::choose(const std::optional<BandChoice>& choice) {
     if (!choice || !graphicsMode_) return false;
-    choices_.push_back(*choice);
-    keys_.push_back(Key{KeyKind::bandChosen, 0});
+    queueBand(queue_, *choice);
     return true;
 }
 
@@ -133,7 +134,7 @@ void WebDisplay::waitFor(int timeoutMs, bool forKey) {
     place_ = place;
     const double start = emscripten_get_now();
     for (;;) {
-        if (forKey && !keys_.empty()) return;
+        if (forKey && !queue_.keys.empty()) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const double elapsed = emscripten_get_now() - start;
@@ -146,27 +147,12 @@ void WebDisplay::waitFor(int timeoutMs, bool forKey) {
 
 Key WebDisplay::readKey(int timeoutMs) {
     if (timeoutMs != 0) waitFor(timeoutMs, true);
-    if (keys_.empty()) return Key{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    if (key.kind == KeyKind::fileDropped) {
-        droppedFile_ = std::move(drops_.front());
-        drops_.pop_front();
-    }
-    if (key.kind == KeyKind::bandChosen) {
-        chosen_ = choices_.front();
-        choices_.pop_front();
-    }
-    return key;
+    return takeKey(queue_);
 }
 
 void WebDisplay::waitForInput(int timeoutMs) { waitFor(timeoutMs, true); }
 
-// A file put on the drive is no typed key: it stays.
-void WebDisplay::discardTypedKeys() {
-    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
-    choices_.clear();
-}
+void WebDisplay::discardTypedKeys() { bodeplot::discardTypedKeys(queue_); }
 
 void WebDisplay::bell() { pageBell(); }
 
@@ -201,7 +187,7 @@ void WebDisplay::showFile(const ShownFile& file) {
     reportWaiting_ = false;
     viewGone(view_);
     if (fileShown(readout_, file)) showPageTitle();
-    pageShown(shownFileLine(file).c_str());
+    pageShown(shownFileName(file).c_str());
 }
 
 std::string WebDisplay::plotPictureName() const {
@@ -212,12 +198,9 @@ std::vector<std::uint32_t> WebDisplay::fittedPicture(int width, int height) cons
     return paintFitted(shownText_, graphicsMode_ ? &shownBits_ : nullptr, ScreenFit{width, height, 0}, PixelOrder::rgbaBytes);
 }
 
-void WebDisplay::type(Key key) { keys_.push_back(key); }
+void WebDisplay::type(Key key) { queue_.keys.push_back(key); }
 
-void WebDisplay::drop(std::string path) {
-    drops_.push_back(std::move(path));
-    keys_.push_back(Key{KeyKind::fileDropped, 0});
-}
+void WebDisplay::drop(std::string path) { queueDrop(queue_, std::move(path)); }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
     pointer_.reset();
@@ -249,15 +232,6 @@ std::string screenText(const TextScreen& text) {
         out += '\n';
     }
     return out;
-}
-
-std::string shownFileLine(const ShownFile& file) {
-    const std::string name = file.name;
-    // A typed name's parts are parted by '\' too.
-    const std::size_t separator = name.find_last_of(file.typed ? "/\\:" : "/");
-    std::string line = separator == std::string::npos || separator + 1 == name.size() ? name : name.substr(separator + 1);
-    if (file.count > 1) line += " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
-    return line;
 }
 
 }  // namespace bodeplot

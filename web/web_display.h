@@ -8,12 +8,12 @@
 // screen as text, for screen readers, the file shown, and the title with
 // the readout.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/key_queue.h"
 #include "platform/kit/plot_view.h"
 #include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
@@ -33,11 +33,11 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
-    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showReadout(const ReadoutTable& table) override;
     void showFile(const ShownFile& file) override;
     void showBand(const ShownBand& band) override;
-    BandChoice chosenBand() const override { return chosen_; }
+    BandChoice chosenBand() const override { return queue_.chosen; }
 
     // What the page hands in, between the run's waits.
     void type(Key key);
@@ -80,9 +80,7 @@ private:
     bool choose(const std::optional<BandChoice>& choice);
     void paintShown();
 
-    std::deque<Key> keys_;
-    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
-    std::string droppedFile_;        // of the fileDropped readKey gave last
+    KeyQueue queue_;
     bool presented_ = false;
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
@@ -91,8 +89,6 @@ private:
     std::optional<ScreenPixel> pointer_;  // none off the screen
     TitleReadout readout_;
     PlotView view_;
-    std::deque<BandChoice> choices_;  // of the bandChosen among keys_
-    BandChoice chosen_;
     bool reportWaiting_ = false;  // a report waits for the key that goes on
     int place_ = -1;              // where the page was told the run waits
 };
@@ -100,9 +96,5 @@ private:
 // The text screen as text: its 25 rows, each without its trailing blanks,
 // one line each, the characters as Latin-1 written in UTF-8.
 std::string screenText(const TextScreen& text);
-
-// The shown file as the page names it: the last part of its name, and
-// " (K of N)" when it is one of several.
-std::string shownFileLine(const ShownFile& file);
 
 }  // namespace bodeplot

@@ -24,8 +24,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
 function sizes() {
-  const page = ["index.html", "page.js", "png.js", "pako_deflate.min.js", "examples.js", "bodeplot.js", "bodeplot.wasm",
-    "service-worker.js", "manifest.webmanifest", "icon.svg"];
+  // Every file of the page but the one-file page (its modules included).
+  const page = fs.readdirSync(pageDir).filter((name) => name !== "bodeplot.html" && fs.statSync(path.join(pageDir, name)).isFile()).sort();
   let raw = 0, packed = 0;
   for (const name of page) {
     const bytes = fs.readFileSync(path.join(pageDir, name));

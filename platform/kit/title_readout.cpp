@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/shown_name.h"
 #include "plotter/band.h"
 #include "plotter/figures_format.h"
 
@@ -20,13 +21,7 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 std::string fileTitle(const ShownFile& file) {
     if (file.count < 2) return "bodeplot";
-    const std::string_view path = file.name;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    return "bodeplot - " + std::string(name) + " (" + std::to_string(file.index + 1) + " of " +
-           std::to_string(file.count) + ")";
+    return "bodeplot - " + shownFileName(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
