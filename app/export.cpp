@@ -32,10 +32,11 @@ constexpr int exportHeapKept = 64 * 1024 * 1024;
 
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
-std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode) {
+std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode,
+                      const std::optional<FrequencyBand>& band) {
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
-    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
+    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
     const PlotPicture picture = finishedPicture(drawing);
     std::vector<unsigned char> png;
@@ -120,9 +121,10 @@ unsigned processorCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale) {
-    return exportFiles(files, targets, [scale](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return exportOne(file, target, scale, mode);
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
+                   const std::optional<FrequencyBand>& band) {
+    return exportFiles(files, targets, [scale, &band](const DataFilePath& file, const std::string& target, mode_t mode) {
+        return exportOne(file, target, scale, mode, band);
     });
 }
 

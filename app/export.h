@@ -5,9 +5,11 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/frequency_band.h"
 #include "drive/directory_files.h"
 
 namespace bodeplot {
@@ -18,7 +20,9 @@ namespace bodeplot {
 // otherwise.
 // A file found in a directory that is no regular file (a FIFO, a device)
 // is reported as "bodeplot: NAME: not a regular file" and never opened.
-int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale);
+// With `band` each picture is the plot of the file's points in it.
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
+                   const std::optional<FrequencyBand>& band = std::nullopt);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

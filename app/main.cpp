@@ -39,7 +39,7 @@ int usageError(const std::string& message) {
 int runHeadless(const Options& options, const std::vector<NamedDataFile>& files) {
     HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
-        runPlotterOverFiles(display, files);
+        runPlotterOverFiles(display, files, options.band);
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -72,9 +72,9 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
     return nullptr;
 }
 
-int runOn(Display& display, const std::vector<NamedDataFile>& files) {
+int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::optional<FrequencyBand>& band) {
     try {
-        runPlotterOverFiles(display, files);
+        runPlotterOverFiles(display, files, band);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -133,7 +133,7 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
         targets = outputTargets(options.outputPath, pathsOf(files), csvOutput, error);
         if (!targets) return usageError(error);
     }
-    return writePointsCsv(files, *targets);
+    return writePointsCsv(files, *targets, options.band);
 }
 
 int exportAll(const Options& options) {
@@ -144,7 +144,7 @@ int exportAll(const Options& options) {
     std::string error;
     const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
     if (!targets) return usageError(error);
-    return exportPictures(*files, *targets, options.scale);
+    return exportPictures(*files, *targets, options.scale, options.band);
 }
 
 }  // namespace
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     if (options->info != InfoChoice::none) {
         const std::optional<std::vector<DataFilePath>> files = dataFiles(options->files);
         if (!files) return 1;
-        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text);
+        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text,
+                            options->band);
     }
     if (options->outputGiven || options->csv) return exportAll(*options);
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
@@ -193,5 +194,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display, files);
+    return runOn(*display, files, options->band);
 }
