@@ -34,15 +34,10 @@ WebDisplay& pageDisplay() {
     return display;
 }
 
-// The files the next run shows, and whether the run that shows is to end
-// for them.
+// The files the next run shows.
 std::vector<NamedDataFile>& nextFiles() {
     static std::vector<NamedDataFile> files;
     return files;
-}
-bool& listWaiting() {
-    static bool waiting = false;
-    return waiting;
 }
 
 }  // namespace
@@ -155,9 +150,8 @@ EMSCRIPTEN_KEEPALIVE void pageListFile(const char* path, int first) {
     nextFiles().push_back(NamedDataFile{path, 0, false, true});
 }
 EMSCRIPTEN_KEEPALIVE void pageStartList() {
-    if (listWaiting()) return;
-    listWaiting() = true;
-    pageDisplay().type(Key{KeyKind::endOfInput, 0});
+    // One end at a time: a second would end the run of the list too.
+    if (!pageDisplay().keyWaiting(KeyKind::endOfInput)) pageDisplay().type(Key{KeyKind::endOfInput, 0});
 }
 
 }  // extern "C"
@@ -166,7 +160,6 @@ int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            listWaiting() = false;
             runPlotterOverFiles(display, std::exchange(nextFiles(), {}));
         } catch (const RunEnded&) {
         }

@@ -788,6 +788,18 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
       await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
     });
 
+    await check("\"Try an example\" at a report, at once, starts the examples", async () => {
+      const short = path.join(work, "short.dat");
+      const report = reportScreen("short.dat");
+      await (await page.$("#file")).uploadFile(short);
+      await until("the report", () => showsPicture(page, report.grey, report));
+      await page.click("#example");
+      const first = doubledRows(decodePng(exported(path.join(examples, "wideband.dat"))));
+      await until("the first example", () => showsPicture(page, first));
+      await page.keyboard.press("q");
+      await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
+    });
+
     await check("Ctrl+C is Break", async () => {
       await page.keyboard.type("abc");
       await page.keyboard.down("Control");
