@@ -17,9 +17,11 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 }  // namespace
 
-std::string fileTitle(const ShownFile& file) {
-    if (file.count < 2) return "bodeplot";
-    return "bodeplot - " + shownFileName(file);
+std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
+    if (file.count < 2 && !namedAlone) return "bodeplot";
+    if (!printable) return "bodeplot - " + shownFileName(file);
+    // Only the name quoted, where it must be.
+    return "bodeplot - " + printableName(shownPart(file)) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -30,9 +32,9 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
-    if (file.count < 2) return false;
+    if (file.count < 2 && !readout.namedAlone) return false;
     readout.table.reset();
-    readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.name = fileTitle(file, readout.printable, readout.namedAlone);
     return setTitle(readout, readout.name);
 }
 

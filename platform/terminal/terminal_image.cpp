@@ -151,7 +151,7 @@ std::string sixelImage(const OneBitImage& image, std::uint32_t foreground) {
     // at times, not white.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
     chafa_canvas_config_set_fg_color(config, foreground);
-    chafa_canvas_config_set_bg_color(config, 0x000000);
+    chafa_canvas_config_set_bg_color(config, screenBlack);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     ChafaCanvas* canvas = chafa_canvas_new(config);
