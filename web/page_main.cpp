@@ -3,7 +3,10 @@
 // drive come to the run as files dropped on a window do: at the prompt the
 // first answers it, in a plot or at a report they join the list of files
 // after the one shown, which then pages through them as the native displays
-// do. The page calls in through the functions below while the run waits.
+// do; a list (the examples, links) ends the run and starts one of its own,
+// as files named on the command line. The page calls in through the
+// functions below while the run waits, and takes from them what the program
+// knows: the fit, the colours, the saved picture's form and the figures.
 #include <emscripten.h>
 
 #include <memory>
