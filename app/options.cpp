@@ -13,7 +13,7 @@ namespace bodeplot {
 namespace {
 
 // The value of each option that takes one is named in its messages.
-enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode };
+enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode, svgCode, pdfCode };
 
 struct LongOption {
     option entry;
@@ -29,6 +29,8 @@ constexpr LongOption longOptions[] = {
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
+    {{"svg", no_argument, nullptr, svgCode}, nullptr},
+    {{"pdf", no_argument, nullptr, pdfCode}, nullptr},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
     {{"version", no_argument, nullptr, versionCode}, nullptr},
 };
@@ -118,6 +120,8 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
             }
             return true;
         case csvCode: options.csv = true; return true;
+        case svgCode: options.svg = true; return true;
+        case pdfCode: options.pdf = true; return true;
         case screenshotCode: options.screenshotPath = value; return true;
         case textDumpCode: options.textDumpPath = value; return true;
         default: error = "unknown option"; return false;
@@ -177,6 +181,21 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
     }
     const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
                                 !options.textDumpPath.empty();
+    if (options.svg || options.pdf) {
+        const std::string name = options.svg ? "--svg" : "--pdf";
+        if (options.svg && options.pdf) {
+            error = "--svg and --pdf do not go together";
+            return std::nullopt;
+        }
+        if (options.info != InfoChoice::none || options.csv) {
+            error = std::string(options.csv ? "--csv" : "--info") + " and " + name + " do not go together";
+            return std::nullopt;
+        }
+        if (!options.outputGiven) {
+            error = name + " goes with -o";
+            return std::nullopt;
+        }
+    }
     if (options.info != InfoChoice::none || options.csv) {
         const char* const name = options.csv ? "--csv" : "--info";
         if (options.info != InfoChoice::none && options.csv) {

@@ -27,6 +27,8 @@ struct Options {
     int scale = 1;  // --scale=N with an output, 1 to 8
     InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
     bool csv = false;                    // --csv: the points as CSV
+    bool svg = false;                    // --svg, --pdf: pictures as SVG or PDF
+    bool pdf = false;
 };
 
 // The command line as read, before anything is checked of how its options

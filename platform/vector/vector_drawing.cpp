@@ -1,0 +1,256 @@
+#include "platform/vector/vector_drawing.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+namespace bodeplot {
+
+namespace {
+
+constexpr int cellPixels = 8;
+// The invisible text's font: an em the height of a cell, each character
+// half as wide, so that a text spans exactly the cells it was printed in,
+// with its baseline three quarters of the way down.
+constexpr double advancePerEm = 0.5;
+constexpr double ascentPerEm = 0.75;
+
+struct CairoDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+};
+template <class T>
+using CairoPointer = std::unique_ptr<T, CairoDeleter>;
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool legible(char c) { return c >= ' ' && c <= '~'; }
+
+// A font of glyphs that draw nothing, each a cell wide: what is shown with
+// it is text for a reader to find and copy, and no pixel. Made by cairo
+// itself, so that no system font is looked up.
+cairo_status_t invisibleFontExtents(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+    extents->ascent = ascentPerEm;
+    extents->descent = 1 - ascentPerEm;
+    extents->height = 1;
+    extents->max_x_advance = advancePerEm;
+    extents->max_y_advance = 0;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t drawNoGlyph(cairo_scaled_font_t*, unsigned long, cairo_t*, cairo_text_extents_t* extents) {
+    extents->x_advance = advancePerEm;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+double unitOf(std::uint8_t component) { return component / 255.0; }
+
+// The page: the background, then every lit rectangle in the foreground, in
+// the units of the picture's page.
+void drawPixels(cairo_t* cr, const BodeplotVectorPicture& picture) {
+    cairo_set_source_rgb(cr, unitOf(picture.background[0]), unitOf(picture.background[1]),
+                         unitOf(picture.background[2]));
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, unitOf(picture.foreground[0]), unitOf(picture.foreground[1]),
+                         unitOf(picture.foreground[2]));
+    for (const LitBox& box : litBoxes(picture.bits, picture.width, picture.height, picture.rowBytes)) {
+        cairo_rectangle(cr, box.x, box.y * picture.pixelHeight, box.width, box.height * picture.pixelHeight);
+        if (picture.format == bodeplotPdf) cairo_fill(cr);
+    }
+    cairo_fill(cr);
+}
+
+double cellHeight(const BodeplotVectorPicture& picture) { return cellPixels * picture.pixelHeight; }
+
+void showTextsInPdf(cairo_t* cr, const BodeplotVectorPicture& picture) {
+    const std::vector<CellText> texts = cellTexts(picture.characters, picture.textRows, picture.textColumns);
+    if (texts.empty()) return;
+    CairoPointer<cairo_font_face_t> face(cairo_user_font_face_create());
+    cairo_user_font_face_set_init_func(face.get(), invisibleFontExtents);
+    cairo_user_font_face_set_render_glyph_func(face.get(), drawNoGlyph);
+    cairo_set_font_face(cr, face.get());
+    cairo_set_font_size(cr, cellHeight(picture));
+    for (const CellText& text : texts) {
+        cairo_move_to(cr, text.column * cellPixels, (text.row + ascentPerEm) * cellHeight(picture));
+        cairo_show_text(cr, text.text.c_str());
+    }
+}
+
+std::string number(double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+// Sets the attribute `name` of the SVG's root element to `value`, in place
+// of what cairo wrote there.
+void setRootAttribute(std::string& svg, std::string_view name, const std::string& value) {
+    const std::size_t root = svg.find("<svg");
+    const std::size_t end = svg.find('>', root);
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = svg.find(key, root);
+    if (root == std::string::npos || at == std::string::npos || at > end) return;
+    const std::size_t start = at + key.size();
+    svg.replace(start, svg.find('"', start) - start, value);
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
+// cairo draws text in SVG as shapes, which no reader finds: the texts go in
+// as text elements of their own, transparent, each stretched over its cells.
+std::string svgTexts(const BodeplotVectorPicture& picture) {
+    const std::vector<CellText> texts = cellTexts(picture.characters, picture.textRows, picture.textColumns);
+    if (texts.empty()) return {};
+    std::string out = "<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"" + number(cellHeight(picture)) +
+                      "\">\n";
+    for (const CellText& text : texts) {
+        out += "<text x=\"" + number(text.column * cellPixels) + "\" y=\"" +
+               number((text.row + ascentPerEm) * cellHeight(picture)) + "\" textLength=\"" +
+               number(static_cast<double>(text.text.size() * cellPixels)) + "\" lengthAdjust=\"spacingAndGlyphs\">";
+        appendEscaped(out, text.text);
+        out += "</text>\n";
+    }
+    return out + "</g>\n";
+}
+
+bool finished(cairo_t* cr, cairo_surface_t* surface, std::string& whyNot) {
+    cairo_status_t status = cairo_status(cr);
+    if (status == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_finish(surface);
+        status = cairo_surface_status(surface);
+    }
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    whyNot = cairo_status_to_string(status);
+    return false;
+}
+
+bool drawPdf(const BodeplotVectorPicture& picture, std::vector<unsigned char>& bytes, std::string& whyNot) {
+    const double unit = pointsPerUnit * picture.scale;
+    CairoPointer<cairo_surface_t> surface(cairo_pdf_surface_create_for_stream(
+        appendBytes, &bytes, picture.width * unit, picture.height * picture.pixelHeight * unit));
+    // No time of making: the same plot gives the same bytes, as its PNG does.
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, nullptr);
+    CairoPointer<cairo_t> cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), unit, unit);
+    drawPixels(cr.get(), picture);
+    showTextsInPdf(cr.get(), picture);
+    return finished(cr.get(), surface.get(), whyNot);
+}
+
+bool drawSvg(const BodeplotVectorPicture& picture, std::vector<unsigned char>& bytes, std::string& whyNot) {
+    std::vector<unsigned char> drawn;
+    {
+        // In units, so that every coordinate is a whole number: the page's
+        // physical size goes into the root element's width and height.
+        CairoPointer<cairo_surface_t> surface(cairo_svg_surface_create_for_stream(
+            appendBytes, &drawn, picture.width, picture.height * picture.pixelHeight));
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
+        CairoPointer<cairo_t> cr(cairo_create(surface.get()));
+        drawPixels(cr.get(), picture);
+        if (!finished(cr.get(), surface.get(), whyNot)) return false;
+    }
+    std::string svg(drawn.begin(), drawn.end());
+    const double unit = pointsPerUnit * picture.scale;
+    setRootAttribute(svg, "width", number(picture.width * unit) + "pt");
+    setRootAttribute(svg, "height", number(picture.height * picture.pixelHeight * unit) + "pt");
+    const std::size_t end = svg.rfind("</svg>");
+    if (end == std::string::npos) {
+        whyNot = "cairo wrote no whole SVG document";
+        return false;
+    }
+    svg.insert(end, svgTexts(picture));
+    bytes.assign(svg.begin(), svg.end());
+    return true;
+}
+
+}  // namespace
+
+std::vector<LitBox> litBoxes(const std::uint8_t* bits, int width, int height, int rowBytes) {
+    std::vector<LitBox> done, open, next;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * rowBytes;
+        const auto lit = [row](int x) { return (row[x / 8] & (0x80u >> (x % 8))) != 0; };
+        std::size_t k = 0;  // the first rectangle of the row above not yet continued or closed
+        for (int x = 0; x < width;) {
+            if (x % 8 == 0 && row[x / 8] == 0) {
+                x += 8;
+                continue;
+            }
+            if (!lit(x)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < width && lit(end)) ++end;
+            while (k < open.size() && open[k].x < x) done.push_back(open[k++]);
+            if (k < open.size() && open[k].x == x && open[k].width == end - x) {
+                ++open[k].height;
+                next.push_back(open[k++]);
+            } else {
+                next.push_back({x, y, end - x, 1});
+            }
+            x = end;
+        }
+        done.insert(done.end(), open.begin() + static_cast<std::ptrdiff_t>(k), open.end());
+        open.swap(next);
+        next.clear();
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
+std::vector<CellText> cellTexts(const char* characters, int rows, int columns) {
+    std::vector<CellText> texts;
+    if (characters == nullptr) return texts;
+    for (int row = 0; row < rows; ++row) {
+        const char* line = characters + static_cast<std::ptrdiff_t>(row) * columns;
+        const auto blank = [&](int column) {
+            return column >= columns || !legible(line[column]) || line[column] == ' ';
+        };
+        for (int column = 0; column < columns;) {
+            if (blank(column)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < columns && legible(line[end]) && (line[end] != ' ' || !blank(end + 1))) ++end;
+            texts.push_back({row, column, std::string(line + column, line + end)});
+            column = end;
+        }
+    }
+    return texts;
+}
+
+bool drawVector(const BodeplotVectorPicture& picture, std::vector<unsigned char>& bytes, std::string& whyNot) {
+    bytes.clear();
+    if (picture.format == bodeplotPdf) return drawPdf(picture, bytes, whyNot);
+    if (picture.format == bodeplotSvg) return drawSvg(picture, bytes, whyNot);
+    whyNot = "no such picture format";
+    return false;
+}
+
+}  // namespace bodeplot
