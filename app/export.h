@@ -14,7 +14,7 @@ namespace bodeplot {
 
 // A PNG of `scale` screen pixels wide and twice that high a pixel; or the
 // same drawn as SVG or PDF, each lit pixel a rectangle of a page 640 x 400
-// units, its physical size `scale` times 450 x 281.25 pt.
+// units, its physical size `scale` times 400 x 250 pt (141 x 88 mm).
 enum class PictureFormat { png, svg, pdf };
 
 // Exports each file to its target; reports each failure on stderr as

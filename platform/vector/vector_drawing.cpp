@@ -61,7 +61,10 @@ cairo_status_t drawNoGlyph(cairo_scaled_font_t*, unsigned long, cairo_t*, cairo_
 double unitOf(std::uint8_t component) { return component / 255.0; }
 
 // The page: the background, then every lit rectangle in the foreground, in
-// the units of the picture's page.
+// the units of the picture's page. In a PDF each rectangle is filled on its
+// own: a reader that paints every pixel a shape touches (poppler's, as PDF's
+// own rule has it) fits a rectangle alone to the pixels it covers, where it
+// would widen the rectangles of one shape by the pixels beyond their edges.
 void drawPixels(cairo_t* cr, const BodeplotVectorPicture& picture) {
     cairo_set_source_rgb(cr, unitOf(picture.background[0]), unitOf(picture.background[1]),
                          unitOf(picture.background[2]));
@@ -85,10 +88,24 @@ void showTextsInPdf(cairo_t* cr, const BodeplotVectorPicture& picture) {
     cairo_user_font_face_set_render_glyph_func(face.get(), drawNoGlyph);
     cairo_set_font_face(cr, face.get());
     cairo_set_font_size(cr, cellHeight(picture));
+    // All at once, each character as the one glyph at its cell, each text
+    // as a whole: cairo marks such a text with what it reads as (PDF's
+    // ActualText), so that the font holds a single glyph rather than one of
+    // every character.
+    std::string characters;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
     for (const CellText& text : texts) {
-        cairo_move_to(cr, text.column * cellPixels, (text.row + ascentPerEm) * cellHeight(picture));
-        cairo_show_text(cr, text.text.c_str());
+        for (std::size_t k = 0; k < text.text.size(); ++k) {
+            glyphs.push_back({0, static_cast<double>((text.column + static_cast<int>(k)) * cellPixels),
+                              (text.row + ascentPerEm) * cellHeight(picture)});
+        }
+        characters += text.text;
+        clusters.push_back({static_cast<int>(text.text.size()), static_cast<int>(text.text.size())});
     }
+    cairo_show_text_glyphs(cr, characters.data(), static_cast<int>(characters.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t{});
 }
 
 std::string number(double value) {
@@ -190,37 +207,33 @@ bool drawSvg(const BodeplotVectorPicture& picture, std::vector<unsigned char>& b
 }  // namespace
 
 std::vector<LitBox> litBoxes(const std::uint8_t* bits, int width, int height, int rowBytes) {
-    std::vector<LitBox> done, open, next;
+    const auto lit = [&](int x, int y) { return (bits[y * rowBytes + x / 8] & (0x80u >> (x % 8))) != 0; };
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto coveredAt = [&](int x, int y) -> std::uint8_t& {
+        return covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    };
+    std::vector<LitBox> boxes;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * rowBytes;
-        const auto lit = [row](int x) { return (row[x / 8] & (0x80u >> (x % 8))) != 0; };
-        std::size_t k = 0;  // the first rectangle of the row above not yet continued or closed
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < width; ++x) {
             if (x % 8 == 0 && row[x / 8] == 0) {
-                x += 8;
+                x += 7;
                 continue;
             }
-            if (!lit(x)) {
-                ++x;
-                continue;
+            if (!lit(x, y) || coveredAt(x, y) != 0) continue;
+            int right = x + 1;
+            while (right < width && lit(right, y)) ++right;
+            int bottom = y + 1;
+            for (; bottom < height; ++bottom) {
+                int k = x;
+                while (k < right && lit(k, bottom)) ++k;
+                if (k < right) break;
             }
-            int end = x + 1;
-            while (end < width && lit(end)) ++end;
-            while (k < open.size() && open[k].x < x) done.push_back(open[k++]);
-            if (k < open.size() && open[k].x == x && open[k].width == end - x) {
-                ++open[k].height;
-                next.push_back(open[k++]);
-            } else {
-                next.push_back({x, y, end - x, 1});
-            }
-            x = end;
+            for (int v = y; v < bottom; ++v) std::fill(&coveredAt(x, v), &coveredAt(x, v) + (right - x), 1);
+            boxes.push_back({x, y, right - x, bottom - y});
         }
-        done.insert(done.end(), open.begin() + static_cast<std::ptrdiff_t>(k), open.end());
-        open.swap(next);
-        next.clear();
     }
-    done.insert(done.end(), open.begin(), open.end());
-    return done;
+    return boxes;
 }
 
 std::vector<CellText> cellTexts(const char* characters, int rows, int columns) {

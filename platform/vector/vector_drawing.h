@@ -10,12 +10,12 @@
 
 namespace bodeplot {
 
-// The default physical size of a unit of the page: 45/64 pt, so that the
-// 640 units of a picture's width are 450 pt (158.75 mm) and fit a column
-// of 16 cm. Every multiple of it is exact in cairo's fixed-point
-// coordinates and in the six decimals it writes them with, so that a
-// rectangle's edges land where they belong.
-inline constexpr double pointsPerUnit = 45.0 / 64.0;
+// The default physical size of a unit of the page: 5/8 pt, so that the 640
+// units of a picture's width are 400 pt (141 mm) and fit a column of 16 cm.
+// Every multiple of it is exact in cairo's fixed-point coordinates and in
+// the three decimals it writes a PDF's rectangles with, so that every edge
+// lands exactly on a pixel's edge at 115.2 dpi and any whole multiple of it.
+inline constexpr double pointsPerUnit = 5.0 / 8.0;
 
 // A rectangle of lit pixels, in pixels.
 struct LitBox {
@@ -23,8 +23,10 @@ struct LitBox {
 };
 
 // The lit pixels of a picture (laid out as BodeplotVectorPicture's bits) as
-// rectangles that cover each exactly once: the runs of each row, a run that
-// continues unchanged in the rows below it as one rectangle with them.
+// rectangles of lit pixels that cover every one: from the first pixel not
+// yet covered, row by row, as far right as the row is lit, and down as far
+// as every row below is lit across the same width. They may overlap; the
+// fewer rectangles, the smaller and quicker the drawing.
 std::vector<LitBox> litBoxes(const std::uint8_t* bits, int width, int height, int rowBytes);
 
 // A text of the screen at its cells: a row's printed characters from one
