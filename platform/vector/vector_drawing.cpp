@@ -194,6 +194,15 @@ bool drawSvg(const BodeplotVectorPicture& picture, std::vector<unsigned char>& b
     const double unit = pointsPerUnit * picture.scale;
     setRootAttribute(svg, "width", number(picture.width * unit) + "pt");
     setRootAttribute(svg, "height", number(picture.height * picture.pixelHeight * unit) + "pt");
+    // cairo numbers its surfaces across the process, and names the page's
+    // group by its number: named for what it is, a plot's SVG is the same
+    // bytes in a batch as alone.
+    const std::string group = "<g id=\"";
+    const std::size_t page = svg.find(group + "surface");
+    if (page != std::string::npos) {
+        const std::size_t name = page + group.size();
+        svg.replace(name, svg.find('"', name) - name, "plot");
+    }
     const std::size_t end = svg.rfind("</svg>");
     if (end == std::string::npos) {
         whyNot = "cairo wrote no whole SVG document";
