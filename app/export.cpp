@@ -14,7 +14,8 @@
 #include <thread>
 
 #include "drive/host_files.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/screen_colours.h"
 #include "platform/png_file.h"
 #include "platform/vector_module.h"
 #include "platform/whole_file.h"
@@ -43,15 +44,18 @@ struct PictureForm {
 // they cannot be made.
 bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vector<unsigned char>& bytes,
                    std::string& reason) {
-    const Rgb foreground{255, 255, 255};
+    const Rgb foreground = rgbOf(savedPicture.foreground);
     if (form.format == PictureFormat::png) {
         return encodeOneBitPng(bytes, picture.bits, picture.width, picture.height, picture.rowBytes, foreground,
-                               form.scale, 2 * form.scale, reason);
+                               savedPicture.pixelWidth * form.scale, savedPicture.pixelHeight * form.scale, reason);
     }
+    const Rgb background = rgbOf(screenBlack);
     const BodeplotVectorPicture vector{form.format == PictureFormat::svg ? bodeplotSvg : bodeplotPdf,
-                                       picture.bits, picture.width, picture.height, picture.rowBytes, 2,
+                                       picture.bits, picture.width, picture.height, picture.rowBytes,
+                                       savedPicture.pixelWidth, savedPicture.pixelHeight,
                                        picture.characters, screenRows, screenColumns,
-                                       {foreground.red, foreground.green, foreground.blue}, {0, 0, 0}, form.scale};
+                                       {foreground.red, foreground.green, foreground.blue},
+                                       {background.red, background.green, background.blue}, form.scale};
     return drawVectorPicture(form.draw, vector, bytes, reason);
 }
 

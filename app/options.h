@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/key_script.h"
+
 namespace bodeplot {
 
 enum class DisplayChoice { automatic, window, terminal, headless };
@@ -17,6 +19,7 @@ struct Options {
     bool version = false;
     bool keysGiven = false;
     std::string keys;
+    KeyScript keyScript;  // the keys, read (checkOptions)
     std::string screenshotPath;
     std::string textDumpPath;
     // The data files and directories named on the command line, in their
@@ -39,9 +42,6 @@ struct GivenOptions {
     bool scaleGiven = false;
 };
 
-// The largest --scale.
-constexpr int maxPictureScale = 8;
-
 // Reads the arguments in getopt_long's forms: a long option's value after
 // "=" or as the next argument, a long option by any unambiguous beginning
 // of its name, -oPATH or -o PATH, "--" before FILEs that start with "-".
@@ -52,7 +52,8 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
 // Checks how the options read go together and settles the display: the
 // one named by --display wins; without it, `displayFromEnvironment` (the
 // value of BODEPLOT_DISPLAY, null or empty when unset) names it, else
-// automatic. --help and --version go with anything.
+// automatic; reads the key script of --keys. --help and --version go with
+// anything.
 std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error);
 
 // readOptions, then checkOptions.

@@ -88,7 +88,7 @@ void exportLargest(benchmark::State& state) {
         } else {
 #ifdef BODEPLOT_VECTOR_BUILT
             const BodeplotVectorPicture vector{format == svg ? bodeplotSvg : bodeplotPdf,
-                                               picture.bits, picture.width, picture.height, picture.rowBytes, 2,
+                                               picture.bits, picture.width, picture.height, picture.rowBytes, 1, 2,
                                                picture.characters, screenRows, screenColumns,
                                                {255, 255, 255}, {0, 0, 0}, 1};
             drawVector(vector, bytes, error);

@@ -16,14 +16,15 @@ extern "C" {
 enum BodeplotVectorFormat : int { bodeplotSvg = 0, bodeplotPdf = 1 };
 
 // A finished picture as the module draws it. Each lit pixel becomes a
-// rectangle 1 unit wide and `pixelHeight` units high on a page of `width`
-// x `height * pixelHeight` units, in the foreground colour on the
-// background; the page's physical size is `scale` times the default one.
+// rectangle `pixelWidth` units wide and `pixelHeight` high on a page of
+// `width * pixelWidth` x `height * pixelHeight` units, in the foreground
+// colour on the background; the page's physical size is `scale` times the
+// default one.
 struct BodeplotVectorPicture {
     int format;  // BodeplotVectorFormat
     const std::uint8_t* bits;  // row by row from the top, bit 7 of a byte leftmost, a set bit lit
     int width, height, rowBytes;
-    int pixelHeight;
+    int pixelWidth, pixelHeight;
     // The character last printed in each cell of 8 x 8 pixels, `textRows`
     // rows of `textColumns`, 0 where none was; null for none at all. They
     // go into the drawing as invisible text, for search and copy.

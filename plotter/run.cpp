@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/run_end.h"
+#include "drive/printable_name.h"
 #include "numeric/extended_float.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
@@ -34,18 +35,6 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-bool isNextFileKey(const Key& key) {
-    return (key.kind == KeyKind::character && (key.code == 'n' || key.code == ' ')) ||
-           (key.kind == KeyKind::extended && key.code == scan::pageDown);
-}
-
-bool isPreviousFileKey(const Key& key) {
-    return (key.kind == KeyKind::character && (key.code == 'p' || key.code == '\b')) ||
-           (key.kind == KeyKind::extended && key.code == scan::pageUp);
-}
-
-// The run from the banner to the end: the prompt answered by the user, or
-// by `answer` as if typed; the plot; the key loop.
 // How often the keys are looked at while a pipe has nothing to read.
 constexpr int keyLookMs = 100;
 
@@ -66,6 +55,10 @@ void waitWithKeys(int descriptor, void* context) {
     }
 }
 
+bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q'); }
+
+// The run from the banner to the end: the prompt answered by the user, or
+// by `answer` as if typed; the plot; the key loop.
 [[noreturn]] void plot(PlotterRun& run, const PromptAnswer* answer) {
     Console& console = run.console;
     run.data.logFrequency = false;
@@ -77,7 +70,9 @@ void waitWithKeys(int descriptor, void* context) {
         if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
         loadResponseData(run.data, *run.fileName);
     } else {
-        showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
+        // A path with control characters shows quoted, however it came: named
+        // on the command line, dropped, or found in a directory of either.
+        showAnsweredPrompt(console, filePrompt, answer->typed ? answer->file.path : printableName(answer->file.path));
         presentScreen(console);
         if (run.handsOverFile) console.display->showFile(ShownFile{answer->file.path.c_str(), answer->typed, 0, 1});
         if (answer->typed) {
@@ -98,7 +93,7 @@ void waitWithKeys(int descriptor, void* context) {
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
-        if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
+        if (isQuitKey(key)) break;
         if (key.kind == KeyKind::none) awaitKeyboard(console);
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
         if (run.steps.toNext && isNextFileKey(key)) throw RunLeft{RunLeft::Way::next, {}};
@@ -109,6 +104,8 @@ void waitWithKeys(int descriptor, void* context) {
 
 }  // namespace
 
+bool plotTakesKey(const Key& key) { return isQuitKey(key) || isNextFileKey(key) || isPreviousFileKey(key); }
+
 void drawPlot(PlotterRun& run) {
     scaleToPlot(run.console, run.data, run.limits, run.labels);
     drawFrame(run.console, run.limits, run.labels);
@@ -117,6 +114,7 @@ void drawPlot(PlotterRun& run) {
 
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
     run.console.reportMovesOn = run.steps.reportMovesOn;
+    run.console.reportStepsBack = run.steps.toPrevious;
     try {
         plot(run, answer);
     } catch (const FatalError& error) {

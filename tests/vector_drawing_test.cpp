@@ -99,7 +99,7 @@ TEST(VectorDrawingTest, TheSvgHasItsPageAndItsTextsAtTheirCells) {
     std::string characters(4, '\0');
     characters[2] = 'R';
     characters[3] = '&';
-    const BodeplotVectorPicture vector{bodeplotSvg, picture.bits.data(), 16, 16, picture.rowBytes, 2,
+    const BodeplotVectorPicture vector{bodeplotSvg, picture.bits.data(), 16, 16, picture.rowBytes, 1, 2,
                                        characters.data(), 2, 2, {255, 255, 255}, {0, 0, 0}, 2};
     std::vector<unsigned char> bytes;
     std::string whyNot;

@@ -15,6 +15,7 @@
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
+#include "platform/kit/shown_name.h"
 #include "plotter/picture_run.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
@@ -82,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
     } catch (const RunEnded&) {
         return text.c_str();
     }
-    text = figuresText(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
+    text = figuresText(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
                        computeFigures(data, storedPoints(data)));
     return text.c_str();
 }

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kit/picture_name.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -74,7 +76,7 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
 void WebDisplay::waitFor(int timeoutMs, bool forKey) {
     const double start = emscripten_get_now();
     for (;;) {
-        if (forKey && !keys_.empty()) return;
+        if (forKey && !queue_.keys.empty()) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const double elapsed = emscripten_get_now() - start;
@@ -87,22 +89,12 @@ void WebDisplay::waitFor(int timeoutMs, bool forKey) {
 
 Key WebDisplay::readKey(int timeoutMs) {
     if (timeoutMs != 0) waitFor(timeoutMs, true);
-    if (keys_.empty()) return Key{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    if (key.kind == KeyKind::fileDropped) {
-        droppedFile_ = std::move(drops_.front());
-        drops_.pop_front();
-    }
-    return key;
+    return takeKey(queue_);
 }
 
 void WebDisplay::waitForInput(int timeoutMs) { waitFor(timeoutMs, true); }
 
-// A file put on the drive is no typed key: it stays.
-void WebDisplay::discardTypedKeys() {
-    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
-}
+void WebDisplay::discardTypedKeys() { bodeplot::discardTypedKeys(queue_); }
 
 void WebDisplay::bell() { pageBell(); }
 
@@ -127,7 +119,7 @@ void WebDisplay::showReadout(const ReadoutTable& table) {
 
 void WebDisplay::showFile(const ShownFile& file) {
     if (fileShown(readout_, file)) showPageTitle();
-    pageShown(shownFileLine(file).c_str());
+    pageShown(shownFileName(file).c_str());
 }
 
 std::string WebDisplay::plotPictureName() const {
@@ -138,12 +130,9 @@ std::vector<std::uint32_t> WebDisplay::fittedPicture(int width, int height) cons
     return paintFitted(shownText_, graphicsMode_ ? &shownBits_ : nullptr, ScreenFit{width, height, 0}, PixelOrder::rgbaBytes);
 }
 
-void WebDisplay::type(Key key) { keys_.push_back(key); }
+void WebDisplay::type(Key key) { queue_.keys.push_back(key); }
 
-void WebDisplay::drop(std::string path) {
-    drops_.push_back(std::move(path));
-    keys_.push_back(Key{KeyKind::fileDropped, 0});
-}
+void WebDisplay::drop(std::string path) { queueDrop(queue_, std::move(path)); }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
     pointer_.reset();
@@ -172,15 +161,6 @@ std::string screenText(const TextScreen& text) {
         out += '\n';
     }
     return out;
-}
-
-std::string shownFileLine(const ShownFile& file) {
-    const std::string name = file.name;
-    // A typed name's parts are parted by '\' too.
-    const std::size_t separator = name.find_last_of(file.typed ? "/\\:" : "/");
-    std::string line = separator == std::string::npos || separator + 1 == name.size() ? name : name.substr(separator + 1);
-    if (file.count > 1) line += " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
-    return line;
 }
 
 }  // namespace bodeplot

@@ -8,12 +8,12 @@
 // screen as text, for screen readers, the file shown, and the title with
 // the readout.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/key_queue.h"
 #include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -32,7 +32,7 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
-    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showReadout(const ReadoutTable& table) override;
     void showFile(const ShownFile& file) override;
 
@@ -62,9 +62,7 @@ private:
     void waitFor(int timeoutMs, bool forKey);
     void showPageTitle();
 
-    std::deque<Key> keys_;
-    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
-    std::string droppedFile_;        // of the fileDropped readKey gave last
+    KeyQueue queue_;
     bool presented_ = false;
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
@@ -77,9 +75,5 @@ private:
 // The text screen as text: its 25 rows, each without its trailing blanks,
 // one line each, the characters as Latin-1 written in UTF-8.
 std::string screenText(const TextScreen& text);
-
-// The shown file as the page names it: the last part of its name, and
-// " (K of N)" when it is one of several.
-std::string shownFileLine(const ShownFile& file);
 
 }  // namespace bodeplot

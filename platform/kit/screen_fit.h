@@ -29,6 +29,10 @@ struct ScreenFit {
 
 ScreenFit fitScreen(int width, int height);
 
+// The largest whole scale the screen is shown or saved at, whatever the
+// space (a terminal's picture, --scale).
+inline constexpr int largestPictureScale = 8;
+
 // The raster columns (or rows) of `source` (640 or 200) that picture column
 // (or row) t of `target` shows, from the first to the one after the last:
 // one where target >= source (t x source / target), a part of a character

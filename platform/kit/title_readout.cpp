@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -16,15 +17,12 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 }  // namespace
 
-std::string fileTitle(const ShownFile& file) {
-    if (file.count < 2) return "bodeplot";
-    const std::string_view path = file.name;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    return "bodeplot - " + std::string(name) + " (" + std::to_string(file.index + 1) + " of " +
-           std::to_string(file.count) + ")";
+std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
+    if (file.count < 2 && !namedAlone) return "bodeplot";
+    if (!printable) return "bodeplot - " + shownFileName(file);
+    // Only the name quoted, where it must be.
+    const std::string_view part = lastNamePart(file.name, file.typed);
+    return "bodeplot - " + printableName(part.empty() ? std::string_view(file.name) : part) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -35,9 +33,9 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
-    if (file.count < 2) return false;
+    if (file.count < 2 && !readout.namedAlone) return false;
     readout.table.reset();
-    readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.name = fileTitle(file, readout.printable, readout.namedAlone);
     return setTitle(readout, readout.name);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The title a front end shows (the window's, the terminal's, the page's)
 // and the file it shows: "bodeplot", with several files
-// "bodeplot - NAME (K of N)" (NAME the last part of the file's path), and
+// "bodeplot - NAME (K of N)" (NAME the last part of the file's name, by the
+// rules of a path or of a typed name: platform/kit/shown_name.h), and
 // while the pointer is over a point of the plot, " - " and that point's
 // readout after it ("bodeplot - a.dat (2 of 5) - point 3 of 4: f 1000  A
 // -20 dB  P -90 deg"). The picture's pixels never change for it.
@@ -15,8 +16,9 @@
 namespace bodeplot {
 
 // What the title starts with for `file`: "bodeplot - NAME (K of N)" for
-// one of several files, otherwise "bodeplot".
-std::string fileTitle(const ShownFile& file);
+// one of several files, otherwise "bodeplot" ("bodeplot - NAME" where
+// `namedAlone`). NAME made printable (printableName) where `printable`.
+std::string fileTitle(const ShownFile& file, bool printable = false, bool namedAlone = false);
 
 // `name`, then " - " and the readout line, or `name` alone without a readout.
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name = "bodeplot");
@@ -30,6 +32,9 @@ struct TitleReadout {
     // The title holds printable text only (printableName), as a terminal's
     // must: a name with a control character in it shows quoted.
     bool printable = false;
+    // The run of one file names its file too, as a terminal's title does:
+    // else the terminal's own title would stay.
+    bool namedAlone = false;
 };
 
 // Each of these returns true where the title changed: the front end then
@@ -37,7 +42,8 @@ struct TitleReadout {
 
 // Another file's run begins (Display::showFile). One of several: its name
 // heads the title, shown alone until the new plot's table comes; the table
-// of the plot before is gone. The run of one file leaves the title as it is.
+// of the plot before is gone. The run of one file leaves the title as it is
+// (but where `namedAlone`).
 bool fileShown(TitleReadout& readout, const ShownFile& file);
 
 // The plot's table came (Display::showReadout). Nothing is shown for it

@@ -72,12 +72,14 @@ void drawPixels(cairo_t* cr, const BodeplotVectorPicture& picture) {
     cairo_set_source_rgb(cr, unitOf(picture.foreground[0]), unitOf(picture.foreground[1]),
                          unitOf(picture.foreground[2]));
     for (const LitBox& box : litBoxes(picture.bits, picture.width, picture.height, picture.rowBytes)) {
-        cairo_rectangle(cr, box.x, box.y * picture.pixelHeight, box.width, box.height * picture.pixelHeight);
+        cairo_rectangle(cr, box.x * picture.pixelWidth, box.y * picture.pixelHeight, box.width * picture.pixelWidth,
+                        box.height * picture.pixelHeight);
         if (picture.format == bodeplotPdf) cairo_fill(cr);
     }
     cairo_fill(cr);
 }
 
+double cellWidth(const BodeplotVectorPicture& picture) { return cellPixels * picture.pixelWidth; }
 double cellHeight(const BodeplotVectorPicture& picture) { return cellPixels * picture.pixelHeight; }
 
 void showTextsInPdf(cairo_t* cr, const BodeplotVectorPicture& picture) {
@@ -97,7 +99,7 @@ void showTextsInPdf(cairo_t* cr, const BodeplotVectorPicture& picture) {
     std::vector<cairo_text_cluster_t> clusters;
     for (const CellText& text : texts) {
         for (std::size_t k = 0; k < text.text.size(); ++k) {
-            glyphs.push_back({0, static_cast<double>((text.column + static_cast<int>(k)) * cellPixels),
+            glyphs.push_back({0, static_cast<double>(text.column + static_cast<int>(k)) * cellWidth(picture),
                               (text.row + ascentPerEm) * cellHeight(picture)});
         }
         characters += text.text;
@@ -145,9 +147,10 @@ std::string svgTexts(const BodeplotVectorPicture& picture) {
     std::string out = "<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"" + number(cellHeight(picture)) +
                       "\">\n";
     for (const CellText& text : texts) {
-        out += "<text x=\"" + number(text.column * cellPixels) + "\" y=\"" +
+        out += "<text x=\"" + number(text.column * cellWidth(picture)) + "\" y=\"" +
                number((text.row + ascentPerEm) * cellHeight(picture)) + "\" textLength=\"" +
-               number(static_cast<double>(text.text.size() * cellPixels)) + "\" lengthAdjust=\"spacingAndGlyphs\">";
+               number(static_cast<double>(text.text.size()) * cellWidth(picture)) +
+               "\" lengthAdjust=\"spacingAndGlyphs\">";
         appendEscaped(out, text.text);
         out += "</text>\n";
     }
@@ -168,7 +171,7 @@ bool finished(cairo_t* cr, cairo_surface_t* surface, std::string& whyNot) {
 bool drawPdf(const BodeplotVectorPicture& picture, std::vector<unsigned char>& bytes, std::string& whyNot) {
     const double unit = pointsPerUnit * picture.scale;
     CairoPointer<cairo_surface_t> surface(cairo_pdf_surface_create_for_stream(
-        appendBytes, &bytes, picture.width * unit, picture.height * picture.pixelHeight * unit));
+        appendBytes, &bytes, picture.width * picture.pixelWidth * unit, picture.height * picture.pixelHeight * unit));
     // No time of making: the same plot gives the same bytes, as its PNG does.
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, nullptr);
     CairoPointer<cairo_t> cr(cairo_create(surface.get()));
@@ -184,7 +187,7 @@ bool drawSvg(const BodeplotVectorPicture& picture, std::vector<unsigned char>& b
         // In units, so that every coordinate is a whole number: the page's
         // physical size goes into the root element's width and height.
         CairoPointer<cairo_surface_t> surface(cairo_svg_surface_create_for_stream(
-            appendBytes, &drawn, picture.width, picture.height * picture.pixelHeight));
+            appendBytes, &drawn, picture.width * picture.pixelWidth, picture.height * picture.pixelHeight));
         cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
         CairoPointer<cairo_t> cr(cairo_create(surface.get()));
         drawPixels(cr.get(), picture);
@@ -192,7 +195,7 @@ bool drawSvg(const BodeplotVectorPicture& picture, std::vector<unsigned char>& b
     }
     std::string svg(drawn.begin(), drawn.end());
     const double unit = pointsPerUnit * picture.scale;
-    setRootAttribute(svg, "width", number(picture.width * unit) + "pt");
+    setRootAttribute(svg, "width", number(picture.width * picture.pixelWidth * unit) + "pt");
     setRootAttribute(svg, "height", number(picture.height * picture.pixelHeight * unit) + "pt");
     // cairo numbers its surfaces across the process, and names the page's
     // group by its number: named for what it is, a plot's SVG is the same

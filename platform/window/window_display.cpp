@@ -145,7 +145,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                 if (!event.key.repeat) toggleFullScreen();  // held down, it switches once
                 return;
             }
-            appendKeys(event, keys_);
+            appendKeys(event, queue_.keys);
             return;
         case SDL_QUIT: closedByUser_ = true; return;
         case SDL_WINDOWEVENT:
@@ -174,12 +174,11 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             // Only a file is taken; the text of a drop (a link, a selection) is not.
             if (event.drop.file == nullptr) return;
             if (event.type == SDL_DROPFILE) {
-                drops_.emplace_back(event.drop.file);
-                keys_.push_back(Key{KeyKind::fileDropped, 0});
+                queueDrop(queue_, event.drop.file);
             }
             SDL_free(event.drop.file);
             return;
-        default: appendKeys(event, keys_); return;
+        default: appendKeys(event, queue_.keys); return;
     }
 }
 
@@ -197,7 +196,7 @@ void WindowDisplay::waitForEvents(int timeoutMs, Until until) {
     pumpEvents();
     refreshBlink();
     for (;;) {
-        if (closedByUser_ || (until == Until::key && !keys_.empty())) return;
+        if (closedByUser_ || (until == Until::key && !queue_.keys.empty())) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const Uint64 elapsed = SDL_GetTicks64() - start;
@@ -218,22 +217,14 @@ void WindowDisplay::waitForEvents(int timeoutMs, Until until) {
 Key WindowDisplay::readKey(int timeoutMs) {
     waitForEvents(timeoutMs, Until::key);
     if (closedByUser_ || window_ == nullptr) return Key{KeyKind::endOfInput, 0};
-    if (keys_.empty()) return Key{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    if (key.kind == KeyKind::fileDropped) {
-        droppedFile_ = std::move(drops_.front());
-        drops_.pop_front();
-    }
-    return key;
+    return takeKey(queue_);
 }
 
 void WindowDisplay::waitForInput(int timeoutMs) { waitForEvents(timeoutMs, Until::key); }
 
-// A file dropped is no key typed: it stays.
 void WindowDisplay::discardTypedKeys() {
     if (window_ != nullptr) pumpEvents();
-    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
+    bodeplot::discardTypedKeys(queue_);
 }
 
 void WindowDisplay::bell() {

@@ -10,12 +10,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/key_queue.h"
 #include "platform/kit/title_readout.h"
 #include "platform/window/window_bell.h"
 #include "platform/window/window_layout.h"
@@ -47,7 +47,7 @@ public:
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     void showReadout(const ReadoutTable& table) override;
-    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showFile(const ShownFile& file) override;
 
     // The frame last shown in the window (letterbox included), read back from
@@ -89,9 +89,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     WindowBell bell_;
-    std::deque<Key> keys_;
-    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
-    std::string droppedFile_;        // of the fileDropped readKey gave last
+    KeyQueue queue_;
     bool closedByUser_ = false;
     WindowLayout layout_;
     FirstSize firstSize_;
