@@ -21,7 +21,7 @@ enum BodeplotVectorFormat : int { bodeplotSvg = 0, bodeplotPdf = 1 };
 // colour on the background; the page's physical size is `scale` times the
 // default one.
 struct BodeplotVectorPicture {
-    int format;  // BodeplotVectorFormat
+    int format;                // BodeplotVectorFormat
     const std::uint8_t* bits;  // row by row from the top, bit 7 of a byte leftmost, a set bit lit
     int width, height, rowBytes;
     int pixelWidth, pixelHeight;

@@ -17,8 +17,12 @@ struct Picture {
     std::vector<std::uint8_t> bits;
 
     Picture(int w, int h) : width(w), height(h), rowBytes((w + 7) / 8), bits(static_cast<std::size_t>(rowBytes * h)) {}
-    bool lit(int x, int y) const { return (bits[static_cast<std::size_t>(y * rowBytes + x / 8)] & (0x80u >> (x % 8))) != 0; }
-    void light(int x, int y) { bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8)); }
+    bool lit(int x, int y) const {
+        return (bits[static_cast<std::size_t>(y * rowBytes + x / 8)] & (0x80u >> (x % 8))) != 0;
+    }
+    void light(int x, int y) {
+        bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+    }
 };
 
 // Every box lies on lit pixels alone, and every lit pixel is in a box.
@@ -29,7 +33,8 @@ void expectExactCover(const Picture& picture, const std::string& what) {
         ASSERT_GT(box.height, 0) << what;
         for (int y = box.y; y < box.y + box.height; ++y) {
             for (int x = box.x; x < box.x + box.width; ++x) {
-                ASSERT_TRUE(x < picture.width && y < picture.height && picture.lit(x, y)) << what << ": " << x << "," << y;
+                ASSERT_TRUE(x < picture.width && y < picture.height && picture.lit(x, y))
+                    << what << ": " << x << "," << y;
                 covered[static_cast<std::size_t>(y * picture.width + x)] = 1;
             }
         }
@@ -76,7 +81,11 @@ TEST(VectorDrawingTest, TheTextsAreTheRowsPrintedCellsSplitAtTwoBlanks) {
     } cases[] = {
         {"-40" + std::string(6, ' ') + "Press Q/ q to exit  ", {{0, "-40"}, {9, "Press Q/ q to exit"}}},
         {" 10 ", {{1, "10"}}},
-        {std::string("1\0" "2", 3) + " x\x01y", {{0, "1"}, {2, "2 x"}, {6, "y"}}},
+        {std::string("1\0"
+                     "2",
+                     3) +
+             " x\x01y",
+         {{0, "1"}, {2, "2 x"}, {6, "y"}}},
         {"a b  c", {{0, "a b"}, {5, "c"}}},
         {std::string(3, '\0'), {}},
     };
@@ -99,8 +108,9 @@ TEST(VectorDrawingTest, TheSvgHasItsPageAndItsTextsAtTheirCells) {
     std::string characters(4, '\0');
     characters[2] = 'R';
     characters[3] = '&';
-    const BodeplotVectorPicture vector{bodeplotSvg, picture.bits.data(), 16, 16, picture.rowBytes, 1, 2,
-                                       characters.data(), 2, 2, {255, 255, 255}, {0, 0, 0}, 2};
+    const BodeplotVectorPicture vector{
+        bodeplotSvg, picture.bits.data(), 16,        16, picture.rowBytes, 1, 2, characters.data(), 2,
+        2,           {255, 255, 255},     {0, 0, 0}, 2};
     std::vector<unsigned char> bytes;
     std::string whyNot;
     ASSERT_TRUE(drawVector(vector, bytes, whyNot)) << whyNot;

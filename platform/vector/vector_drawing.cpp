@@ -144,8 +144,8 @@ void appendEscaped(std::string& out, std::string_view text) {
 std::string svgTexts(const BodeplotVectorPicture& picture) {
     const std::vector<CellText> texts = cellTexts(picture.characters, picture.textRows, picture.textColumns);
     if (texts.empty()) return {};
-    std::string out = "<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"" + number(cellHeight(picture)) +
-                      "\">\n";
+    std::string out =
+        "<g fill-opacity=\"0\" font-family=\"monospace\" font-size=\"" + number(cellHeight(picture)) + "\">\n";
     for (const CellText& text : texts) {
         out += "<text x=\"" + number(text.column * cellWidth(picture)) + "\" y=\"" +
                number((text.row + ascentPerEm) * cellHeight(picture)) + "\" textLength=\"" +

@@ -5,8 +5,9 @@
 #include "platform/vector/vector_drawing.h"
 
 extern "C" __attribute__((visibility("default"))) int bodeplotDrawVector(const BodeplotVectorPicture* picture,
-                                                                        BodeplotVectorWrite write, void* output,
-                                                                        char* whyNot, std::size_t whyNotSize) noexcept {
+                                                                         BodeplotVectorWrite write, void* output,
+                                                                         char* whyNot,
+                                                                         std::size_t whyNotSize) noexcept {
     const char* failure = "out of memory for the picture";
     std::string reason;
     try {
@@ -16,8 +17,7 @@ extern "C" __attribute__((visibility("default"))) int bodeplotDrawVector(const B
         } else {
             failure = nullptr;
         }
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     if (whyNotSize > 0) std::snprintf(whyNot, whyNotSize, "%s", failure != nullptr ? failure : reason.c_str());
     return 0;
 }
