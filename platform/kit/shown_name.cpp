@@ -12,10 +12,11 @@ std::string fileCountSuffix(const ShownFile& file) {
     return " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
 }
 
-std::string shownFileName(const ShownFile& file) {
+std::string_view shownPart(const ShownFile& file) {
     const std::string_view part = lastNamePart(file.name, file.typed);
-    // A directory named with its separator shows whole.
-    return std::string(part.empty() ? std::string_view(file.name) : part) + fileCountSuffix(file);
+    return part.empty() ? std::string_view(file.name) : part;
 }
+
+std::string shownFileName(const ShownFile& file) { return std::string(shownPart(file)) + fileCountSuffix(file); }
 
 }  // namespace bodeplot

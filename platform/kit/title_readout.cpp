@@ -21,8 +21,7 @@ std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
     if (file.count < 2 && !namedAlone) return "bodeplot";
     if (!printable) return "bodeplot - " + shownFileName(file);
     // Only the name quoted, where it must be.
-    const std::string_view part = lastNamePart(file.name, file.typed);
-    return "bodeplot - " + printableName(part.empty() ? std::string_view(file.name) : part) + fileCountSuffix(file);
+    return "bodeplot - " + printableName(shownPart(file)) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/kit/screen_colours.h"
 #include "platform/terminal/terminal_picture_mode.h"
 #include "platform/terminal/terminal_symbol_layout.h"
 
@@ -67,7 +68,7 @@ public:
     // Images: the escape sequence that draws `image` at the cursor in the
     // terminal's protocol, its lit pixels `foreground` (0xRRGGBB) on black;
     // empty in symbols.
-    std::string image(const OneBitImage& image, std::uint32_t foreground = 0xFFFFFF) const;
+    std::string image(const OneBitImage& image, std::uint32_t foreground = screenWhite) const;
 
 private:
     ChafaTermInfo* termInfo_;
