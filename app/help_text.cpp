@@ -4,7 +4,7 @@ namespace bodeplot {
 
 const char* const usageLines =
     "usage: bodeplot [--display=auto|window|terminal|headless] [--band=F1:F2] [FILE|DIR]...\n"
-    "       bodeplot -o PATH [--scale=N] [--band=F1:F2] FILE|DIR...\n"
+    "       bodeplot -o PATH [--svg|--pdf] [--scale=N] [--band=F1:F2] FILE|DIR...\n"
     "       bodeplot --info[=json] [--band=F1:F2] FILE|DIR...\n"
     "       bodeplot --csv [-o PATH] [--band=F1:F2] FILE|DIR...\n"
     "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE|DIR]...\n";
@@ -35,7 +35,13 @@ const char* const helpText =
     "                      PATH/NAME.png, NAME the file's name without its last\n"
     "                      extension), or the picture's own file (one FILE), or -\n"
     "                      for standard output. Files are exported in parallel\n"
-    "  --scale=N           with -o: each screen pixel N wide and 2N high, 1 to 8\n"
+    "  --svg, --pdf        with -o: the plot as an SVG or PDF drawing instead, crisp\n"
+    "                      at any size: each lit pixel of the PNG a filled square\n"
+    "                      of a page 640 x 400 units, 141 x 88 mm, with the texts\n"
+    "                      for search and copy; -o FILE.svg or -o FILE.pdf chooses\n"
+    "                      it too, and in a directory each is PATH/NAME.svg or .pdf\n"
+    "  --scale=N           with -o: each screen pixel N wide and 2N high, 1 to 8;\n"
+    "                      an SVG's or PDF's page N times as large\n"
     "  --info, --info=text\n"
     "                      print the figures of each FILE and show nothing: the\n"
     "                      points, the ranges, the peak and its -3 dB points, the\n"
@@ -94,6 +100,8 @@ const char* const helpText =
     "  bodeplot -o plots/ *.dat                a picture of each file in plots/\n"
     "  bodeplot -o plots/ measurements/        the same for every file in a folder\n"
     "  bodeplot -o lowpass.png --scale 2 lowpass.dat\n"
+    "  bodeplot -o lowpass.pdf lowpass.dat     a drawing for a paper or a report\n"
+    "  bodeplot -o figures/ --svg *.dat        an SVG of each file in figures/\n"
     "  bodeplot -o plots/ *.dat || echo \"some files failed\"\n"
     "  generate | bodeplot -o - - > plot.png   standard input to standard output\n"
     "  bodeplot --info loop.dat                the margins of a loop, and more\n"

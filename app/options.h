@@ -34,6 +34,8 @@ struct Options {
     bool csv = false;                    // --csv: the points as CSV
     // --band=F1:F2 (F1: or :F2): every mode takes the points in the band.
     std::optional<FrequencyBand> band;
+    bool svg = false;  // --svg, --pdf: pictures as SVG or PDF
+    bool pdf = false;
 };
 
 // The band of --band's value "F1:F2", "F1:" or ":F2", each number rounded
