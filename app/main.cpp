@@ -41,7 +41,7 @@ int usageError(const std::string& message) {
 int runHeadless(const Options& options, const std::vector<NamedDataFile>& files) {
     HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
-        runPlotterOverFiles(display, files, choicesOf(options));
+        runPlotterOverFiles(display, files, options.band, choicesOf(options));
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -74,9 +74,10 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
     return nullptr;
 }
 
-int runOn(Display& display, const std::vector<NamedDataFile>& files, const PlotChoices& choices) {
+int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::optional<FrequencyBand>& band,
+          const PlotChoices& choices) {
     try {
-        runPlotterOverFiles(display, files, choices);
+        runPlotterOverFiles(display, files, band, choices);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -135,18 +136,29 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
         targets = outputTargets(options.outputPath, pathsOf(files), csvOutput, error);
         if (!targets) return usageError(error);
     }
-    return writePointsCsv(files, *targets, options.reading);
+    return writePointsCsv(files, *targets, options.band, options.reading);
+}
+
+// The pictures' format: the one --svg or --pdf asks for, else the one -o
+// names by its extension, else PNG.
+PictureFormat pictureFormatOf(const Options& options) {
+    if (options.svg || (!options.pdf && namesFileOf(options.outputPath, svgOutput))) return PictureFormat::svg;
+    if (options.pdf || namesFileOf(options.outputPath, pdfOutput)) return PictureFormat::pdf;
+    return PictureFormat::png;
 }
 
 int exportAll(const Options& options) {
-    const bool csv = options.csv || namesCsvFile(options.outputPath);
+    const bool csv = options.csv || (!options.svg && !options.pdf && namesCsvFile(options.outputPath));
     const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
     if (csv) return csvAll(options, *files);
+    const PictureFormat format = pictureFormatOf(options);
+    const OutputKind& kind =
+        format == PictureFormat::svg ? svgOutput : format == PictureFormat::pdf ? pdfOutput : pictureOutput;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
+    const std::optional<std::vector<std::string>> targets = outputTargets(options.outputPath, pathsOf(*files), kind, error);
     if (!targets) return usageError(error);
-    return exportPictures(*files, *targets, options.scale, choicesOf(options));
+    return exportPictures(*files, *targets, options.scale, format, options.band, choicesOf(options));
 }
 
 }  // namespace
@@ -169,7 +181,7 @@ int main(int argc, char** argv) {
         const std::optional<std::vector<DataFilePath>> files = dataFiles(options->files);
         if (!files) return 1;
         return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text,
-                            options->reading);
+                            options->band, options->reading);
     }
     if (options->outputGiven || options->csv) return exportAll(*options);
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
@@ -196,5 +208,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display, files, choicesOf(*options));
+    return runOn(*display, files, options->band, choicesOf(*options));
 }

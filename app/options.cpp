@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -16,8 +18,23 @@ namespace bodeplot {
 namespace {
 
 // The value of each option that takes one is named in its messages.
-enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode,
-             formatCode, axisCode, traceCode, dashesCode };
+enum : int {
+    scaleCode = 256,
+    displayCode,
+    keysCode,
+    screenshotCode,
+    textDumpCode,
+    versionCode,
+    infoCode,
+    csvCode,
+    bandCode,
+    svgCode,
+    pdfCode,
+    formatCode,
+    axisCode,
+    traceCode,
+    dashesCode
+};
 
 struct LongOption {
     option entry;
@@ -36,6 +53,9 @@ constexpr LongOption longOptions[] = {
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
+    {{"band", required_argument, nullptr, bandCode}, "F1:F2"},
+    {{"svg", no_argument, nullptr, svgCode}, nullptr},
+    {{"pdf", no_argument, nullptr, pdfCode}, nullptr},
     {{"format", required_argument, nullptr, formatCode}, "auto, legacy, touchstone, spice or csv", true},
     {{"axis", required_argument, nullptr, axisCode}, "log or linear", true},
     {{"trace", required_argument, nullptr, traceCode}, "a trace's NAME", true},
@@ -163,6 +183,11 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
         case axisCode:
         case dashesCode: return takeReadingOption(code, value, options, error);
         case traceCode: options.reading.trace = value; return true;
+        case bandCode:
+            options.band = bandNamed(value, error);
+            return options.band.has_value();
+        case svgCode: options.svg = true; return true;
+        case pdfCode: options.pdf = true; return true;
         case screenshotCode: options.screenshotPath = value; return true;
         case textDumpCode: options.textDumpPath = value; return true;
         default: error = "unknown option"; return false;
@@ -221,7 +246,36 @@ void keepEarlierBeginnings(std::vector<std::string>& texts) {
     }
 }
 
+// A band's end: a decimal number rounded to the nearest float, with an
+// optional sign.
+std::optional<float> bandEnd(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    float value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+std::optional<FrequencyBand> bandNamed(std::string_view text, std::string& error) {
+    const std::size_t colon = text.find(':');
+    const std::string_view low = text.substr(0, colon), high = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+    FrequencyBand band;
+    const std::optional<float> from = low.empty() ? std::optional<float>(band.low) : bandEnd(low);
+    const std::optional<float> to = high.empty() ? std::optional<float>(band.high) : bandEnd(high);
+    if (colon == std::string_view::npos || (low.empty() && high.empty()) || !from || !to) {
+        error = "--band takes F1:F2, F1: or :F2, each a number, not '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    if (*from > *to) {
+        error = "--band: F1 (" + std::string(low) + ") is above F2 (" + std::string(high) + ")";
+        return std::nullopt;
+    }
+    band.low = *from;
+    band.high = *to;
+    return band;
+}
 
 std::optional<GivenOptions> readOptions(const std::vector<std::string>& arguments, std::string& error) {
     // getopt_long wants a C argument vector, with the program's name first.
@@ -275,6 +329,21 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
     }
     const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
                                 !options.textDumpPath.empty();
+    if (options.svg || options.pdf) {
+        const std::string name = options.svg ? "--svg" : "--pdf";
+        if (options.svg && options.pdf) {
+            error = "--svg and --pdf do not go together";
+            return std::nullopt;
+        }
+        if (options.info != InfoChoice::none || options.csv) {
+            error = std::string(options.csv ? "--csv" : "--info") + " and " + name + " do not go together";
+            return std::nullopt;
+        }
+        if (!options.outputGiven) {
+            error = name + " goes with -o";
+            return std::nullopt;
+        }
+    }
     if (options.info != InfoChoice::none || options.csv) {
         const char* const name = options.csv ? "--csv" : "--info";
         if (options.info != InfoChoice::none && options.csv) {
@@ -307,7 +376,7 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
             error = "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
             return std::nullopt;
         }
-        if (namesCsvFile(options.outputPath) && options.scale != 1) {
+        if (!options.svg && !options.pdf && namesCsvFile(options.outputPath) && options.scale != 1) {
             error = "--scale goes with pictures, not with CSV";
             return std::nullopt;
         }

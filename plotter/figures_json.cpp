@@ -1,5 +1,6 @@
 #include "plotter/figures_format.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -78,9 +79,13 @@ std::string cutoffJson(const CutoffSide& side) { return side.at ? doubleJson(sid
 
 }  // namespace
 
-std::string figuresJson(std::string_view name, const ResponseFigures& f) {
+std::string figuresJson(std::string_view name, const ResponseFigures& f, const std::optional<FrequencyBand>& band) {
     JsonObject o;
     o.add("file", jsonString(name));
+    if (band) {
+        const auto end = [](float value) { return std::isinf(value) ? std::string("null") : floatJson(value); };
+        o.add("band", JsonObject{}.add("low", end(band->low)).add("high", end(band->high)).done());
+    }
     o.add("points", std::to_string(f.points));
     o.add("axis", f.logFrequency ? "\"log\"" : "\"linear\"");
     const bool any = f.points >= 1;

@@ -1,5 +1,6 @@
 #include "plotter/figures_format.h"
 
+#include <cmath>
 #include <algorithm>
 #include <vector>
 
@@ -56,10 +57,14 @@ std::string cutoffText(const CutoffSide& side, const PointValue& peak, std::stri
 
 }  // namespace
 
-std::string figuresText(std::string_view name, const ResponseFigures& f) {
+std::string figuresText(std::string_view name, const ResponseFigures& f, const std::optional<FrequencyBand>& band) {
     std::string out(name);
     out += '\n';
     line(out, "points", std::to_string(f.points) + (f.logFrequency ? ", logarithmic" : ", linear") + " frequency axis");
+    if (band) {
+        const auto end = [](float value) { return std::isinf(value) ? std::string("open") : screenNumber(value); };
+        line(out, "band", "from " + end(band->low) + " to " + end(band->high));
+    }
     if (f.points < 1) return out;
     const std::string span = range(f);
     line(out, "frequency", span);

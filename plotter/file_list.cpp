@@ -42,7 +42,9 @@ std::vector<PromptAnswer> filesDropped(const std::string& path, const FileReadin
 
 }  // namespace
 
-void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files, const PlotChoices& choices) {
+void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
+                         const std::optional<FrequencyBand>& band, const PlotChoices& choices) {
+    std::optional<FrequencyBand> shownBand = band;
     std::vector<PromptAnswer> list;
     list.reserve(files.size());
     for (const NamedDataFile& file : files) addEntries(list, file, choices.reading);
@@ -62,12 +64,13 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
         run->choices = choices;
         run->steps = FileSteps{several && shown > 0, several && shown + 1 < list.size(), several};
         run->handsOverFile = !several;
+        run->band = shownBand;
         try {
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {
-            const std::vector<PromptAnswer> dropped = left.way == RunLeft::Way::dropped
-                                                          ? filesDropped(left.droppedFile, choices.reading)
-                                                          : std::vector<PromptAnswer>{};
+            shownBand = run->band;
+            const std::vector<PromptAnswer> dropped =
+                left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile, choices.reading) : std::vector<PromptAnswer>{};
             switch (left.way) {
                 case RunLeft::Way::next:
                     // Only a report's key moves on from the last file.

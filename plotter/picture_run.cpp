@@ -1,6 +1,7 @@
 #include "plotter/picture_run.h"
 
 #include "core/run_end.h"
+#include "plotter/band.h"
 #include "plotter/scaling.h"
 
 namespace bodeplot {
@@ -35,30 +36,40 @@ std::string reportOf(Steps steps) {
     return {};
 }
 
+// The file's points in `band`, in place of the whole file's.
+void takeBand(ResponseData& data, const std::optional<FrequencyBand>& band) {
+    if (!band) return;
+    keepPointsInBand(data, *band);
+    if (storedPoints(data) < leastBandPoints) fail(fewerPointsMessage(*band));
+}
+
 }  // namespace
 
 PictureRun::PictureRun() : display(std::make_unique<NothingShown>()), run(*display) {}
 
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
+std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file, const std::optional<FrequencyBand>& band) {
     PlotterRun& run = drawing.run;
     const std::string message = reportOf([&] {
         loadNamedResponseData(run.data, file, run.choices.reading);
+        takeBand(run.data, band);
         drawPlot(run);
     });
     if (message.empty()) run.data = ResponseData{};
     return message;
 }
 
-std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
+std::string readPlotData(PictureRun& drawing, const NamedDataFile& file, const std::optional<FrequencyBand>& band) {
     PlotterRun& run = drawing.run;
     return reportOf([&] {
         loadNamedResponseData(run.asRead, file, run.choices.reading);
+        takeBand(run.asRead, band);
         checkScale(run.console, run.asRead);
     });
 }
 
 PlotPicture finishedPicture(const PictureRun& drawing) {
-    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, drawing.run.console.graphics.bits.data()};
+    const GraphicsScreen& graphics = drawing.run.console.graphics;
+    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, graphics.bits.data(), graphics.characters.data()};
 }
 
 }  // namespace bodeplot

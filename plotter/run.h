@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/display.h"
+#include "core/frequency_band.h"
 #include "plotter/readout.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
@@ -44,7 +45,13 @@ struct PlotterRun {
     std::optional<std::string> fileName;  // as typed at the prompt, once it is
     PlotChoices choices;
     ResponseData data;
-    ResponseData asRead;  // the values as the file gave them, for the readout
+    ResponseData asRead;  // the values shown as the file gave them, for the readout
+    ResponseData file;    // the whole file as read, for the bands shown next
+    // The band asked for, none for the whole file; it stays for the next
+    // file's run. `tooFew`: this file holds fewer than 2 points in it and
+    // shows whole.
+    std::optional<FrequencyBand> band;
+    bool tooFew = false;
     ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
@@ -79,5 +86,14 @@ struct PromptAnswer {
 // The loaded data drawn on the graphics screen: scaled in place, then the
 // frame and the curves.
 void drawPlot(PlotterRun& run);
+
+// What the display is told of the band the run shows.
+ShownBand shownBand(const PlotterRun& run);
+
+// The plot of `choice` drawn in place of the one shown, and handed to the
+// display (band and readout): true where it was. A band of fewer than 2
+// points, the points already shown, or points whose plot would end the run
+// (a stop or a report) leave the plot as it is.
+bool showChosenBand(PlotterRun& run, const BandChoice& choice);
 
 }  // namespace bodeplot

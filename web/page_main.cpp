@@ -3,19 +3,27 @@
 // drive come to the run as files dropped on a window do: at the prompt the
 // first answers it, in a plot or at a report they join the list of files
 // after the one shown, which then pages through them as the native displays
-// do. The page calls in through the functions below while the run waits.
+// do; a list (the examples, links) ends the run and starts one of its own,
+// as files named on the command line. The page calls in through the
+// functions below while the run waits, and takes from them what the program
+// knows: the fit, the colours, the saved picture's form and the figures.
 #include <emscripten.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/run_end.h"
+#include "plotter/band.h"
+#include "platform/kit/screen_colours.h"
+#include "platform/kit/screen_fit.h"
+#include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
-#include "platform/kit/shown_name.h"
 #include "plotter/picture_run.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
@@ -34,6 +42,12 @@ WebDisplay& pageDisplay() {
 PlotChoices& pageChoices() {
     static PlotChoices choices;
     return choices;
+}
+
+// The files the next run shows.
+std::vector<NamedDataFile>& nextFiles() {
+    static std::vector<NamedDataFile> files;
+    return files;
 }
 
 }  // namespace
@@ -67,16 +81,33 @@ EMSCRIPTEN_KEEPALIVE void pageSetDashes(int continuous) { pageChoices().continuo
 
 EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().pointAt(x, y, onScreen != 0); }
 
+// The gestures on the plot, at screen pixels: `kind` 0 a wheel step (`a`
+// the column, `b` the steps, in above 0), 1 a pan of `a` quarters, 2 the
+// whole file, 3 a drag begun at (a, b), 4 moved to column a, 5 ended there.
+// 1 where a band was chosen: the page then wakes the run.
+EMSCRIPTEN_KEEPALIVE int pageGesture(int kind, int a, int b) {
+    WebDisplay& display = pageDisplay();
+    switch (kind) {
+        case 0: return display.zoomAt(a, b) ? 1 : 0;
+        case 1: return display.pan(a) ? 1 : 0;
+        case 2: return display.showWhole() ? 1 : 0;
+        case 3: display.beginDragAt(a, b); return 0;
+        case 4: display.moveDragTo(a); return 0;
+        case 5: return display.endDragAt(a) ? 1 : 0;
+        default: return 0;
+    }
+}
+
 // The bits of the plot that shows (640 x 200, 80 bytes a row), or null.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
     const GraphicsScreen* plot = pageDisplay().shownPlot();
     return plot != nullptr ? plot->bits.data() : nullptr;
 }
 
-// The figures of the shown plot as text for people (as `bodeplot --info`
-// prints them), read again from its file by the plot's own reader; "" in
-// text mode. Asked for once the plot shows, so that the plot comes first.
-EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
+// The figures of the shown plot as `bodeplot --info=json` writes them,
+// read again from its file by the plot's own reader; "" in text mode.
+// Asked for once the plot shows, so that the plot comes first.
+EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     static std::string text;
     text.clear();
     const TitleReadout* file = pageDisplay().plotFile();
@@ -84,10 +115,13 @@ EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
     const auto drawing = std::make_unique<PictureRun>();
     drawing->run.choices = pageChoices();
     ResponseData& data = drawing->run.asRead;
+    // The points of the band shown, where one is.
+    const std::optional<FrequencyBand> band = pageDisplay().shownBand();
     try {
         if (file->fileTyped) {
             loadResponseData(data, file->fileName);
-        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}).empty()) {
+            if (band) keepPointsInBand(data, *band);
+        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}, band).empty()) {
             return text.c_str();
         }
     } catch (const FatalError&) {
@@ -95,9 +129,40 @@ EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
     } catch (const RunEnded&) {
         return text.c_str();
     }
-    text = figuresText(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
-                       computeFigures(data, storedPoints(data)));
+    text = figuresJson(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
+                       computeFigures(data, storedPoints(data)), band);
     return text.c_str();
+}
+
+// The screen's size in a space of width x height device pixels, in whole
+// steps of `step` of them (the page's whole CSS pixels): width, height and
+// the whole scale (0 between the whole scales), until the next call.
+EMSCRIPTEN_KEEPALIVE const int* pageFit(int width, int height, int step) {
+    static int fit[3];
+    const ScreenFit shown = fillScreen(width, height, step);
+    fit[0] = shown.width;
+    fit[1] = shown.height;
+    fit[2] = shown.scale;
+    return fit;
+}
+
+// The screen's colours as the canvas takes them (RGBA bytes): black, the
+// text's grey (the cursor's too) and the plot's white.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageColours() {
+    static const std::uint32_t colours[3] = {inPixelOrder(pictureBlack, PixelOrder::rgbaBytes),
+                                             inPixelOrder(pictureGrey, PixelOrder::rgbaBytes),
+                                             inPixelOrder(pictureWhite, PixelOrder::rgbaBytes)};
+    return colours;
+}
+
+// The saved picture's form, as `bodeplot -o` writes it: the lit pixels'
+// red, green and blue, then how many picture pixels a screen pixel takes
+// across and down.
+EMSCRIPTEN_KEEPALIVE const int* pageSavedForm() {
+    constexpr std::uint32_t lit = savedPicture.foreground;
+    static const int form[5] = {static_cast<int>(lit >> 16 & 0xFF), static_cast<int>(lit >> 8 & 0xFF),
+                                static_cast<int>(lit & 0xFF), savedPicture.pixelWidth, savedPicture.pixelHeight};
+    return form;
 }
 
 // The screen painted at width x height pixels (RGBA bytes), until the next call.
@@ -113,13 +178,25 @@ EMSCRIPTEN_KEEPALIVE const char* pagePlotName() {
     return name.c_str();
 }
 
+// A list of files that replaces the one shown: each of them named in turn
+// (the first with `first` set), then the run ends wherever it stands and a
+// fresh one shows them in that order, as files named on the command line.
+EMSCRIPTEN_KEEPALIVE void pageListFile(const char* path, int first) {
+    if (first != 0) nextFiles().clear();
+    nextFiles().push_back(NamedDataFile{path, 0, false, true});
+}
+EMSCRIPTEN_KEEPALIVE void pageStartList() {
+    // One end at a time: a second would end the run of the list too.
+    if (!pageDisplay().keyWaiting(KeyKind::endOfInput)) pageDisplay().type(Key{KeyKind::endOfInput, 0});
+}
+
 }  // extern "C"
 
 int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            runPlotterOverFiles(display, std::vector<NamedDataFile>{}, pageChoices());
+            runPlotterOverFiles(display, std::exchange(nextFiles(), {}), std::nullopt, pageChoices());
         } catch (const RunEnded&) {
         }
     }

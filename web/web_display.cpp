@@ -18,7 +18,12 @@ namespace {
 EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight), {
     Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight);
 });
-EM_JS(void, pageTitle, (const char* title), { Module.page.title(UTF8ToString(title)); });
+// The title, and the readout in it alone ("" without one).
+EM_JS(void, pageTitle, (const char* title, const char* readout), {
+    Module.page.title(UTF8ToString(title), UTF8ToString(readout));
+});
+// Where the run waits: 0 at the prompt, 1 in a plot, 2 at a report.
+EM_JS(void, pagePlace, (int place), { Module.page.place(place); });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pagePlotShown, (int shown), { Module.page.plotShown(shown); });
 EM_JS(void, pageText, (const char* text, int cursorRow), { Module.page.text(UTF8ToString(text), cursorRow); });
@@ -74,7 +79,60 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     pagePaint(pixels_.data(), graphicsMode ? 1 : 0, bar.x, 2 * bar.y, bar.width, 2 * bar.height);
 }
 
+// The plot again, with the columns of a drag under way inverted.
+void WebDisplay::paintShown() {
+    if (!graphicsMode_) return;
+    GraphicsScreen shown = shownBits_;
+    invertDragged(view_, shown.bits.data());
+    pixels_ = paintFitted(shownText_, &shown, fitScreen(canvasWidth, canvasHeight), PixelOrder::rgbaBytes);
+    pagePaint(pixels_.data(), 1, 0, 0, 0, 0);
+}
+
+bool WebDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (!choice || !graphicsMode_) return false;
+    queueBand(queue_, *choice);
+    return true;
+}
+
+bool WebDisplay::zoomAt(int x, int steps) { return choose(zoomBand(view_, x, steps)); }
+bool WebDisplay::pan(int quarters) { return choose(panBand(view_, quarters)); }
+bool WebDisplay::showWhole() {
+    view_.dragFrom.reset();
+    return choose(wholeBand(view_));
+}
+
+void WebDisplay::beginDragAt(int x, int y) {
+    if (graphicsMode_ && beginDrag(view_, x, y)) paintShown();
+}
+
+void WebDisplay::moveDragTo(int x) {
+    if (moveDrag(view_, x)) paintShown();
+}
+
+bool WebDisplay::endDragAt(int x) {
+    if (!view_.dragFrom) return false;
+    const std::optional<BandChoice> choice = endDrag(view_, x);
+    paintShown();
+    return choose(choice);
+}
+
+std::optional<FrequencyBand> WebDisplay::shownBand() const {
+    if (!view_.band || view_.band->whole) return std::nullopt;
+    return FrequencyBand{view_.band->low, view_.band->high};
+}
+
+void WebDisplay::showBand(const ShownBand& band) {
+    // A plot drawn again for a band chosen on it: the figures follow.
+    const bool redrawn = view_.table.has_value();
+    viewBandShown(view_, band);
+    if (bandShown(readout_, band)) showPageTitle();
+    if (redrawn && graphicsMode_) pagePlotShown(1);
+}
+
 void WebDisplay::waitFor(int timeoutMs, bool forKey) {
+    const int place = graphicsMode_ ? 1 : reportWaiting_ ? 2 : 0;
+    if (place != place_) pagePlace(place);
+    place_ = place;
     const double start = emscripten_get_now();
     for (;;) {
         if (forKey && !queue_.keys.empty()) return;
@@ -99,15 +157,22 @@ void WebDisplay::discardTypedKeys() { bodeplot::discardTypedKeys(queue_); }
 
 void WebDisplay::bell() { pageBell(); }
 
-void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), false); }
+// Only a report pauses on the text screen: it waits for a key after.
+void WebDisplay::pause(int milliseconds) {
+    if (!graphicsMode_) reportWaiting_ = true;
+    waitFor(std::max(milliseconds, 0), false);
+}
 
 bool WebDisplay::redirected() const { return false; }
 
 void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
+    reportWaiting_ = false;
     if (runOver(readout_)) showPageTitle();
     // The next run may be the run of one file, which names none in the title.
     readout_.name = "bodeplot";
+    readout_.fileNamePart = "bodeplot";
     readout_.fileName.clear();
+    viewGone(view_);
     pageShown("");
     discardTypedKeys();
 }
@@ -115,10 +180,13 @@ void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
 // The pointer may be over the plot already.
 void WebDisplay::showReadout(const ReadoutTable& table) {
     tableShown(readout_, table);
+    viewTableShown(view_, table);
     if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
 void WebDisplay::showFile(const ShownFile& file) {
+    reportWaiting_ = false;
+    viewGone(view_);
     if (fileShown(readout_, file)) showPageTitle();
     pageShown(shownFileName(file).c_str());
 }
@@ -141,7 +209,10 @@ void WebDisplay::pointAt(int x, int y, bool onScreen) {
     if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
-void WebDisplay::showPageTitle() { pageTitle(readout_.title.c_str()); }
+void WebDisplay::showPageTitle() {
+    const std::optional<Readout> shown = pointedReadout(readout_, pointer_);
+    pageTitle(readout_.title.c_str(), shown ? readoutLine(*shown).c_str() : "");
+}
 
 std::string screenText(const TextScreen& text) {
     std::string out;

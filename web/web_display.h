@@ -7,6 +7,7 @@
 // by a key, a file or the time running out). The page is told the text
 // screen as text, for screen readers, the file shown, and the title with
 // the readout.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/display.h"
 #include "platform/kit/key_queue.h"
+#include "platform/kit/plot_view.h"
 #include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -35,6 +37,8 @@ public:
     const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showReadout(const ReadoutTable& table) override;
     void showFile(const ShownFile& file) override;
+    void showBand(const ShownBand& band) override;
+    BandChoice chosenBand() const override { return queue_.chosen; }
 
     // What the page hands in, between the run's waits.
     void type(Key key);
@@ -44,7 +48,24 @@ public:
     // The pointer over screen pixel (x, y), or off the screen: the title
     // follows, as the window's does.
     void pointAt(int x, int y, bool onScreen);
+    // The gestures on the plot (platform/kit/plot_view.h), each handed to
+    // the run as the band it chooses: a wheel step in (`steps` > 0) or out
+    // at screen column `x`, a pan of `quarters`, the whole file; and a drag
+    // begun at pixel (x, y), moved to column x (its columns shown inverted)
+    // and ended there. True where the run is to be woken.
+    bool zoomAt(int x, int steps);
+    bool pan(int quarters);
+    bool showWhole();
+    void beginDragAt(int x, int y);
+    void moveDragTo(int x);
+    bool endDragAt(int x);
+    // The band of the points the plot shows, none for the whole file.
+    std::optional<FrequencyBand> shownBand() const;
 
+    // A key of `kind` waits to be read.
+    bool keyWaiting(KeyKind kind) const {
+        return std::any_of(queue_.keys.begin(), queue_.keys.end(), [kind](const Key& key) { return key.kind == kind; });
+    }
     // The plot that shows, or null in text mode.
     const GraphicsScreen* shownPlot() const { return graphicsMode_ ? &shownBits_ : nullptr; }
     // The name a saved picture of the shown plot gets (pictureName of the
@@ -61,6 +82,8 @@ public:
 private:
     void waitFor(int timeoutMs, bool forKey);
     void showPageTitle();
+    bool choose(const std::optional<BandChoice>& choice);
+    void paintShown();
 
     KeyQueue queue_;
     bool presented_ = false;
@@ -70,6 +93,9 @@ private:
     std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row, RGBA bytes
     std::optional<ScreenPixel> pointer_;  // none off the screen
     TitleReadout readout_;
+    PlotView view_;
+    bool reportWaiting_ = false;  // a report waits for the key that goes on
+    int place_ = -1;              // where the page was told the run waits
 };
 
 // The text screen as text: its 25 rows, each without its trailing blanks,

@@ -3,6 +3,7 @@
 // script as if typed ahead (those after each wait in the script only once
 // the run next discards the keys typed ahead), and at the end the screen
 // can be written out as a PNG picture and the text screen as a text file.
+// The script's gestures zoom the plot (script_display.h).
 #include <string>
 
 #include "platform/kit/script_display.h"

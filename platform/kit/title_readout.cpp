@@ -4,6 +4,8 @@
 
 #include "drive/printable_name.h"
 #include "platform/kit/shown_name.h"
+#include "plotter/band.h"
+#include "plotter/figures_format.h"
 
 namespace bodeplot {
 
@@ -34,7 +36,21 @@ bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileTyped = file.typed;
     if (file.count < 2 && !readout.namedAlone) return false;
     readout.table.reset();
-    readout.name = fileTitle(file, readout.printable, readout.namedAlone);
+    readout.fileNamePart = fileTitle(file, readout.printable, readout.namedAlone);
+    readout.name = readout.fileNamePart;
+    return setTitle(readout, readout.name);
+}
+
+std::string bandTitle(const ShownBand& band) {
+    if (band.tooFew) return " [whole file: " + fewerPointsMessage(band.asked) + "]";
+    if (band.whole) return {};
+    return " [" + floatJson(band.low) + " to " + floatJson(band.high) + "]";
+}
+
+bool bandShown(TitleReadout& readout, const ShownBand& band) {
+    std::string name = readout.fileNamePart + bandTitle(band);
+    if (name == readout.name) return false;
+    readout.name = std::move(name);
     return setTitle(readout, readout.name);
 }
 
