@@ -121,8 +121,14 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
         if (file->fileTyped) {
             loadResponseData(data, file->fileName);
             if (band) keepPointsInBand(data, *band);
-        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}, band).empty()) {
-            return text.c_str();
+        } else {
+            // A step of a simulator's export: the one its text names.
+            NamedDataFile named{file->fileName, -1};
+            const std::vector<std::string> steps = namedFileSteps(named, drawing->run.choices.reading);
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                if (steps[i] == file->fileStep) named.step = i;
+            }
+            if (!readPlotData(*drawing, named, band).empty()) return text.c_str();
         }
     } catch (const FatalError&) {
         return text.c_str();

@@ -34,6 +34,7 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
+    readout.fileStep = file.step != nullptr ? file.step : "";
     if (file.count < 2 && !readout.namedAlone) return false;
     readout.table.reset();
     readout.fileNamePart = fileTitle(file, readout.printable, readout.namedAlone);

@@ -34,6 +34,7 @@ struct TitleReadout {
     std::string title = "bodeplot";     // as last shown ("" for a title not yet shown)
     std::string fileName;               // the shown file, as handed over
     bool fileTyped = false;             // ... typed at the prompt
+    std::string fileStep;               // ... the step of a simulator's export it shows, or ""
     // The title holds printable text only (printableName), as a terminal's
     // must: a name with a control character in it shows quoted.
     bool printable = false;
