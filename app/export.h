@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drive/directory_files.h"
+#include "plotter/reference.h"
 
 namespace bodeplot {
 
@@ -18,9 +19,12 @@ namespace bodeplot {
 // otherwise.
 // A file found in a directory that is no regular file (a FIFO, a device)
 // is reported as "bodeplot: NAME: not a regular file" and never opened.
-int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale);
+// Each plot is shown against `reference` where one is given.
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
+                   const Reference* reference = nullptr);
 // Files named, none of them from a directory.
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale);
+int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale,
+                   const Reference* reference = nullptr);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

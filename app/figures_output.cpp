@@ -22,15 +22,16 @@ namespace {
 
 // The file's data as its plot takes it into `drawing`; "" when read, else
 // the report line.
-std::string readData(PictureRun& drawing, const DataFilePath& file) {
+std::string readData(PictureRun& drawing, const DataFilePath& file, const Reference* reference) {
+    drawing.run.reference = reference;
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
     return message.empty() ? message : "bodeplot: " + printableName(file.path) + ": " + message + "\n";
 }
 
-std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode) {
+std::string csvOne(const DataFilePath& file, const std::string& target, const Reference* reference, mode_t mode) {
     const auto drawing = std::make_unique<PictureRun>();
-    const std::string report = readData(*drawing, file);
+    const std::string report = readData(*drawing, file, reference);
     if (!report.empty()) return report;
     const ResponseData& data = drawing->run.asRead;
     const std::string csv = pointsCsv(data, storedPoints(data));
@@ -44,13 +45,13 @@ std::string csvOne(const DataFilePath& file, const std::string& target, mode_t m
 
 }  // namespace
 
-int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
+int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const Reference* reference) {
     bool failed = false;
     bool printed = false;
     int writeError = 0;
     for (const DataFilePath& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
-        const std::string report = readData(*drawing, file);
+        const std::string report = readData(*drawing, file, reference);
         if (!report.empty()) {
             std::fflush(stdout);
             std::fputs(report.c_str(), stderr);
@@ -58,7 +59,8 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
             continue;
         }
         const ResponseData& data = drawing->run.asRead;
-        const ResponseFigures figures = computeFigures(data, storedPoints(data));
+        ResponseFigures figures = computeFigures(data, storedPoints(data));
+        if (showsDifference(reference)) figures.deviation = computeDeviation(data, storedPoints(data), reference->name);
         // The text for people names the file as messages do; JSON escapes it.
         const std::string text =
             form == FiguresForm::json ? figuresJson(file.path, figures) : figuresText(printableName(file.path), figures);
@@ -75,8 +77,11 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
     return failed ? 1 : 0;
 }
 
-int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets) {
-    return exportFiles(files, targets, csvOne);
+int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
+                   const Reference* reference) {
+    return exportFiles(files, targets, [reference](const DataFilePath& file, const std::string& target, mode_t mode) {
+        return csvOne(file, target, reference, mode);
+    });
 }
 
 }  // namespace bodeplot

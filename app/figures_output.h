@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drive/directory_files.h"
+#include "plotter/reference.h"
 
 namespace bodeplot {
 
@@ -17,11 +18,14 @@ enum class FiguresForm { text, json };
 // a file found in a directory that is no regular file, as the export
 // tells it. The status: 0 when every file was read and the output
 // written, 1 otherwise.
-int printFigures(const std::vector<DataFilePath>& files, FiguresForm form);
+// With a difference to show (--minus), the figures are those of each
+// file minus the reference, with its deviation figures.
+int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const Reference* reference = nullptr);
 
 // Each file's points as CSV into its target ("-": standard output), whole
 // or not at all, as exportPictures writes pictures; the same reports and
 // statuses.
-int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets);
+int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
+                   const Reference* reference = nullptr);
 
 }  // namespace bodeplot

@@ -13,7 +13,8 @@ namespace bodeplot {
 namespace {
 
 // The value of each option that takes one is named in its messages.
-enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode };
+enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode,
+               compareCode, minusCode };
 
 struct LongOption {
     option entry;
@@ -29,6 +30,8 @@ constexpr LongOption longOptions[] = {
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
+    {{"compare", required_argument, nullptr, compareCode}, "a REF file"},
+    {{"minus", required_argument, nullptr, minusCode}, "a REF file"},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
     {{"version", no_argument, nullptr, versionCode}, nullptr},
 };
@@ -118,6 +121,16 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
             }
             return true;
         case csvCode: options.csv = true; return true;
+        case compareCode:
+        case minusCode:
+            if (*value == '\0') {
+                error = std::string(code == compareCode ? "--compare" : "--minus") + " needs a REF file";
+                return false;
+            }
+            (code == compareCode ? given.compareGiven : given.minusGiven) = true;
+            options.reference = code == compareCode ? ReferenceChoice::compare : ReferenceChoice::minus;
+            options.referencePath = value;
+            return true;
         case screenshotCode: options.screenshotPath = value; return true;
         case textDumpCode: options.textDumpPath = value; return true;
         default: error = "unknown option"; return false;
@@ -171,8 +184,16 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
 std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error) {
     Options options = given.options;
     if (options.help || options.version) return options;
-    if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    if (std::count(options.files.begin(), options.files.end(), "-") + (options.referencePath == "-") > 1) {
         error = "standard input (-) can be read only once";
+        return std::nullopt;
+    }
+    if (given.compareGiven && given.minusGiven) {
+        error = "--compare and --minus do not go together";
+        return std::nullopt;
+    }
+    if (given.compareGiven && (options.info != InfoChoice::none || options.csv)) {
+        error = "--compare draws REF on the plot: it goes with pictures, not with --info or --csv";
         return std::nullopt;
     }
     const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||

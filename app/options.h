@@ -11,6 +11,10 @@ enum class DisplayChoice { automatic, window, terminal, headless };
 // --info: none, the text for people, or JSON.
 enum class InfoChoice { none, text, json };
 
+// --compare=REF draws REF over each file's plot, --minus=REF shows each
+// file minus REF.
+enum class ReferenceChoice { none, compare, minus };
+
 struct Options {
     DisplayChoice display = DisplayChoice::automatic;
     bool help = false;
@@ -27,6 +31,8 @@ struct Options {
     int scale = 1;  // --scale=N with an output, 1 to 8
     InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
     bool csv = false;                    // --csv: the points as CSV
+    ReferenceChoice reference = ReferenceChoice::none;
+    std::string referencePath;  // REF
 };
 
 // The command line as read, before anything is checked of how its options
@@ -35,6 +41,8 @@ struct GivenOptions {
     Options options;
     bool displayGiven = false;
     bool scaleGiven = false;
+    bool compareGiven = false;
+    bool minusGiven = false;
 };
 
 // The largest --scale.

@@ -2,9 +2,19 @@
 // The amplitude (solid) and phase (dashed) curves, drawn over the frame.
 #include "plotter/response_data.h"
 #include "screen/console.h"
+#include "screen/graphics_screen.h"
 
 namespace bodeplot {
 
 void drawCurves(Console& console, const ResponseData& data);
+
+// A reference's curves, drawn after the file's own: its amplitude dotted,
+// its phase in long dashes and dots, so that neither reads as the file's
+// solid or dashed curve, nor as the other.
+inline constexpr LineStyle referenceAmplitudeLine = 0x8888;
+inline constexpr LineStyle referencePhaseLine = 0xFF18;
+
+// drawCurves in other line styles.
+void drawCurvesIn(Console& console, const ResponseData& data, LineStyle amplitudeStyle, LineStyle phaseStyle);
 
 }  // namespace bodeplot

@@ -268,6 +268,18 @@ std::string figuresText(std::string_view name, const ResponseFigures& f) {
         line(out, "delay margin",
              f.gainCrossovers.empty() ? "none: no gain crossover" : "none: no gain crossover with a margin of 0 or more");
     }
+    if (f.deviation) {
+        const DeviationFigures& d = *f.deviation;
+        line(out, "minus", d.reference);
+        line(out, "peak deviation", atPoint(d.amplitude, "dB"));
+        line(out, "phase deviation", atPoint(d.phase, "deg"));
+        for (const LevelCrossings& level : d.crossings) {
+            std::string places;
+            for (const Crossing& c : level.at) places += (places.empty() ? "" : ", ") + screenNumber(c.frequency);
+            const std::string sign = level.level > 0 ? "+" : "";
+            line(out, sign + screenNumber(level.level) + " dB crossed", places.empty() ? "none from " + span : places);
+        }
+    }
     return out;
 }
 
@@ -316,6 +328,29 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f) {
     o.add("gain_margin", marginJson(f.gainMargin, f.phaseCrossovers, [](const PhaseCrossover& p) { return p.gainMargin; }));
     o.add("phase_margin", marginJson(f.phaseMargin, f.gainCrossovers, [](const GainCrossover& g) { return g.phaseMargin; }));
     o.add("delay_margin", marginJson(f.delayMargin, f.gainCrossovers, [](const GainCrossover& g) { return *g.delayMargin; }));
+    if (f.deviation) {
+        const DeviationFigures& d = *f.deviation;
+        const auto extreme = [](std::string_view what, const PointValue& p) {
+            return JsonObject{}
+                .add(what, floatJson(p.value))
+                .add("frequency", floatJson(p.frequency))
+                .add("point", std::to_string(p.point))
+                .done();
+        };
+        o.add("deviation", JsonObject{}
+                               .add("minus", jsonString(d.reference))
+                               .add("peak", extreme("amplitude", d.amplitude))
+                               .add("phase_peak", extreme("phase", d.phase))
+                               .add("crossings", jsonList(d.crossings, [](const LevelCrossings& level) {
+                                        return JsonObject{}
+                                            .add("level", doubleJson(level.level))
+                                            .add("frequencies", jsonList(level.at, [](const Crossing& c) {
+                                                     return doubleJson(c.frequency);
+                                                 }))
+                                            .done();
+                                    }))
+                               .done());
+    }
     return o.done() + "\n";
 }
 

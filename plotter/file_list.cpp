@@ -26,7 +26,7 @@ std::vector<PromptAnswer> filesDropped(const std::string& path) {
 
 }  // namespace
 
-void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files) {
+void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files, const Reference* reference) {
     std::vector<PromptAnswer> list;
     list.reserve(files.size());
     for (const NamedDataFile& file : files) list.push_back(PromptAnswer{file, false});
@@ -34,11 +34,13 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
     std::unique_ptr<PlotterRun> run;
     for (;;) {
         const bool several = list.size() > 1;
-        if (several) display.showFile(ShownFile{list[shown].file.path.c_str(), list[shown].typed, shown, list.size()});
         // Each run begins with records of its own, as the run of one file
         // does; those of the run before go only now, once the display has
         // let go of their readout.
-        run = std::make_unique<PlotterRun>(display);
+        auto next = std::make_unique<PlotterRun>(display);
+        next->reference = reference;
+        if (several) display.showFile(shownFile(*next, list[shown].file.path.c_str(), list[shown].typed, shown, list.size()));
+        run = std::move(next);
         run->steps = FileSteps{several && shown > 0, several && shown + 1 < list.size(), several};
         run->handsOverFile = !several;
         try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "plotter/reference.h"
 #include "plotter/response_data.h"
 
 namespace bodeplot {
@@ -23,8 +24,10 @@ namespace bodeplot {
 // to the display (Display::showFile). A file dropped on the display answers the prompt;
 // in a plot or at a report it joins the list after the file shown and is
 // shown. A directory dropped stands for the files directly in it, as on
-// the command line. Never returns: throws RunEnded once the display is back in its
+// the command line. Every file is shown against `reference` where one is
+// given. Never returns: throws RunEnded once the display is back in its
 // start mode.
-[[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files);
+[[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
+                                      const Reference* reference = nullptr);
 
 }  // namespace bodeplot

@@ -28,9 +28,10 @@ std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
     PlotterRun& run = drawing.run;
     const std::string message = reportOf([&] {
         loadNamedResponseData(run.data, file);
+        takeReference(run.data, run.reference);
         drawPlot(run);
     });
-    if (message.empty()) run.data = ResponseData{};
+    if (message.empty()) run.data = run.overlay = ResponseData{};
     return message;
 }
 
@@ -38,7 +39,10 @@ std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
     PlotterRun& run = drawing.run;
     return reportOf([&] {
         loadNamedResponseData(run.asRead, file);
-        checkScale(run.console, run.asRead);
+        takeReference(run.asRead, run.reference);
+        ScaleExtras extras;
+        extras.spanOneAmplitude = showsDifference(run.reference);
+        checkScale(run.console, run.asRead, extras);
     });
 }
 

@@ -74,12 +74,12 @@ void waitWithKeys(int descriptor, void* context) {
     if (answer == nullptr) {
         run.fileName = readLineWithPrompt(console, filePrompt);
         presentScreen(console);
-        if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
+        if (run.handsOverFile) console.display->showFile(shownFile(run, run.fileName->c_str(), true, 0, 1));
         loadResponseData(run.data, *run.fileName);
     } else {
         showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
         presentScreen(console);
-        if (run.handsOverFile) console.display->showFile(ShownFile{answer->file.path.c_str(), answer->typed, 0, 1});
+        if (run.handsOverFile) console.display->showFile(shownFile(run, answer->file.path.c_str(), answer->typed, 0, 1));
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);
@@ -92,6 +92,7 @@ void waitWithKeys(int descriptor, void* context) {
             }
         }
     }
+    takeReference(run.data, run.reference);
     // Drawing rewrites the values in place; the readout shows them as read.
     run.asRead = run.data;
     drawPlot(run);
@@ -110,9 +111,26 @@ void waitWithKeys(int descriptor, void* context) {
 }  // namespace
 
 void drawPlot(PlotterRun& run) {
-    scaleToPlot(run.console, run.data, run.limits, run.labels);
+    ScaleExtras extras;
+    const bool overlay = run.reference != nullptr && run.reference->use == ReferenceUse::overlay;
+    if (overlay) {
+        run.overlay = run.reference->data;
+        extras.overlay = &run.overlay;
+    }
+    extras.spanOneAmplitude = showsDifference(run.reference);
+    scaleToPlot(run.console, run.data, run.limits, run.labels, extras);
     drawFrame(run.console, run.limits, run.labels);
     drawCurves(run.console, run.data);
+    if (overlay) drawCurvesIn(run.console, run.overlay, referenceAmplitudeLine, referencePhaseLine);
+}
+
+ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::size_t index, std::size_t count) {
+    ShownFile file{name, typed, index, count};
+    if (run.reference != nullptr) {
+        file.reference = run.reference->path.c_str();
+        file.difference = showsDifference(run.reference);
+    }
+    return file;
 }
 
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {

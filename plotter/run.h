@@ -5,6 +5,7 @@
 
 #include "core/display.h"
 #include "plotter/readout.h"
+#include "plotter/reference.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
@@ -37,6 +38,10 @@ struct PlotterRun {
     ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
+    // The reference every file is shown against (drawn over it, or taken
+    // from it), kept by the caller; none where null.
+    const Reference* reference = nullptr;
+    ResponseData overlay;  // the reference's points as an overlay draws them
 };
 
 // The whole run: the banner, the prompt for the data file's name, the plot,
@@ -60,7 +65,11 @@ struct PromptAnswer {
 [[noreturn]] void runPlotterWith(PlotterRun& run, const PromptAnswer* answer);
 
 // The loaded data drawn on the graphics screen: scaled in place, then the
-// frame and the curves.
+// frame and the curves; with a reference to draw over them, its points
+// scaled with the file's, and its curves after the file's own.
 void drawPlot(PlotterRun& run);
+
+// The file shown, as the display is handed it, with the run's reference.
+ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::size_t index, std::size_t count);
 
 }  // namespace bodeplot

@@ -14,17 +14,20 @@ bool setTitle(TitleReadout& readout, std::string title) {
     return true;
 }
 
+std::string_view lastPart(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 std::string fileTitle(const ShownFile& file) {
-    if (file.count < 2) return "bodeplot";
-    const std::string_view path = file.name;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    return "bodeplot - " + std::string(name) + " (" + std::to_string(file.index + 1) + " of " +
-           std::to_string(file.count) + ")";
+    const bool against = file.reference != nullptr && *file.reference != '\0';
+    if (file.count < 2 && !against) return "bodeplot";
+    std::string title = "bodeplot - " + std::string(lastPart(file.name));
+    if (against) title += (file.difference ? " minus " : " vs ") + std::string(lastPart(file.reference));
+    if (file.count < 2) return title;
+    return title + " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -35,7 +38,7 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
-    if (file.count < 2) return false;
+    if (fileTitle(file) == "bodeplot") return false;
     readout.table.reset();
     readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
     return setTitle(readout, readout.name);

@@ -15,7 +15,9 @@
 namespace bodeplot {
 
 // What the title starts with for `file`: "bodeplot - NAME (K of N)" for
-// one of several files, otherwise "bodeplot".
+// one of several files, otherwise "bodeplot"; shown against a reference,
+// "bodeplot - NAME vs REF (K of N)", or "... NAME minus REF ..." for the
+// difference, and so for one file too.
 std::string fileTitle(const ShownFile& file);
 
 // `name`, then " - " and the readout line, or `name` alone without a readout.
