@@ -10,11 +10,20 @@ void drawCurves(Console& console, const ResponseData& data);
 
 // A reference's curves, drawn after the file's own: its amplitude dotted,
 // its phase in long dashes and dots, so that neither reads as the file's
-// solid or dashed curve, nor as the other.
+// solid or dashed curve, nor as the other. Their styles run on along each
+// curve, so that they keep their looks however close the points lie.
 inline constexpr LineStyle referenceAmplitudeLine = 0x8888;
 inline constexpr LineStyle referencePhaseLine = 0xFF18;
 
-// drawCurves in other line styles.
-void drawCurvesIn(Console& console, const ResponseData& data, LineStyle amplitudeStyle, LineStyle phaseStyle);
+struct CurveStyles {
+    LineStyle amplitude = solidLine;
+    LineStyle phase = dashedLine;
+    bool runOn = false;  // along the whole curve, rather than afresh with every segment
+};
+inline constexpr CurveStyles fileCurves{};
+inline constexpr CurveStyles referenceCurves{referenceAmplitudeLine, referencePhaseLine, true};
+
+// drawCurves in other styles.
+void drawCurvesIn(Console& console, const ResponseData& data, const CurveStyles& styles);
 
 }  // namespace bodeplot

@@ -42,6 +42,20 @@ std::vector<SortedPoint> sortedPoints(const ResponseData& reference, bool logFre
     return points;
 }
 
+// The first of `sorted` at `f` or above, where there is one. A file in
+// frequency order finds it a step or two on from where the point before
+// found its own, so that it walks the reference once.
+std::size_t firstAtOrAbove(const std::vector<SortedPoint>& sorted, float f, std::size_t hint) {
+    const auto byFrequency = [](const SortedPoint& p, float value) { return p.frequency < value; };
+    std::size_t i = hint < sorted.size() && (hint == 0 || sorted[hint - 1].frequency < f) ? hint : 0;
+    for (const std::size_t end = std::min(sorted.size(), i + 4); i < end; ++i) {
+        if (!(sorted[i].frequency < f)) return i;
+    }
+    return static_cast<std::size_t>(std::lower_bound(sorted.begin() + static_cast<std::ptrdiff_t>(i), sorted.end(), f,
+                                                     byFrequency) -
+                                    sorted.begin());
+}
+
 float storedDifference(double value) {
     const auto stored = static_cast<float>(value);
     if (!std::isfinite(stored)) fail("Overflow");
@@ -64,12 +78,12 @@ ResponseData differenceResponse(const ResponseData& file, const ResponseData& re
     }
     if (!sorted.empty()) {
         const float low = sorted.front().frequency, high = sorted.back().frequency;
-        const auto byFrequency = [](const SortedPoint& p, float f) { return p.frequency < f; };
+        std::size_t hint = 0;
         for (std::size_t i = 1; i <= count; ++i) {
             const float f = file.frequency[i];
             if (!(f >= low && f <= high)) continue;
-            // The first of the reference's points at f or above.
-            const auto above = std::lower_bound(sorted.begin(), sorted.end(), f, byFrequency);
+            hint = firstAtOrAbove(sorted, f, hint);
+            const auto above = sorted.begin() + static_cast<std::ptrdiff_t>(hint);
             const std::size_t upper = above->index;
             double amplitude = reference.amplitude[upper];
             double phase = reference.phase[upper];

@@ -121,7 +121,7 @@ void drawPlot(PlotterRun& run) {
     scaleToPlot(run.console, run.data, run.limits, run.labels, extras);
     drawFrame(run.console, run.limits, run.labels);
     drawCurves(run.console, run.data);
-    if (overlay) drawCurvesIn(run.console, run.overlay, referenceAmplitudeLine, referencePhaseLine);
+    if (overlay) drawCurvesIn(run.console, run.overlay, referenceCurves);
 }
 
 ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::size_t index, std::size_t count) {

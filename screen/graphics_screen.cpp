@@ -29,31 +29,43 @@ bool inside(const PixelBounds& view, const PixelPoint& p) {
     return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
 }
 
-// Every curve segment comes through here, hence inline.
-inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint first, PixelPoint second,
-                          bool foreground, LineStyle style, unsigned& stylePosition) {
+// Every curve segment comes through here, hence inline. `trace` takes the
+// line as clipped.
+template <class Trace>
+inline void clipPixelLine(const PixelBounds& view, PixelPoint first, PixelPoint second, Trace trace) {
     // Nearly every line of a plot lies wholly inside: nothing to clip.
     ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
                      static_cast<int>(second.y), false};
-    if ((inside(view, first) && inside(view, second)) || clipLine(view, first, second, line)) {
-        tracePixelLine(g, line, foreground, style, stylePosition);
-    }
+    if ((inside(view, first) && inside(view, second)) || clipLine(view, first, second, line)) trace(line);
+}
+
+inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint first, PixelPoint second,
+                          bool foreground, LineStyle style, unsigned& stylePosition) {
+    clipPixelLine(view, first, second,
+                  [&](const ClippedLine& line) { tracePixelLine(g, line, foreground, style, stylePosition); });
 }
 
 // Lines near the screen (all of a plot's but far-off phases) clip in
 // integers; a coordinate that is infinite or undefined draws nothing.
-void drawMappedLine(GraphicsScreen& g, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
-                    bool foreground, LineStyle style, unsigned& stylePosition) {
+template <class Trace>
+void clipMappedLine(const PixelBounds& view, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
+                    Trace trace) {
     if (withinExactRange(x1) && withinExactRange(y1) && withinExactRange(x2) && withinExactRange(y2)) {
-        drawPixelLine(g, viewportOf(g), PixelPoint{wholeNumber(x1), wholeNumber(y1)},
-                      PixelPoint{wholeNumber(x2), wholeNumber(y2)}, foreground, style, stylePosition);
+        clipPixelLine(view, PixelPoint{wholeNumber(x1), wholeNumber(y1)}, PixelPoint{wholeNumber(x2), wholeNumber(y2)},
+                      trace);
         return;
     }
     ClippedLine line;
     if (extended::isFinite(x1) && extended::isFinite(y1) && extended::isFinite(x2) && extended::isFinite(y2) &&
-        clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
-        tracePixelLine(g, line, foreground, style, stylePosition);
+        clipLine(view, MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
+        trace(line);
     }
+}
+
+void drawMappedLine(GraphicsScreen& g, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
+                    bool foreground, LineStyle style, unsigned& stylePosition) {
+    clipMappedLine(viewportOf(g), x1, y1, x2, y2,
+                   [&](const ClippedLine& line) { tracePixelLine(g, line, foreground, style, stylePosition); });
 }
 
 // Without a window, world coordinates are pixels.
@@ -180,6 +192,24 @@ void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, c
         }
         from = to;
         fromQuick = toQuick;
+    }
+}
+
+void drawPathWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    const LinePen pen = linesPen;
+    const PixelBounds view = viewportOf(g);
+    PathStyle path;
+    const auto trace = [&](const ClippedLine& line) { tracePixelPath(g, line, pen.foreground, pen.style, path); };
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        PixelPoint from{0, 0}, to{0, 0};
+        if (mapQuickly(x[k], pen.x, from.x) && mapQuickly(y[k], pen.y, from.y) && mapQuickly(x[k + 1], pen.x, to.x) &&
+            mapQuickly(y[k + 1], pen.y, to.y)) {
+            clipPixelLine(view, from, to, trace);
+        } else {
+            clipMappedLine(view, mapExtended(x[k], pen.x), mapExtended(y[k], pen.y), mapExtended(x[k + 1], pen.x),
+                           mapExtended(y[k + 1], pen.y), trace);
+        }
     }
 }
 
