@@ -31,12 +31,12 @@ constexpr int exportHeapKept = 64 * 1024 * 1024;
 
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
-std::string exportOne(const DataFilePath& file, const std::string& target, int scale, const Reference* reference,
-                      mode_t mode) {
+std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode,
+                      const std::optional<FrequencyBand>& band, const Reference* reference) {
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
     drawing.run.reference = reference;
-    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
+    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
     const PlotPicture picture = finishedPicture(drawing);
     std::vector<unsigned char> png;
@@ -121,16 +121,17 @@ unsigned processorCount() {
 }
 
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale,
-                   const Reference* reference) {
+                   const std::optional<FrequencyBand>& band, const Reference* reference) {
     std::vector<DataFilePath> named;
     for (const std::string& file : files) named.push_back({file, false});
-    return exportPictures(named, targets, scale, reference);
+    return exportPictures(named, targets, scale, band, reference);
 }
 
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   const Reference* reference) {
-    return exportFiles(files, targets, [scale, reference](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return exportOne(file, target, scale, reference, mode);
+                   const std::optional<FrequencyBand>& band, const Reference* reference) {
+    return exportFiles(files, targets,
+                       [scale, &band, reference](const DataFilePath& file, const std::string& target, mode_t mode) {
+                           return exportOne(file, target, scale, mode, band, reference);
     });
 }
 

@@ -5,9 +5,11 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/frequency_band.h"
 #include "drive/directory_files.h"
 #include "plotter/reference.h"
 
@@ -19,12 +21,13 @@ namespace bodeplot {
 // otherwise.
 // A file found in a directory that is no regular file (a FIFO, a device)
 // is reported as "bodeplot: NAME: not a regular file" and never opened.
-// Each plot is shown against `reference` where one is given.
+// With `band` each picture is the plot of the file's points in it; each
+// plot is shown against `reference` where one is given.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   const Reference* reference = nullptr);
+                   const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr);
 // Files named, none of them from a directory.
 int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale,
-                   const Reference* reference = nullptr);
+                   const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

@@ -22,16 +22,18 @@ namespace {
 
 // The file's data as its plot takes it into `drawing`; "" when read, else
 // the report line.
-std::string readData(PictureRun& drawing, const DataFilePath& file, const Reference* reference) {
+std::string readData(PictureRun& drawing, const DataFilePath& file, const std::optional<FrequencyBand>& band,
+                     const Reference* reference) {
     drawing.run.reference = reference;
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
-    const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
+    const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     return message.empty() ? message : "bodeplot: " + printableName(file.path) + ": " + message + "\n";
 }
 
-std::string csvOne(const DataFilePath& file, const std::string& target, const Reference* reference, mode_t mode) {
+std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode,
+                   const std::optional<FrequencyBand>& band, const Reference* reference) {
     const auto drawing = std::make_unique<PictureRun>();
-    const std::string report = readData(*drawing, file, reference);
+    const std::string report = readData(*drawing, file, band, reference);
     if (!report.empty()) return report;
     const ResponseData& data = drawing->run.asRead;
     const std::string csv = pointsCsv(data, storedPoints(data));
@@ -45,13 +47,14 @@ std::string csvOne(const DataFilePath& file, const std::string& target, const Re
 
 }  // namespace
 
-int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const Reference* reference) {
+int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const std::optional<FrequencyBand>& band,
+                 const Reference* reference) {
     bool failed = false;
     bool printed = false;
     int writeError = 0;
     for (const DataFilePath& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
-        const std::string report = readData(*drawing, file, reference);
+        const std::string report = readData(*drawing, file, band, reference);
         if (!report.empty()) {
             std::fflush(stdout);
             std::fputs(report.c_str(), stderr);
@@ -63,7 +66,8 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const
         if (showsDifference(reference)) figures.deviation = computeDeviation(data, storedPoints(data), reference->name);
         // The text for people names the file as messages do; JSON escapes it.
         const std::string text =
-            form == FiguresForm::json ? figuresJson(file.path, figures) : figuresText(printableName(file.path), figures);
+            form == FiguresForm::json ? figuresJson(file.path, figures, band)
+                                   : figuresText(printableName(file.path), figures, band);
         // A blank line between the files' texts.
         if (form == FiguresForm::text && printed) std::fputc('\n', stdout);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError == 0) writeError = errno;
@@ -78,9 +82,9 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const
 }
 
 int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
-                   const Reference* reference) {
-    return exportFiles(files, targets, [reference](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return csvOne(file, target, reference, mode);
+                   const std::optional<FrequencyBand>& band, const Reference* reference) {
+    return exportFiles(files, targets, [&band, reference](const DataFilePath& file, const std::string& target, mode_t mode) {
+        return csvOne(file, target, mode, band, reference);
     });
 }
 

@@ -3,10 +3,10 @@
 namespace bodeplot {
 
 const char* const usageLines =
-    "usage: bodeplot [--display=auto|window|terminal|headless] [FILE|DIR]...\n"
-    "       bodeplot -o PATH [--scale=N] FILE|DIR...\n"
-    "       bodeplot --info[=json] FILE|DIR...\n"
-    "       bodeplot --csv [-o PATH] FILE|DIR...\n"
+    "usage: bodeplot [--display=auto|window|terminal|headless] [--band=F1:F2] [FILE|DIR]...\n"
+    "       bodeplot -o PATH [--scale=N] [--band=F1:F2] FILE|DIR...\n"
+    "       bodeplot --info[=json] [--band=F1:F2] FILE|DIR...\n"
+    "       bodeplot --csv [-o PATH] [--band=F1:F2] FILE|DIR...\n"
     "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE|DIR]...\n";
 
 const char* const helpText =
@@ -21,6 +21,12 @@ const char* const helpText =
     "Backspace or PgUp the previous one. A file that cannot be shown tells why,\n"
     "and its key moves on to the next. A file (or DIR) dropped on the window\n"
     "answers the prompt, or in the plot joins the files after the one shown.\n"
+    "\n"
+    "On the window and the terminal the mouse zooms the plot: a drag with the left\n"
+    "button shows the points drawn in the columns it covered, the wheel zooms in\n"
+    "and out about the pointer, Shift+wheel or a horizontal wheel moves a quarter\n"
+    "of the band, and a right-click or a double-click shows the whole file again.\n"
+    "The title names the band, the next file shows in the same band. No key zooms.\n"
     "\n"
     "  -o PATH, -oPATH, --output=PATH, --output PATH\n"
     "                      export: write the plot of each FILE as a PNG, 640 x 400,\n"
@@ -38,6 +44,10 @@ const char* const helpText =
     "  --csv               write the points of FILE as CSV (frequency,amplitude_db,\n"
     "                      phase_deg) to standard output, or to -o PATH: a file, or\n"
     "                      a directory (PATH/NAME.csv); -o FILE.csv chooses CSV too\n"
+    "  --band=F1:F2        every mode: only the points with F1 <= frequency <= F2,\n"
+    "                      plotted, read and written as a file of those points alone;\n"
+    "                      F1: from F1 up, :F2 up to F2. A file with fewer than 2\n"
+    "                      points in it fails (a display shows it whole)\n"
     "  --display=auto      the default: a window when there is a desktop (DISPLAY or\n"
     "                      WAYLAND_DISPLAY set and the window opens), otherwise the\n"
     "                      terminal\n"
@@ -53,7 +63,10 @@ const char* const helpText =
     "                      Ins Del PgUp PgDn CtrlLeft CtrlRight CtrlEnd F1..F10\n"
     "                      Break; \\{Wait}: the keys after it are typed once the\n"
     "                      program next drops the keys typed ahead, as a report\n"
-    "                      does before \"Hit any key to return to system\"\n"
+    "                      does before \"Hit any key to return to system\"; the\n"
+    "                      mouse on the plot, at screen columns X (0 to 639):\n"
+    "                      \\{Drag X1 X2} \\{WheelUp X} \\{WheelDown X} \\{PanLeft}\n"
+    "                      \\{PanRight} \\{Whole}\n"
     "  --screenshot=FILE   headless: the last screen as a 640 x 200 PNG\n"
     "  --text-dump=FILE    headless: the text screen as 25 lines and its cursor\n"
     "  --help              this text\n"

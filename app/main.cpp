@@ -43,7 +43,7 @@ int runHeadless(const Options& options, const std::vector<NamedDataFile>& files,
     if (!keys) return usageError("--keys: " + error);
     HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
     try {
-        runPlotterOverFiles(display, files, reference);
+        runPlotterOverFiles(display, files, options.band, reference);
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -76,9 +76,10 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
     return nullptr;
 }
 
-int runOn(Display& display, const std::vector<NamedDataFile>& files, const Reference* reference) {
+int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::optional<FrequencyBand>& band,
+          const Reference* reference) {
     try {
-        runPlotterOverFiles(display, files, reference);
+        runPlotterOverFiles(display, files, band, reference);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -157,7 +158,7 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files, const
         targets = outputTargets(options.outputPath, pathsOf(files), csvOutput, error);
         if (!targets) return usageError(error);
     }
-    return writePointsCsv(files, *targets, reference);
+    return writePointsCsv(files, *targets, options.band, reference);
 }
 
 int exportAll(const Options& options, const Reference* reference) {
@@ -169,7 +170,7 @@ int exportAll(const Options& options, const Reference* reference) {
     std::string error;
     const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
     if (!targets) return usageError(error);
-    return exportPictures(*files, *targets, options.scale, reference);
+    return exportPictures(*files, *targets, options.scale, options.band, reference);
 }
 
 }  // namespace
@@ -200,7 +201,8 @@ int main(int argc, char** argv) {
     if (options->info != InfoChoice::none) {
         const std::optional<std::vector<DataFilePath>> files = dataFiles(options->files);
         if (!files) return 1;
-        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text, against);
+        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text,
+                            options->band, against);
     }
     if (options->outputGiven || options->csv) return exportAll(*options, against);
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
@@ -231,5 +233,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display, files, against);
+    return runOn(*display, files, options->band, against);
 }

@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 
@@ -13,8 +15,10 @@ namespace bodeplot {
 namespace {
 
 // The value of each option that takes one is named in its messages.
-enum : int { scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode,
-               compareCode, minusCode };
+enum : int {
+    scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode, bandCode,
+    compareCode, minusCode
+};
 
 struct LongOption {
     option entry;
@@ -30,6 +34,7 @@ constexpr LongOption longOptions[] = {
     {{"text-dump", required_argument, nullptr, textDumpCode}, "a FILE"},
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
+    {{"band", required_argument, nullptr, bandCode}, "F1:F2"},
     {{"compare", required_argument, nullptr, compareCode}, "a REF file"},
     {{"minus", required_argument, nullptr, minusCode}, "a REF file"},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
@@ -121,6 +126,9 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
             }
             return true;
         case csvCode: options.csv = true; return true;
+        case bandCode:
+            options.band = bandNamed(value, error);
+            return options.band.has_value();
         case compareCode:
         case minusCode:
             if (*value == '\0') {
@@ -137,7 +145,36 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
     }
 }
 
+// A band's end: a decimal number rounded to the nearest float, with an
+// optional sign.
+std::optional<float> bandEnd(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    float value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+std::optional<FrequencyBand> bandNamed(std::string_view text, std::string& error) {
+    const std::size_t colon = text.find(':');
+    const std::string_view low = text.substr(0, colon), high = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+    FrequencyBand band;
+    const std::optional<float> from = low.empty() ? std::optional<float>(band.low) : bandEnd(low);
+    const std::optional<float> to = high.empty() ? std::optional<float>(band.high) : bandEnd(high);
+    if (colon == std::string_view::npos || (low.empty() && high.empty()) || !from || !to) {
+        error = "--band takes F1:F2, F1: or :F2, each a number, not '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    if (*from > *to) {
+        error = "--band: F1 (" + std::string(low) + ") is above F2 (" + std::string(high) + ")";
+        return std::nullopt;
+    }
+    band.low = *from;
+    band.high = *to;
+    return band;
+}
 
 std::optional<GivenOptions> readOptions(const std::vector<std::string>& arguments, std::string& error) {
     // getopt_long wants a C argument vector, with the program's name first.
@@ -145,6 +182,10 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
     texts.reserve(arguments.size() + 1);
     texts.emplace_back("bodeplot");
     texts.insert(texts.end(), arguments.begin(), arguments.end());
+    // --c named --csv alone before --compare came, and still does.
+    for (std::size_t i = 1; i < texts.size() && texts[i] != "--"; ++i) {
+        if (texts[i] == "--c") texts[i] = "--csv";
+    }
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);

@@ -2,7 +2,10 @@
 // The command line of bodeplot, and the choice of display.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/frequency_band.h"
 
 namespace bodeplot {
 
@@ -31,9 +34,16 @@ struct Options {
     int scale = 1;  // --scale=N with an output, 1 to 8
     InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
     bool csv = false;                    // --csv: the points as CSV
+    // --band=F1:F2 (F1: or :F2): every mode takes the points in the band.
+    std::optional<FrequencyBand> band;
     ReferenceChoice reference = ReferenceChoice::none;
     std::string referencePath;  // REF
 };
+
+// The band of --band's value "F1:F2", "F1:" or ":F2", each number rounded
+// to the nearest float; nothing, with `error` set, for a text that is no
+// number or F1 above F2.
+std::optional<FrequencyBand> bandNamed(std::string_view text, std::string& error);
 
 // The command line as read, before anything is checked of how its options
 // combine: each option's own value is checked already.

@@ -92,7 +92,7 @@ void BM_ExportAgainstReference(benchmark::State& state) {
     const std::vector<std::string> file{(files.directory / fileName(state)).string()};
     const std::vector<std::string> target{(files.directory / "out.png").string()};
     for (auto _ : state) {
-        if (exportPictures(file, target, 1, reference) != 0) {
+        if (exportPictures(file, target, 1, std::nullopt, reference) != 0) {
             state.SkipWithError("the export failed");
             break;
         }

@@ -26,6 +26,7 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/screen/pixel_line.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_render.cpp
   ${BODEPLOT_ENGINE_ROOT}/screen/text_screen.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/band.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/figures.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/figures_format.cpp

@@ -11,6 +11,7 @@ add_library(bodeplot_kit STATIC
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/key_script.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/pc_keyboard.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/picture_name.cpp
+  ${BODEPLOT_ENGINE_ROOT}/platform/kit/plot_view.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/printable_name.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/readout_text.cpp
   ${BODEPLOT_ENGINE_ROOT}/platform/kit/screen_fit.cpp

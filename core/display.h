@@ -4,6 +4,7 @@
 // of its own that the program could read back.
 #include <cstddef>
 
+#include "core/frequency_band.h"
 #include "core/key.h"
 #include "core/readout_table.h"
 
@@ -71,6 +72,12 @@ public:
     // takes no dropped files never gives that kind and keeps this.
     virtual const char* droppedFile() const { return ""; }
 
+    // The band of the latest KeyKind::bandChosen that readKey gave. A
+    // display gives that kind only while a plot shows (between showReadout
+    // and the next showFile or returnToStartMode), and drops the choices
+    // not yet taken when it discards the keys typed.
+    virtual BandChoice chosenBand() const { return {}; }
+
     // The file whose run begins, handed over so that no display has to
     // read it off the screen: with several files before each file's run,
     // by its name as listed; in the run of one file once the prompt is
@@ -84,6 +91,11 @@ public:
     // long). A display
     // without a pointer ignores it.
     virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }
+
+    // The plot is drawn: the band it shows, told just before its readout
+    // (showReadout), for a display that zooms and shows the band in its
+    // title. The whole file, unasked, changes nothing that shows.
+    virtual void showBand(const ShownBand& band) { static_cast<void>(band); }
 };
 
 }  // namespace bodeplot

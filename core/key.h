@@ -11,6 +11,7 @@ enum class KeyKind {
     breakKey,    // Ctrl+C or Ctrl+Break
     endOfInput,  // the keyboard has nothing more to give, ever: the run ends normally
     fileDropped, // not a key: a file was dropped on the display (Display::droppedFile)
+    bandChosen,  // not a key: a gesture on the plot chose the band to show (Display::chosenBand)
 };
 
 struct Key {

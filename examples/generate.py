@@ -53,3 +53,6 @@ write("lowpass1.dat", log_space(10, 1e5, 50), low_pass_1(1000), True)
 write("lowpass2.dat", log_space(10, 1e5, 50), low_pass_2(1000, 2.0), True)
 write("bandpass.dat", log_space(10, 1e5, 500), band_pass(1000, 5.0), True)
 write("linear.dat", lin_space(0, 5000, 50), low_pass_1(800), False)
+# Few points, so that each segment of the dashed phase curve is long enough
+# to show: the page's first example.
+write("wideband.dat", log_space(10, 1e5, 21), band_pass(1000, 1.0), True)

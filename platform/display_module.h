@@ -67,6 +67,8 @@ public:
     void showReadout(const ReadoutTable& table) noexcept override { display_->showReadout(table); }
     const char* droppedFile() const noexcept override { return display_->droppedFile(); }
     void showFile(const ShownFile& file) noexcept override { display_->showFile(file); }
+    BandChoice chosenBand() const noexcept override { return display_->chosenBand(); }
+    void showBand(const ShownBand& band) noexcept override { display_->showBand(band); }
 
 private:
     std::unique_ptr<Display> display_;

@@ -213,10 +213,14 @@ std::string screenNumber(double value) {
     return std::string(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-std::string figuresText(std::string_view name, const ResponseFigures& f) {
+std::string figuresText(std::string_view name, const ResponseFigures& f, const std::optional<FrequencyBand>& band) {
     std::string out(name);
     out += '\n';
     line(out, "points", std::to_string(f.points) + (f.logFrequency ? ", logarithmic" : ", linear") + " frequency axis");
+    if (band) {
+        const auto end = [](float value) { return std::isinf(value) ? std::string("open") : screenNumber(value); };
+        line(out, "band", "from " + end(band->low) + " to " + end(band->high));
+    }
     if (f.points < 1) return out;
     const std::string span = range(f);
     line(out, "frequency", span);
@@ -283,9 +287,13 @@ std::string figuresText(std::string_view name, const ResponseFigures& f) {
     return out;
 }
 
-std::string figuresJson(std::string_view name, const ResponseFigures& f) {
+std::string figuresJson(std::string_view name, const ResponseFigures& f, const std::optional<FrequencyBand>& band) {
     JsonObject o;
     o.add("file", jsonString(name));
+    if (band) {
+        const auto end = [](float value) { return std::isinf(value) ? std::string("null") : floatJson(value); };
+        o.add("band", JsonObject{}.add("low", end(band->low)).add("high", end(band->high)).done());
+    }
     o.add("points", std::to_string(f.points));
     o.add("axis", f.logFrequency ? "\"log\"" : "\"linear\"");
     const bool any = f.points >= 1;

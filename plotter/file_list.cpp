@@ -26,7 +26,9 @@ std::vector<PromptAnswer> filesDropped(const std::string& path) {
 
 }  // namespace
 
-void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files, const Reference* reference) {
+void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
+                         const std::optional<FrequencyBand>& band, const Reference* reference) {
+    std::optional<FrequencyBand> shownBand = band;
     std::vector<PromptAnswer> list;
     list.reserve(files.size());
     for (const NamedDataFile& file : files) list.push_back(PromptAnswer{file, false});
@@ -43,9 +45,11 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
         run = std::move(next);
         run->steps = FileSteps{several && shown > 0, several && shown + 1 < list.size(), several};
         run->handsOverFile = !several;
+        run->band = shownBand;
         try {
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {
+            shownBand = run->band;
             const std::vector<PromptAnswer> dropped =
                 left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile) : std::vector<PromptAnswer>{};
             switch (left.way) {

@@ -5,11 +5,13 @@
 // the plot or the report; the list only decides which file's run comes
 // next.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/display.h"
+#include "core/frequency_band.h"
 #include "plotter/reference.h"
 #include "plotter/response_data.h"
 
@@ -24,10 +26,13 @@ namespace bodeplot {
 // to the display (Display::showFile). A file dropped on the display answers the prompt;
 // in a plot or at a report it joins the list after the file shown and is
 // shown. A directory dropped stands for the files directly in it, as on
-// the command line. Every file is shown against `reference` where one is
-// given. Never returns: throws RunEnded once the display is back in its
-// start mode.
+// the command line. With `band` each plot opens on that band of its file
+// (the whole file where it holds fewer than 2 points there); the band a
+// gesture chose on one file's plot stays for the next file shown. Every
+// file is shown against `reference` where one is given. Never returns:
+// throws RunEnded once the display is back in its start mode.
 [[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
+                                      const std::optional<FrequencyBand>& band = std::nullopt,
                                       const Reference* reference = nullptr);
 
 }  // namespace bodeplot

@@ -1,6 +1,7 @@
 #include "plotter/picture_run.h"
 
 #include "core/run_end.h"
+#include "plotter/band.h"
 #include "plotter/scaling.h"
 
 namespace bodeplot {
@@ -22,24 +23,35 @@ std::string reportOf(Steps steps) {
     return {};
 }
 
+// The file's points in `band`, in place of the whole file's.
+void takeBand(ResponseData& data, const std::optional<FrequencyBand>& band) {
+    if (!band) return;
+    keepPointsInBand(data, *band);
+    if (storedPoints(data) < leastBandPoints) fail(fewerPointsMessage(*band));
+}
+
 }  // namespace
 
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file) {
+std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file, const std::optional<FrequencyBand>& band) {
     PlotterRun& run = drawing.run;
     const std::string message = reportOf([&] {
         loadNamedResponseData(run.data, file);
+        // A difference is banded as a file is: of the whole file and REF.
         takeReference(run.data, run.reference);
+        takeBand(run.data, band);
+        run.band = band;
         drawPlot(run);
     });
     if (message.empty()) run.data = run.overlay = ResponseData{};
     return message;
 }
 
-std::string readPlotData(PictureRun& drawing, const NamedDataFile& file) {
+std::string readPlotData(PictureRun& drawing, const NamedDataFile& file, const std::optional<FrequencyBand>& band) {
     PlotterRun& run = drawing.run;
     return reportOf([&] {
         loadNamedResponseData(run.asRead, file);
         takeReference(run.asRead, run.reference);
+        takeBand(run.asRead, band);
         ScaleExtras extras;
         extras.spanOneAmplitude = showsDifference(run.reference);
         checkScale(run.console, run.asRead, extras);

@@ -2,6 +2,7 @@
 // The plot drawn for its picture alone, as an export draws it: the run's
 // own loading and drawing, on a display that shows nothing.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "plotter/run.h"
@@ -34,14 +35,19 @@ struct PictureRun {
 // awaited: "" once drawn, otherwise the message of the report that would
 // have ended the run. The points' arrays go back to the heap once drawn,
 // where the encoder's buffers of the same size find them already in memory
-// instead of faulting in fresh pages.
-std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file);
+// instead of faulting in fresh pages. With `band` the plot of the file's
+// points in it (plotter/band.h); fewer than 2 there is a message of its own
+// (fewerPointsMessage).
+std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file,
+                            const std::optional<FrequencyBand>& band = std::nullopt);
 
 // The data of a named file as its plot takes it, nothing shown or drawn:
 // the values as read in `drawing.run.asRead`, checked as scaling checks
 // them, so that a file fails here as its plot would. "" when it would be drawn,
-// otherwise the message of the report that would have ended the run.
-std::string readPlotData(PictureRun& drawing, const NamedDataFile& file);
+// otherwise the message of the report that would have ended the run. With
+// `band` the points in it, as drawPlotPicture takes them.
+std::string readPlotData(PictureRun& drawing, const NamedDataFile& file,
+                         const std::optional<FrequencyBand>& band = std::nullopt);
 
 // A finished picture: `width` x `height` pixels of one bit, row by row from
 // the top, `rowBytes` bytes a row, the leftmost pixel of a byte in its

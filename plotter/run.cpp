@@ -4,13 +4,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/run_end.h"
 #include "numeric/extended_float.h"
+#include "plotter/band.h"
 #include "plotter/curves.h"
 #include "plotter/frame.h"
+#include "plotter/picture_run.h"
 #include "screen/line_editor.h"
 
 namespace bodeplot {
@@ -92,16 +95,27 @@ void waitWithKeys(int descriptor, void* context) {
             }
         }
     }
+    // A difference stands in for the file, its bands taken as a file's.
     takeReference(run.data, run.reference);
-    // Drawing rewrites the values in place; the readout shows them as read.
+    // Drawing rewrites the values in place; the readout shows them as read,
+    // and the bands shown next are taken from the whole file.
+    run.file = run.data;
+    run.tooFew = false;
+    if (run.band) {
+        ResponseData shown = pointsInBand(run.file, *run.band);
+        run.tooFew = storedPoints(shown) < leastBandPoints;
+        if (!run.tooFew) run.data = std::move(shown);
+    }
     run.asRead = run.data;
     drawPlot(run);
+    console.display->showBand(shownBand(run));
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
         if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
         if (key.kind == KeyKind::none) awaitKeyboard(console);
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
+        if (key.kind == KeyKind::bandChosen) showChosenBand(run, console.display->chosenBand());
         if (run.steps.toNext && isNextFileKey(key)) throw RunLeft{RunLeft::Way::next, {}};
         if (run.steps.toPrevious && isPreviousFileKey(key)) throw RunLeft{RunLeft::Way::previous, {}};
     }
@@ -114,7 +128,9 @@ void drawPlot(PlotterRun& run) {
     ScaleExtras extras;
     const bool overlay = run.reference != nullptr && run.reference->use == ReferenceUse::overlay;
     if (overlay) {
+        // The reference's points in the band shown, as the file's.
         run.overlay = run.reference->data;
+        if (run.band && !run.tooFew) keepPointsInBand(run.overlay, *run.band);
         extras.overlay = &run.overlay;
     }
     extras.spanOneAmplitude = showsDifference(run.reference);
@@ -131,6 +147,61 @@ ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::si
         file.difference = showsDifference(run.reference);
     }
     return file;
+}
+
+ShownBand shownBand(const PlotterRun& run) {
+    ShownBand shown;
+    shown.whole = !run.band || run.tooFew;
+    if (run.band) shown.asked = *run.band;
+    shown.tooFew = run.tooFew;
+    shown.logFrequency = run.file.logFrequency;
+    frequencySpan(run.asRead, shown.low, shown.high);
+    frequencySpan(run.file, shown.fileLow, shown.fileHigh);
+    return shown;
+}
+
+namespace {
+
+bool samePoints(const ResponseData& a, const ResponseData& b) {
+    return a.pointCount == b.pointCount && a.frequency == b.frequency && a.amplitude == b.amplitude &&
+           a.phase == b.phase;
+}
+
+}  // namespace
+
+bool showChosenBand(PlotterRun& run, const BandChoice& choice) {
+    ResponseData shown = choice.whole ? run.file : pointsInBand(run.file, choice.band);
+    if (storedPoints(shown) < leastBandPoints || samePoints(shown, run.asRead)) return false;
+    // Drawn first where nothing shows: a band whose plot would end the run
+    // leaves the plot shown as it is.
+    const auto attempt = std::make_unique<PictureRun>();
+    PlotterRun& drawn = attempt->run;
+    drawn.data = shown;
+    drawn.reference = run.reference;
+    if (!choice.whole) drawn.band = choice.band;
+    try {
+        drawPlot(drawn);
+    } catch (const FatalError&) {
+        return false;
+    } catch (const RunEnded&) {
+        return false;
+    }
+    run.console.graphics = drawn.console.graphics;
+    run.data = std::move(drawn.data);
+    run.limits = drawn.limits;
+    run.labels = drawn.labels;
+    run.asRead = std::move(shown);
+    if (choice.whole) {
+        run.band.reset();
+    } else {
+        run.band = choice.band;
+    }
+    run.tooFew = false;
+    Display& display = *run.console.display;
+    presentScreen(run.console);
+    display.showBand(shownBand(run));
+    display.showReadout(buildReadoutTable(run.readout, run.asRead, run.data, run.console.graphics));
+    return true;
 }
 
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/display.h"
+#include "core/frequency_band.h"
 #include "plotter/readout.h"
 #include "plotter/reference.h"
 #include "plotter/response_data.h"
@@ -34,7 +35,13 @@ struct PlotterRun {
     bool handsOverFile = true;
     std::optional<std::string> fileName;  // as typed at the prompt, once it is
     ResponseData data;
-    ResponseData asRead;  // the values as the file gave them, for the readout
+    ResponseData asRead;  // the values shown as the file gave them, for the readout
+    ResponseData file;    // the whole file as read, for the bands shown next
+    // The band asked for, none for the whole file; it stays for the next
+    // file's run. `tooFew`: this file holds fewer than 2 points in it and
+    // shows whole.
+    std::optional<FrequencyBand> band;
+    bool tooFew = false;
     ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
@@ -71,5 +78,14 @@ void drawPlot(PlotterRun& run);
 
 // The file shown, as the display is handed it, with the run's reference.
 ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::size_t index, std::size_t count);
+
+// What the display is told of the band the run shows.
+ShownBand shownBand(const PlotterRun& run);
+
+// The plot of `choice` drawn in place of the one shown, and handed to the
+// display (band and readout): true where it was. A band of fewer than 2
+// points, the points already shown, or points whose plot would end the run
+// (a stop or a report) leave the plot as it is.
+bool showChosenBand(PlotterRun& run, const BandChoice& choice);
 
 }  // namespace bodeplot

@@ -668,6 +668,177 @@ TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
     expectShownScreen(picture, cursorBefore(after, begin), t, screen, true, 1);
 }
 
+// The program on `arguments` in a terminal of `t`'s size that takes kitty
+// pictures (forced, so that nothing is asked), or symbols: each of `steps`
+// typed once the output has been quiet for a while, the output from each
+// on (the first: the start) and the status.
+struct SteppedSession {
+    std::vector<std::string> outputs;
+    int status = -1;
+};
+
+SteppedSession runSteps(const FakeTerminal& t, const char* picture, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& steps) {
+    SteppedSession session;
+    winsize size{static_cast<unsigned short>(t.rows), static_cast<unsigned short>(t.columns),
+                 static_cast<unsigned short>(t.columns * t.cellWidth), static_cast<unsigned short>(t.rows * t.cellHeight)};
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                                        std::string("BODEPLOT_TERMINAL_PICTURE=") + picture};
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args = arguments;
+        std::vector<char*> argv{const_cast<char*>(BODEPLOT_EXE)};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execve(BODEPLOT_EXE, argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pid < 0) return session;
+    const auto readQuiet = [&](std::string& out) {
+        Clock::time_point last = Clock::now();
+        const Clock::time_point start = last;
+        for (;;) {
+            pollfd in{master, POLLIN, 0};
+            if (poll(&in, 1, 20) > 0) {
+                char buffer[65536];
+                const ssize_t n = read(master, buffer, sizeof buffer);
+                if (n <= 0) return;
+                out.append(buffer, static_cast<std::size_t>(n));
+                last = Clock::now();
+            }
+            if (Clock::now() - last > 300ms || Clock::now() - start > 10s) return;
+        }
+    };
+    session.outputs.emplace_back();
+    readQuiet(session.outputs.back());
+    for (const std::string& step : steps) {
+        writeAll(master, step);
+        session.outputs.emplace_back();
+        readQuiet(session.outputs.back());
+    }
+    writeAll(master, "q");
+    std::string rest;
+    readQuiet(rest);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    session.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    close(master);
+    return session;
+}
+
+// The last title `output` sets, or "" for none.
+std::string lastTitle(std::string_view output) {
+    const std::size_t at = output.rfind("\x1b]2;");
+    if (at == std::string_view::npos) return "";
+    const std::size_t end = output.find("\x1b\\", at);
+    return std::string(output.substr(at + 4, end - at - 4));
+}
+
+// The band a title names, as --band takes it, or "" for none.
+std::string bandOfTitle(const std::string& title) {
+    const std::size_t open = title.find(" ["), to = title.find(" to ", open), close = title.find(']', to);
+    if (open == std::string::npos || to == std::string::npos || close == std::string::npos) return "";
+    return title.substr(open + 2, to - open - 2) + ":" + title.substr(to + 4, close - to - 4);
+}
+
+// The export (-o) of `file` with `options`, one screen row of each two.
+std::vector<bool> exportedScreen(const TempDir& dir, const std::string& file, const std::string& options) {
+    const std::string png = dir / "export.png";
+    const std::string command = "'" + std::string(BODEPLOT_EXE) + "' -o '" + png + "' " + options + " '" + file + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    const DecodedPicture picture = testkit::decodePng(testkit::readFile(png));
+    std::vector<bool> lit;
+    for (int y = 0; y < picture.height; y += 2) {
+        for (int x = 0; x < picture.width; ++x) lit.push_back(picture.at(x, y) != 0);
+    }
+    return lit;
+}
+
+// The mouse zooms: a drag (its columns inverted while under way), a wheel
+// step, the next file in the band and a right-click back to the whole file,
+// each picture the export of the band the title names. The terminal's
+// cells map to the screen as the readout's do: 80 x 25 cells of 10 x 20 put
+// the screen at scale 1 from pixel (80, 50), so that column C shows screen
+// columns 10 C - 90 to 10 C - 81 and row 10 screen rows 65 to 74.
+TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
+    const std::string first = std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat";
+    const std::string second = std::string(BODEPLOT_SOURCE_DIR) + "/examples/lowpass2.dat";
+    FakeTerminal t;
+    const SteppedSession session = runSteps(
+        t, "kitty", {first, second},
+        {"\x1b[<0;20;10M\x1b[<32;30;10M\x1b[<32;45;10M", "\x1b[<0;45;10m", "\x1b[<64;40;10M", "n",
+         "\x1b[<2;40;10M\x1b[<2;40;10m"});
+    EXPECT_EQ(session.status, 0);
+    ASSERT_EQ(session.outputs.size(), 6u);
+    struct Expected {
+        const std::string* file;
+        bool banded;
+    };
+    const Expected expected[] = {{&first, false}, {&first, false}, {&first, true},
+                                 {&first, true},  {&second, true}, {&second, false}};
+    std::string band;
+    for (std::size_t step = 0; step < session.outputs.size(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::string& out = session.outputs[step];
+        const std::vector<testkit::KittyImage> images = testkit::kittyImages(out);
+        ASSERT_FALSE(images.empty()) << "no picture";
+        const DecodedPicture picture = testkit::decodePng(images.back().payload);
+        ASSERT_TRUE(picture.ok());
+        const std::size_t begin = out.rfind("\x1b_Ga=T");
+        if (step == 1) {
+            // While the drag is under way: the plot with the columns it
+            // selects inverted on the plot's rows.
+            std::vector<bool> screen = exportedScreen(dir, first, "");
+            for (int y = 8; y <= 186; ++y) {
+                for (int x = 115; x <= 365; ++x) screen[static_cast<std::size_t>(y * 640 + x)].flip();
+            }
+            expectShownScreen(picture, cursorBefore(out, begin), t, screen, false, 1);
+            continue;
+        }
+        const std::string title = lastTitle(out);
+        if (step > 0) {
+            EXPECT_EQ(title.find(expected[step].file == &first ? "bodeplot - bandpass.dat (1 of 2)"
+                                                               : "bodeplot - lowpass2.dat (2 of 2)"),
+                      0u)
+                << title;
+        }
+        const std::string named = bandOfTitle(title);
+        EXPECT_EQ(!named.empty(), expected[step].banded) << title;
+        if (step == 4) EXPECT_NE(named, band) << "the second file's own points";
+        band = named;
+        const std::vector<bool> screen = exportedScreen(dir, *expected[step].file, named.empty() ? "" : "--band=" + named);
+        ASSERT_EQ(screen.size(), 640u * 200u);
+        expectShownScreen(picture, cursorBefore(out, begin), t, screen, false, 1);
+    }
+}
+
+// In symbols the same gestures zoom: the title names the band, and a
+// double-click shows the whole file again.
+TEST_F(TerminalPtyTest, SymbolsZoomToo) {
+    const std::string file = std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat";
+    FakeTerminal t;
+    t.columns = 100;
+    t.rows = 30;
+    const SteppedSession session =
+        runSteps(t, "symbols", {"--band=100:", file},
+                 {"\x1b[<0;20;10M\x1b[<32;50;10M\x1b[<0;50;10m", "\x1b[<64;40;12M", "\x1b[<0;40;12M\x1b[<0;40;12m\x1b[<0;40;12M\x1b[<0;40;12m"});
+    EXPECT_EQ(session.status, 0);
+    ASSERT_EQ(session.outputs.size(), 4u);
+    // The band of the command line, by its points: the lowest from 100 up.
+    EXPECT_EQ(lastTitle(session.outputs[0]), "bodeplot [100.463 to 1e+05]");
+    const std::string dragged = bandOfTitle(lastTitle(session.outputs[1]));
+    const std::string wheeled = bandOfTitle(lastTitle(session.outputs[2]));
+    EXPECT_FALSE(dragged.empty());
+    EXPECT_FALSE(wheeled.empty());
+    EXPECT_NE(dragged, wheeled);
+    EXPECT_EQ(lastTitle(session.outputs[3]).find('['), std::string::npos) << lastTitle(session.outputs[3]);
+    EXPECT_NE(session.outputs[3].find("Frequency"), std::string::npos) << "drawn again";
+}
+
 // Every ESC backslash in `output` ends a string (DCS, APC or OSC) begun
 // before it: a lone one is a parse error in kitty.
 bool everyStringTerminatorEndsAString(std::string_view output) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/run_end.h"
@@ -16,6 +17,8 @@
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
 #include "plotter/picture_run.h"
+#include "platform/kit/screen_fit.h"
+#include "platform/kit/screen_picture.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
@@ -27,6 +30,17 @@ namespace {
 WebDisplay& pageDisplay() {
     static WebDisplay display;
     return display;
+}
+
+// The files the next run shows, and whether the run that shows is to end
+// for them.
+std::vector<NamedDataFile>& nextFiles() {
+    static std::vector<NamedDataFile> files;
+    return files;
+}
+bool& listWaiting() {
+    static bool waiting = false;
+    return waiting;
 }
 
 }  // namespace
@@ -61,10 +75,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
     return plot != nullptr ? plot->bits.data() : nullptr;
 }
 
-// The figures of the shown plot as text for people (as `bodeplot --info`
-// prints them), read again from its file by the plot's own reader; "" in
-// text mode. Asked for once the plot shows, so that the plot comes first.
-EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
+// The figures of the shown plot as `bodeplot --info=json` writes them,
+// read again from its file by the plot's own reader; "" in text mode.
+// Asked for once the plot shows, so that the plot comes first.
+EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     static std::string text;
     text.clear();
     const TitleReadout* file = pageDisplay().plotFile();
@@ -82,9 +96,38 @@ EMSCRIPTEN_KEEPALIVE const char* pageFigures() {
     } catch (const RunEnded&) {
         return text.c_str();
     }
-    text = figuresText(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
+    text = figuresJson(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
                        computeFigures(data, storedPoints(data)));
     return text.c_str();
+}
+
+// The screen's size in a space of width x height device pixels, in whole
+// steps of `step` of them (the page's whole CSS pixels): width, height and
+// the whole scale (0 between the whole scales), until the next call.
+EMSCRIPTEN_KEEPALIVE const int* pageFit(int width, int height, int step) {
+    static int fit[3];
+    const ScreenFit shown = fillScreen(width, height, step);
+    fit[0] = shown.width;
+    fit[1] = shown.height;
+    fit[2] = shown.scale;
+    return fit;
+}
+
+// The screen's colours as the canvas takes them (RGBA bytes): black, the
+// text's grey (the cursor's too) and the plot's white.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageColours() {
+    static const std::uint32_t colours[3] = {inPixelOrder(pictureBlack, PixelOrder::rgbaBytes),
+                                             inPixelOrder(pictureGrey, PixelOrder::rgbaBytes),
+                                             inPixelOrder(pictureWhite, PixelOrder::rgbaBytes)};
+    return colours;
+}
+
+// The saved picture's form, as `bodeplot -o` writes it: the lit pixels'
+// red, green and blue, then how many picture pixels a screen pixel takes
+// across and down.
+EMSCRIPTEN_KEEPALIVE const int* pageSavedForm() {
+    static const int form[5] = {255, 255, 255, 1, 2};
+    return form;
 }
 
 // The screen painted at width x height pixels (RGBA bytes), until the next call.
@@ -100,13 +143,27 @@ EMSCRIPTEN_KEEPALIVE const char* pagePlotName() {
     return name.c_str();
 }
 
+// A list of files that replaces the one shown: each of them named in turn
+// (the first with `first` set), then the run ends wherever it stands and a
+// fresh one shows them in that order, as files named on the command line.
+EMSCRIPTEN_KEEPALIVE void pageListFile(const char* path, int first) {
+    if (first != 0) nextFiles().clear();
+    nextFiles().push_back(NamedDataFile{path, 0, false, true});
+}
+EMSCRIPTEN_KEEPALIVE void pageStartList() {
+    if (listWaiting()) return;
+    listWaiting() = true;
+    pageDisplay().type(Key{KeyKind::endOfInput, 0});
+}
+
 }  // extern "C"
 
 int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            runPlotterOverFiles(display, std::vector<NamedDataFile>{});
+            listWaiting() = false;
+            runPlotterOverFiles(display, std::exchange(nextFiles(), {}));
         } catch (const RunEnded&) {
         }
     }

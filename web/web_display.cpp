@@ -15,7 +15,12 @@ namespace {
 EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight), {
     Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight);
 });
-EM_JS(void, pageTitle, (const char* title), { Module.page.title(UTF8ToString(title)); });
+// The title, and the readout in it alone ("" without one).
+EM_JS(void, pageTitle, (const char* title, const char* readout), {
+    Module.page.title(UTF8ToString(title), UTF8ToString(readout));
+});
+// Where the run waits: 0 at the prompt, 1 in a plot, 2 at a report.
+EM_JS(void, pagePlace, (int place), { Module.page.place(place); });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pagePlotShown, (int shown), { Module.page.plotShown(shown); });
 EM_JS(void, pageText, (const char* text, int cursorRow), { Module.page.text(UTF8ToString(text), cursorRow); });
@@ -72,6 +77,9 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
 }
 
 void WebDisplay::waitFor(int timeoutMs, bool forKey) {
+    const int place = graphicsMode_ ? 1 : reportWaiting_ ? 2 : 0;
+    if (place != place_) pagePlace(place);
+    place_ = place;
     const double start = emscripten_get_now();
     for (;;) {
         if (forKey && !keys_.empty()) return;
@@ -106,11 +114,16 @@ void WebDisplay::discardTypedKeys() {
 
 void WebDisplay::bell() { pageBell(); }
 
-void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), false); }
+// Only a report pauses on the text screen: it waits for a key after.
+void WebDisplay::pause(int milliseconds) {
+    if (!graphicsMode_) reportWaiting_ = true;
+    waitFor(std::max(milliseconds, 0), false);
+}
 
 bool WebDisplay::redirected() const { return false; }
 
 void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
+    reportWaiting_ = false;
     if (runOver(readout_)) showPageTitle();
     // The next run may be the run of one file, which names none in the title.
     readout_.name = "bodeplot";
@@ -126,6 +139,7 @@ void WebDisplay::showReadout(const ReadoutTable& table) {
 }
 
 void WebDisplay::showFile(const ShownFile& file) {
+    reportWaiting_ = false;
     if (fileShown(readout_, file)) showPageTitle();
     pageShown(shownFileLine(file).c_str());
 }
@@ -151,7 +165,10 @@ void WebDisplay::pointAt(int x, int y, bool onScreen) {
     if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
-void WebDisplay::showPageTitle() { pageTitle(readout_.title.c_str()); }
+void WebDisplay::showPageTitle() {
+    const std::optional<Readout> shown = pointedReadout(readout_, pointer_);
+    pageTitle(readout_.title.c_str(), shown ? readoutLine(*shown).c_str() : "");
+}
 
 std::string screenText(const TextScreen& text) {
     std::string out;

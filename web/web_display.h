@@ -72,6 +72,8 @@ private:
     std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row, RGBA bytes
     std::optional<ScreenPixel> pointer_;  // none off the screen
     TitleReadout readout_;
+    bool reportWaiting_ = false;  // a report waits for the key that goes on
+    int place_ = -1;              // where the page was told the run waits
 };
 
 // The text screen as text: its 25 rows, each without its trailing blanks,

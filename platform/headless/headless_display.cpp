@@ -14,13 +14,28 @@
 namespace bodeplot {
 
 HeadlessDisplay::HeadlessDisplay(KeyScript keys, std::string screenshotPath, std::string textDumpPath)
-    : keys_(std::move(keys)),
+    : gestures_(std::move(keys.gestures)),
+      keys_(std::move(keys)),
       screenshotPath_(std::move(screenshotPath)),
       textDumpPath_(std::move(textDumpPath)) {}
 
 void HeadlessDisplay::present(const TextScreen&, const GraphicsScreen*) {}
 
-Key HeadlessDisplay::readKey(int) { return keys_.next(); }
+// A gesture that changes nothing (none off a plot) is as if not made.
+Key HeadlessDisplay::readKey(int) {
+    for (;;) {
+        const Key key = keys_.next();
+        if (key.kind != KeyKind::bandChosen || key.code >= gestures_.size()) return key;
+        if (const std::optional<BandChoice> choice = scriptedBand(view_, gestures_[key.code])) {
+            chosen_ = *choice;
+            return key;
+        }
+    }
+}
+
+void HeadlessDisplay::showFile(const ShownFile&) { viewGone(view_); }
+void HeadlessDisplay::showBand(const ShownBand& band) { viewBandShown(view_, band); }
+void HeadlessDisplay::showReadout(const ReadoutTable& table) { viewTableShown(view_, table); }
 
 void HeadlessDisplay::waitForInput(int) {}
 void HeadlessDisplay::discardTypedKeys() { keys_.discard(); }

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/kit/printable_name.h"
+#include "plotter/band.h"
+#include "plotter/figures_format.h"
 
 namespace bodeplot {
 
@@ -40,7 +42,21 @@ bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileTyped = file.typed;
     if (fileTitle(file) == "bodeplot") return false;
     readout.table.reset();
-    readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.fileNamePart = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.name = readout.fileNamePart;
+    return setTitle(readout, readout.name);
+}
+
+std::string bandTitle(const ShownBand& band) {
+    if (band.tooFew) return " [whole file: " + fewerPointsMessage(band.asked) + "]";
+    if (band.whole) return {};
+    return " [" + floatJson(band.low) + " to " + floatJson(band.high) + "]";
+}
+
+bool bandShown(TitleReadout& readout, const ShownBand& band) {
+    std::string name = readout.fileNamePart + bandTitle(band);
+    if (name == readout.name) return false;
+    readout.name = std::move(name);
     return setTitle(readout, readout.name);
 }
 

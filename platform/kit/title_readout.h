@@ -4,7 +4,11 @@
 // "bodeplot - NAME (K of N)" (NAME the last part of the file's path), and
 // while the pointer is over a point of the plot, " - " and that point's
 // readout after it ("bodeplot - a.dat (2 of 5) - point 3 of 4: f 1000  A
-// -20 dB  P -90 deg"). The picture's pixels never change for it.
+// -20 dB  P -90 deg"). A band shown puts its lowest and highest frequency
+// after the name, as CSV writes numbers: "bodeplot - a.dat (2 of 5) [100
+// to 1000]"; a file with fewer than 2 points in the band asked for shows
+// whole and says so: "[whole file: fewer than 2 points from 100 to 1000]".
+// The picture's pixels never change for it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +29,8 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 
 struct TitleReadout {
     std::optional<ReadoutTable> table;  // the plot's, while it lasts
-    std::string name = "bodeplot";      // what the title starts with
+    std::string name = "bodeplot";      // what the title starts with: the file's part, then the band's
+    std::string fileNamePart = "bodeplot";
     std::string title = "bodeplot";     // as last shown ("" for a title not yet shown)
     std::string fileName;               // the shown file, as handed over
     bool fileTyped = false;             // ... typed at the prompt
@@ -41,6 +46,13 @@ struct TitleReadout {
 // heads the title, shown alone until the new plot's table comes; the table
 // of the plot before is gone. The run of one file leaves the title as it is.
 bool fileShown(TitleReadout& readout, const ShownFile& file);
+
+// The text of the band shown, after the name: "" for the whole file.
+std::string bandTitle(const ShownBand& band);
+
+// The plot's band came (Display::showBand): the name ends with its text.
+// The readout shows again once the table comes.
+bool bandShown(TitleReadout& readout, const ShownBand& band);
 
 // The plot's table came (Display::showReadout). Nothing is shown for it
 // until the pointer is placed (readoutTitleAt).

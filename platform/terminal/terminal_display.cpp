@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "platform/kit/plot_view.h"
 #include "platform/kit/screen_picture.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
@@ -127,6 +129,8 @@ public:
     const char* failure() const override { return failure_.empty() ? nullptr : failure_.c_str(); }
     void showReadout(const ReadoutTable& table) override;
     void showFile(const ShownFile& file) override;
+    void showBand(const ShownBand& band) override;
+    BandChoice chosenBand() const override { return chosen_; }
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
@@ -147,6 +151,9 @@ private:
     void askTerminal(bool askCellSize);
     void askSixelGeometryAgain();
     bool awaitInput(int timeoutMs);
+    // A mouse report's gesture on the plot.
+    void gesture(const PointerReport& report);
+    void choose(const std::optional<BandChoice>& choice);
 
     bool inputTty_;
     bool outputTty_;
@@ -178,6 +185,14 @@ private:
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> drawnRaster_{};
     std::optional<TerminalPicture> picture_;
     TerminalReadout readout_;
+    // The band shown and the gestures that change it, the bands chosen not
+    // yet taken, and the last press of the left button (for a double-click).
+    PlotView view_;
+    std::deque<BandChoice> choices_;
+    BandChoice chosen_;
+    std::optional<std::pair<Clock::time_point, std::pair<int, int>>> lastPress_;
+    // The plot as it shows: with the columns of a drag inverted.
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> shownRaster_{};
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
@@ -394,6 +409,8 @@ void TerminalDisplay::draw() {
     if (!graphicsMode_) out += plotGone(readout_);
     const bool textPicture = !graphicsMode_ && textAsPicture(size);
     if (graphicsMode_ || textPicture) {
+        shownRaster_ = raster_;
+        if (graphicsMode_) invertDragged(view_, shownRaster_.data());
         if (textPicture) {
             // The text screen in the pixels the window shows, the cursor's
             // bar lit.
@@ -407,7 +424,7 @@ void TerminalDisplay::draw() {
             }
         }
         const Showing wanted = textPicture ? Showing::textPicture : Showing::picture;
-        if (showing_ != wanted || drawnRaster_ != (textPicture ? textRaster_ : raster_)) {
+        if (showing_ != wanted || drawnRaster_ != (textPicture ? textRaster_ : shownRaster_)) {
             drawPicture(size, out, !textPicture);
             const PictureMode mode = picture_->mode();
             if (mode != PictureMode::symbols) {
@@ -443,13 +460,13 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
     SymbolLayout symbols;
     if (images) {
         layout = imageLayout(size);
-        const OneBitImage image = pictureImage(plot ? raster_.data() : textRaster_.data(), layout);
+        const OneBitImage image = pictureImage(plot ? shownRaster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image, plot ? imageWhite : imageGrey);
     } else {
-        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, raster_.data(), characters_.data());
+        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, shownRaster_.data(), characters_.data());
         const HeldSignals held;
-        converted = picture_->convertLaidOut(raster_.data(), symbols, characters_.data());
+        converted = picture_->convertLaidOut(shownRaster_.data(), symbols, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
@@ -471,7 +488,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
             at = end + 1;
         }
     }
-    drawnRaster_ = plot ? raster_ : textRaster_;
+    drawnRaster_ = plot ? shownRaster_ : textRaster_;
     drawnText_.valid = false;
     showing_ = plot ? Showing::picture : Showing::textPicture;
     if (!plot) return;
@@ -502,7 +519,9 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
             case InputEvent::pointer:
                 while (const std::optional<PointerReport> report = input_.takePointer()) {
                     if (outputTty_) writeOut(pointerAt(readout_, report->row, report->column));
+                    gesture(*report);
                 }
+                if (!choices_.empty()) return true;
                 break;
         }
     }
@@ -510,7 +529,12 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
 
 Key TerminalDisplay::readKey(int timeoutMs) {
     drawPending();
-    if (!awaitInput(timeoutMs)) return Key{};
+    if (choices_.empty() && !awaitInput(timeoutMs)) return Key{};
+    if (!choices_.empty()) {
+        chosen_ = choices_.front();
+        choices_.pop_front();
+        return Key{KeyKind::bandChosen, 0};
+    }
     if (const std::optional<Key> key = input_.takeKey()) return *key;
     return Key{KeyKind::endOfInput, 0};
 }
@@ -520,7 +544,10 @@ void TerminalDisplay::waitForInput(int timeoutMs) {
     awaitInput(timeoutMs);
 }
 
-void TerminalDisplay::discardTypedKeys() { input_.discardTypedKeys(); }
+void TerminalDisplay::discardTypedKeys() {
+    input_.discardTypedKeys();
+    choices_.clear();
+}
 
 void TerminalDisplay::bell() {
     if (outputTty_) writeOut("\a");
@@ -532,10 +559,72 @@ void TerminalDisplay::pause(int milliseconds) {
 }
 
 void TerminalDisplay::showReadout(const ReadoutTable& table) {
+    viewTableShown(view_, table);
     if (outputTty_ && inputTty_) writeOut(tableCame(readout_, table));
 }
 
+void TerminalDisplay::showBand(const ShownBand& band) {
+    viewBandShown(view_, band);
+    const std::string sequence = bandCame(readout_, band);
+    if (outputTty_ && inputTty_) writeOut(sequence);
+}
+
+void TerminalDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (choice) choices_.push_back(*choice);
+}
+
+// How soon a second press of the left button on the same cell makes a
+// double-click.
+constexpr auto doubleClickTime = std::chrono::milliseconds(400);
+
+void TerminalDisplay::gesture(const PointerReport& report) {
+    using Action = PointerReport::Action;
+    if (!viewShowsPlot(view_)) return;
+    const std::optional<ScreenPixel> at = cellPixel(readout_, report.row, report.column);
+    const bool dragging = view_.dragFrom.has_value();
+    switch (report.action) {
+        case Action::press: {
+            if (report.button == 3) {
+                view_.dragFrom.reset();
+                choose(wholeBand(view_));
+                break;
+            }
+            if (report.button != 1) break;
+            const Clock::time_point now = Clock::now();
+            const std::pair<int, int> cell{report.row, report.column};
+            if (lastPress_ && lastPress_->second == cell && now - lastPress_->first <= doubleClickTime) {
+                lastPress_.reset();
+                view_.dragFrom.reset();
+                choose(wholeBand(view_));
+                break;
+            }
+            lastPress_ = {now, cell};
+            if (at) beginDrag(view_, at->x, at->y);
+            break;
+        }
+        case Action::motion:
+            if (dragging && at) moveDrag(view_, at->x);
+            break;
+        case Action::release:
+            // Released off the picture, the drag ends where it was last.
+            if (dragging) choose(endDrag(view_, at ? at->x : view_.dragTo));
+            break;
+        case Action::wheel:
+            if ((report.button == 4 || report.button == 5) && !report.shift) {
+                if (at && onPlot(view_, at->x, at->y)) choose(zoomBand(view_, at->x, report.button == 4 ? 1 : -1));
+            } else {
+                // Shift+wheel down, as the wheel to the right, pans to higher frequencies.
+                choose(panBand(view_, report.button == 5 || report.button == 7 ? 1 : -1));
+            }
+            break;
+    }
+    // The inverted columns follow the drag.
+    if ((dragging || view_.dragFrom) && graphicsMode_ && outputTty_ && pendingGraphics_ == nullptr) draw();
+}
+
 void TerminalDisplay::showFile(const ShownFile& file) {
+    viewGone(view_);
+    choices_.clear();
     const std::string sequence = fileNamed(readout_, file);
     if (outputTty_) writeOut(sequence);
 }

@@ -172,6 +172,18 @@ std::string pointerAt(TerminalReadout& readout, int row, int column) {
     return out;
 }
 
+std::string bandCame(TerminalReadout& readout, const ShownBand& band) {
+    if (!bandShown(readout.shown, band)) return {};
+    return titleSequence(readout.shown.title);
+}
+
+std::optional<ScreenPixel> cellPixel(const TerminalReadout& readout, int row, int column) {
+    if (!readout.shown.table || !readout.picture) return std::nullopt;
+    const std::optional<CellPixels> cell = pixelsOfCell(*readout.picture, row, column);
+    if (!cell) return std::nullopt;
+    return pointedPixel(*cell, *readout.shown.table);
+}
+
 bool startTermKey(TermKey* termkey) {
     termkey_hook_terminfo_getstr(termkey, mouseKeyInTerminfo, nullptr);
     return termkey_start(termkey) != 0;

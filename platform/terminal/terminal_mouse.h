@@ -93,6 +93,11 @@ std::string fileNamed(TerminalReadout& readout, const ShownFile& file);
 // A mouse report at a cell (row and column from 1): the title and row for
 // the point there, or the name alone and an empty row off the plot.
 std::string pointerAt(TerminalReadout& readout, int row, int column);
+// The plot's band came (Display::showBand): the title with it, at once.
+std::string bandCame(TerminalReadout& readout, const ShownBand& band);
+// The screen pixel a cell points at, as its readout reads there; nothing
+// off the picture or without a plot.
+std::optional<ScreenPixel> cellPixel(const TerminalReadout& readout, int row, int column);
 
 // Starts a libtermkey instance made with TERMKEY_FLAG_NOSTART; false when it
 // cannot. Terminfo entries that name "\E[<" (the SGR report's start) as the

@@ -47,7 +47,10 @@ void WindowDisplay::present(const TextScreen& text, const GraphicsScreen* graphi
     bool cursorMoved = false;
     if (graphicsMode) {
         pictureChanged = pictureChanged || graphics->bits != shownBits_;
-        if (pictureChanged) shownBits_ = graphics->bits;
+        if (pictureChanged) {
+            shownBits_ = graphics->bits;
+            shownGraphics_ = *graphics;
+        }
     } else {
         pictureChanged = pictureChanged || text.cells != shownText_.cells;
         cursorMoved = text.cursor.row != shownText_.cursor.row || text.cursor.column != shownText_.cursor.column;
@@ -168,7 +171,13 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             uploadPicture();
             showFrame();
             return;
-        case SDL_MOUSEMOTION: followPointer(true); return;
+        case SDL_MOUSEMOTION:
+            followPointer(true);
+            if (const std::optional<ScreenPixel> at = pointerPixel(); at && moveDrag(view_, at->x)) showDrag();
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: mouseButton(event.button); return;
+        case SDL_MOUSEWHEEL: mouseWheel(event.wheel); return;
         case SDL_DROPFILE:
         case SDL_DROPTEXT:
             // Only a file is taken; the text of a drop (a link, a selection) is not.
@@ -225,6 +234,10 @@ Key WindowDisplay::readKey(int timeoutMs) {
         droppedFile_ = std::move(drops_.front());
         drops_.pop_front();
     }
+    if (key.kind == KeyKind::bandChosen) {
+        chosen_ = choices_.front();
+        choices_.pop_front();
+    }
     return key;
 }
 
@@ -234,6 +247,7 @@ void WindowDisplay::waitForInput(int timeoutMs) { waitForEvents(timeoutMs, Until
 void WindowDisplay::discardTypedKeys() {
     if (window_ != nullptr) pumpEvents();
     std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
+    choices_.clear();
 }
 
 void WindowDisplay::bell() {
@@ -247,11 +261,78 @@ bool WindowDisplay::redirected() const { return false; }
 void WindowDisplay::showReadout(const ReadoutTable& table) {
     if (window_ == nullptr) return;
     tableShown(readout_, table);
+    viewTableShown(view_, table);
     followPointer(SDL_GetMouseFocus() == window_);
 }
 
 void WindowDisplay::showFile(const ShownFile& file) {
+    viewGone(view_);
     if (window_ != nullptr && fileShown(readout_, file)) SDL_SetWindowTitle(window_, readout_.title.c_str());
+}
+
+void WindowDisplay::showBand(const ShownBand& band) {
+    viewBandShown(view_, band);
+    if (window_ != nullptr && bandShown(readout_, band)) SDL_SetWindowTitle(window_, readout_.title.c_str());
+}
+
+std::optional<ScreenPixel> WindowDisplay::pointerPixel() const {
+    int windowX = 0, windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    ScreenPixel at{0, 0};
+    if (!screenPixelAt(layout_, windowX, windowY, at.x, at.y)) return std::nullopt;
+    return at;
+}
+
+void WindowDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (!choice) return;
+    choices_.push_back(*choice);
+    keys_.push_back(Key{KeyKind::bandChosen, 0});
+}
+
+void WindowDisplay::mouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.which == SDL_TOUCH_MOUSEID) return;
+    ScreenPixel at{0, 0};
+    const bool onScreen = screenPixelAt(layout_, event.x, event.y, at.x, at.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (event.button == SDL_BUTTON_RIGHT || (event.button == SDL_BUTTON_LEFT && event.clicks == 2)) {
+            if (view_.dragFrom) {
+                view_.dragFrom.reset();
+                showDrag();
+            }
+            if (onScreen) choose(wholeBand(view_));
+        } else if (event.button == SDL_BUTTON_LEFT && onScreen && beginDrag(view_, at.x, at.y)) {
+            showDrag();
+        }
+        return;
+    }
+    if (event.button != SDL_BUTTON_LEFT || !view_.dragFrom) return;
+    // Released off the picture, the drag ends at the plot's edge nearest.
+    const int column = onScreen ? at.x : (event.x < layout_.left ? 0 : rasterWidth - 1);
+    const std::optional<BandChoice> choice = endDrag(view_, column);
+    showDrag();
+    choose(choice);
+}
+
+void WindowDisplay::mouseWheel(const SDL_MouseWheelEvent& event) {
+    const int flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const int up = event.y * flip, right = event.x * flip;
+    const std::optional<ScreenPixel> at = pointerPixel();
+    if (up != 0 && (SDL_GetModState() & KMOD_SHIFT) == 0) {
+        if (at && onPlot(view_, at->x, at->y)) choose(zoomBand(view_, at->x, up));
+        return;
+    }
+    // Shift+wheel down, as a horizontal wheel to the right, pans to higher frequencies.
+    const int quarters = up != 0 ? -up : right;
+    if (quarters != 0 && at) choose(panBand(view_, quarters));
+}
+
+void WindowDisplay::showDrag() {
+    if (window_ == nullptr || !graphicsMode_) return;
+    GraphicsScreen shown = shownGraphics_;
+    invertDragged(view_, shown.bits.data());
+    pixels_ = paintPicture(shownText_, &shown);
+    uploadPicture();
+    showFrame();
 }
 
 void WindowDisplay::followPointer(bool inWindow) {

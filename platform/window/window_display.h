@@ -7,6 +7,10 @@
 // grey on black with a blinking cursor, graphics mode white on black.
 // Closing the window ends the run like a normal end. A file dropped on the
 // window comes as KeyKind::fileDropped, in its place among the keys.
+// The mouse zooms the plot (platform/kit/plot_view.h): a drag with the
+// left button selects the columns' points, the wheel zooms about the
+// pointer, a horizontal wheel or Shift+wheel pans, a right-click or a
+// double-click shows the whole file again.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/plot_view.h"
 #include "platform/kit/title_readout.h"
 #include "platform/window/window_bell.h"
 #include "platform/window/window_layout.h"
@@ -49,6 +54,8 @@ public:
     void showReadout(const ReadoutTable& table) override;
     const char* droppedFile() const override { return droppedFile_.c_str(); }
     void showFile(const ShownFile& file) override;
+    void showBand(const ShownBand& band) override;
+    BandChoice chosenBand() const override { return chosen_; }
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -84,6 +91,13 @@ private:
     void checkFirstSize();
     void showFrame();
     void closeWindow();
+    // The gestures on the plot.
+    void mouseButton(const SDL_MouseButtonEvent& event);
+    void mouseWheel(const SDL_MouseWheelEvent& event);
+    std::optional<ScreenPixel> pointerPixel() const;
+    void choose(const std::optional<BandChoice>& choice);
+    // The plot drawn again with the columns of a drag inverted, or without.
+    void showDrag();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -97,6 +111,12 @@ private:
     FirstSize firstSize_;
     // The title: the program, the file of several, the point under the pointer.
     TitleReadout readout_;
+    // The band shown and the gestures that change it; the bands chosen
+    // among keys_, in their order.
+    PlotView view_;
+    std::deque<BandChoice> choices_;
+    BandChoice chosen_;
+    GraphicsScreen shownGraphics_;
 
     // The screen last presented, to redraw only what changed.
     bool presented_ = false;
