@@ -106,6 +106,22 @@ cmp -s one.png paged.png || fail "paging to b did not show it with the reference
 "$exe" --display=headless --keys='' --screenshot=a.png --compare=golden.dat units/a.dat
 cmp -s back.png a.png || fail "paging back to a did not show it with the reference"
 
+# -- bands: the difference banded as a file, REF's points in the band ---------------
+printf -- '-3\r\n100,1,5\r\n1000,4,10\r\n10000,0,0\r\n' >b-minus-golden-band.dat
+printf -- '-3\r\n100,-1,-20\r\n1000,-6,-60\r\n10000,-20,-90\r\n' >golden-band.dat
+printf -- '-3\r\n100,0,-15\r\n1000,-2,-50\r\n10000,-20,-90\r\n' >b-band.dat
+"$exe" -o band-minus.png --band=100:10000 --minus=golden.dat units/b.dat || fail "--band --minus: status $?"
+"$exe" -o band-minus-expected.png b-minus-golden-band.dat
+cmp -s band-minus.png band-minus-expected.png || fail "--band --minus is not the plot of the difference's points in the band"
+"$exe" -o band-compare.png --band=100:10000 --compare=golden.dat units/b.dat || fail "--band --compare: status $?"
+"$exe" -o band-compare-expected.png --compare=golden-band.dat b-band.dat
+cmp -s band-compare.png band-compare-expected.png || fail "--band --compare is not the overlay of the points in the band"
+"$exe" --display=headless --keys='' --screenshot=band-shown.png --band=100:10000 --compare=golden.dat units/b.dat
+"$exe" --display=headless --keys='' --screenshot=band-expected.png --compare=golden-band.dat b-band.dat
+cmp -s band-shown.png band-expected.png || fail "a display's band does not take REF's points in it"
+"$exe" --display=headless --keys='\{Whole}' --screenshot=whole.png --band=100:10000 --compare=golden.dat units/b.dat
+cmp -s whole.png one.png || fail "back to the whole file, REF is not whole again"
+
 # -- the terminal's title ----------------------------------------------------------------
 tm new-session -d -s compare -x 80 -y 25 \
   "'$exe' --display=terminal --compare=golden.dat units/a.dat units/b.dat; echo \$? >'$work/status'; sleep 3600"
