@@ -12,29 +12,14 @@
 #include "plotter/figures.h"
 #include "plotter/picture_run.h"
 #include "plotter/scaling.h"
+#include "response_points.h"
 #include "test_files.h"
 
 namespace bodeplot {
 namespace {
 
-struct Point {
-    float frequency, amplitude, phase;
-};
-
-ResponseData responseOf(const std::vector<Point>& points, bool logFrequency) {
-    ResponseData data;
-    data.pointCount = static_cast<std::int16_t>(points.size());
-    data.logFrequency = logFrequency;
-    data.frequency.assign(1, 0.0f);
-    data.amplitude.assign(1, 0.0f);
-    data.phase.assign(1, 0.0f);
-    for (const Point& p : points) {
-        data.frequency.push_back(p.frequency);
-        data.amplitude.push_back(p.amplitude);
-        data.phase.push_back(p.phase);
-    }
-    return data;
-}
+using testkit::Point;
+using testkit::responseOf;
 
 std::vector<Point> pointsOf(const ResponseData& data) {
     std::vector<Point> points;
