@@ -201,15 +201,20 @@ void drawPathWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, co
     const PixelBounds view = viewportOf(g);
     PathStyle path;
     const auto trace = [&](const ClippedLine& line) { tracePixelPath(g, line, pen.foreground, pen.style, path); };
+    // Each point mapped once for the two lines it ends, as drawLinesWith does.
+    PixelPoint from{0, 0};
+    bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
     for (std::size_t k = 0; k + 1 < count; ++k) {
-        PixelPoint from{0, 0}, to{0, 0};
-        if (mapQuickly(x[k], pen.x, from.x) && mapQuickly(y[k], pen.y, from.y) && mapQuickly(x[k + 1], pen.x, to.x) &&
-            mapQuickly(y[k + 1], pen.y, to.y)) {
+        PixelPoint to{0, 0};
+        const bool toQuick = mapQuickly(x[k + 1], pen.x, to.x) && mapQuickly(y[k + 1], pen.y, to.y);
+        if (fromQuick && toQuick) {
             clipPixelLine(view, from, to, trace);
         } else {
             clipMappedLine(view, mapExtended(x[k], pen.x), mapExtended(y[k], pen.y), mapExtended(x[k + 1], pen.x),
                            mapExtended(y[k + 1], pen.y), trace);
         }
+        from = to;
+        fromQuick = toQuick;
     }
 }
 
