@@ -27,7 +27,7 @@ std::vector<PromptAnswer> filesDropped(const std::string& path) {
 }  // namespace
 
 void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
-                         const std::optional<FrequencyBand>& band, const Reference* reference) {
+                         const std::optional<FrequencyBand>& band, const Reference* const& reference) {
     std::optional<FrequencyBand> shownBand = band;
     std::vector<PromptAnswer> list;
     list.reserve(files.size());
@@ -59,6 +59,9 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
                     ++shown;
                     break;
                 case RunLeft::Way::previous: --shown; break;
+                case RunLeft::Way::again:
+                    if (list.empty() && run->fileName) list.push_back(PromptAnswer{{*run->fileName, 0}, true});
+                    break;
                 case RunLeft::Way::dropped: {
                     // A name typed at the prompt is the file shown, to come
                     // back to as it was typed.

@@ -29,10 +29,14 @@ namespace bodeplot {
 // the command line. With `band` each plot opens on that band of its file
 // (the whole file where it holds fewer than 2 points there); the band a
 // gesture chose on one file's plot stays for the next file shown. Every
-// file is shown against `reference` where one is given. Never returns:
-// throws RunEnded once the display is back in its start mode.
+// file is shown against `reference` where it points to one; it is read
+// anew for every file's run, so that a caller may change it meanwhile, and
+// a plot left to be shown again (RunLeft::Way::again) shows the same file
+// against it. Never returns: throws RunEnded once the display is back in
+// its start mode.
+inline constexpr const Reference* noReference = nullptr;
 [[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
                                       const std::optional<FrequencyBand>& band = std::nullopt,
-                                      const Reference* reference = nullptr);
+                                      const Reference* const& reference = noReference);
 
 }  // namespace bodeplot

@@ -116,6 +116,7 @@ void waitWithKeys(int descriptor, void* context) {
         if (key.kind == KeyKind::none) awaitKeyboard(console);
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
         if (key.kind == KeyKind::bandChosen) showChosenBand(run, console.display->chosenBand());
+        if (key.kind == KeyKind::referenceChanged) throw RunLeft{RunLeft::Way::again, {}};
         if (run.steps.toNext && isNextFileKey(key)) throw RunLeft{RunLeft::Way::next, {}};
         if (run.steps.toPrevious && isPreviousFileKey(key)) throw RunLeft{RunLeft::Way::previous, {}};
     }

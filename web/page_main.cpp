@@ -17,6 +17,7 @@
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
 #include "plotter/picture_run.h"
+#include "plotter/reference.h"
 #include "platform/kit/screen_fit.h"
 #include "platform/kit/screen_picture.h"
 #include "web/taken_keys.h"
@@ -41,6 +42,17 @@ std::vector<NamedDataFile>& nextFiles() {
 bool& listWaiting() {
     static bool waiting = false;
     return waiting;
+}
+
+// The reference picked with "Compare with…", and the one every run shows
+// its files against (none, or that one).
+Reference& pageReference() {
+    static Reference reference;
+    return reference;
+}
+const Reference*& shownReference() {
+    static const Reference* shown = nullptr;
+    return shown;
 }
 
 }  // namespace
@@ -85,9 +97,12 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     if (file == nullptr || file->fileName.empty()) return text.c_str();
     const auto drawing = std::make_unique<PictureRun>();
     ResponseData& data = drawing->run.asRead;
+    const Reference* reference = shownReference();
+    drawing->run.reference = reference;
     try {
         if (file->fileTyped) {
             loadResponseData(data, file->fileName);
+            takeReference(data, reference);
         } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}).empty()) {
             return text.c_str();
         }
@@ -96,8 +111,9 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     } catch (const RunEnded&) {
         return text.c_str();
     }
-    text = figuresJson(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
-                       computeFigures(data, storedPoints(data)));
+    ResponseFigures figures = computeFigures(data, storedPoints(data));
+    if (showsDifference(reference)) figures.deviation = computeDeviation(data, storedPoints(data), reference->name);
+    text = figuresJson(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}), figures);
     return text.c_str();
 }
 
@@ -150,6 +166,38 @@ EMSCRIPTEN_KEEPALIVE void pageListFile(const char* path, int first) {
     if (first != 0) nextFiles().clear();
     nextFiles().push_back(NamedDataFile{path, 0, false, true});
 }
+// "Compare with…": the file at `path` on the drive (named `name`) becomes
+// the reference, drawn over the plots (`difference` 0) or taken from them
+// (1); "" when it was read, else the message why not, the reference shown
+// staying as it was.
+EMSCRIPTEN_KEEPALIVE const char* pageSetReference(const char* path, const char* name, int difference) {
+    static std::string message;
+    message.clear();
+    Reference read{difference != 0 ? ReferenceUse::difference : ReferenceUse::overlay, path, name, {}};
+    try {
+        loadNamedResponseData(read.data, NamedDataFile{path, -1});
+    } catch (const FatalError& error) {
+        message = error.message;
+        return message.c_str();
+    }
+    pageReference() = std::move(read);
+    shownReference() = &pageReference();
+    return message.c_str();
+}
+// The reference's use (0 overlay, 1 difference), or none (-1: dropped).
+EMSCRIPTEN_KEEPALIVE void pageReferenceUse(int use) {
+    if (use < 0) {
+        shownReference() = nullptr;
+        return;
+    }
+    pageReference().use = use != 0 ? ReferenceUse::difference : ReferenceUse::overlay;
+    if (!pageReference().path.empty()) shownReference() = &pageReference();
+}
+// The plot that shows, shown again against the reference as it now is.
+EMSCRIPTEN_KEEPALIVE void pageShowAgain() {
+    if (pageDisplay().shownPlot() != nullptr) pageDisplay().type(Key{KeyKind::referenceChanged, 0});
+}
+
 EMSCRIPTEN_KEEPALIVE void pageStartList() {
     if (listWaiting()) return;
     listWaiting() = true;
@@ -163,7 +211,7 @@ int main() {
     for (;;) {
         try {
             listWaiting() = false;
-            runPlotterOverFiles(display, std::exchange(nextFiles(), {}));
+            runPlotterOverFiles(display, std::exchange(nextFiles(), {}), std::nullopt, shownReference());
         } catch (const RunEnded&) {
         }
     }
