@@ -14,7 +14,8 @@
 #include <thread>
 
 #include "drive/host_files.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/screen_colours.h"
 #include "platform/png_file.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"
@@ -42,7 +43,8 @@ std::string exportOne(const DataFilePath& file, const std::string& target, int s
     std::vector<unsigned char> png;
     std::string reason;
     if (!encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
-                         Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
+                         rgbOf(savedPicture.foreground), savedPicture.pixelWidth * scale,
+                         savedPicture.pixelHeight * scale, reason) ||
         !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
         return "bodeplot: " + printableName(target) + ": " + reason + "\n";
     }
@@ -118,13 +120,6 @@ unsigned processorCount() {
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale,
-                   const std::optional<FrequencyBand>& band, const Reference* reference) {
-    std::vector<DataFilePath> named;
-    for (const std::string& file : files) named.push_back({file, false});
-    return exportPictures(named, targets, scale, band, reference);
 }
 
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,

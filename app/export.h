@@ -25,9 +25,6 @@ namespace bodeplot {
 // plot is shown against `reference` where one is given.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
                    const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr);
-// Files named, none of them from a directory.
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale,
-                   const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr);
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

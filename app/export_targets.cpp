@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/kit/picture_name.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 
 namespace bodeplot {
 

@@ -10,7 +10,7 @@
 
 #include "app/export.h"
 #include "drive/host_files.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "platform/whole_file.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"

@@ -24,8 +24,7 @@
 #include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
-#include "platform/kit/key_script.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "plotter/file_list.h"
 
 using namespace bodeplot;
@@ -38,10 +37,7 @@ int usageError(const std::string& message) {
 }
 
 int runHeadless(const Options& options, const std::vector<NamedDataFile>& files, const Reference* reference) {
-    std::string error;
-    std::optional<KeyScript> keys = parseKeyScript(options.keys, error);
-    if (!keys) return usageError("--keys: " + error);
-    HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
+    HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
         runPlotterOverFiles(display, files, options.band, reference);
     } catch (const RunEnded&) {
@@ -163,7 +159,6 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files, const
 
 int exportAll(const Options& options, const Reference* reference) {
     const bool csv = options.csv || namesCsvFile(options.outputPath);
-    if (csv && options.scale != 1) return usageError("--scale goes with pictures, not with CSV");
     const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
     if (csv) return csvAll(options, *files, reference);
@@ -208,11 +203,7 @@ int main(int argc, char** argv) {
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
-    for (const DataFilePath& path : *paths) {
-        // A name with control characters shows quoted at the prompt.
-        const std::string shown = printableName(path.path);
-        files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed, shown == path.path ? "" : shown});
-    }
+    for (const DataFilePath& path : *paths) files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed});
     const auto standardInput =
         std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
     if (standardInput != files.end()) {

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
+#include "app/export_targets.h"
 #include "platform/desktop.h"
+#include "platform/kit/screen_fit.h"
 
 namespace bodeplot {
 
@@ -79,7 +82,7 @@ std::optional<DisplayChoice> displayNamed(std::string_view name) {
 }
 
 std::optional<int> scaleNamed(std::string_view text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + maxPictureScale) return std::nullopt;
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + largestPictureScale) return std::nullopt;
     return text[0] - '0';
 }
 
@@ -101,7 +104,7 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
                 given.scaleGiven = true;
                 return true;
             }
-            error = "--scale takes a whole number from 1 to " + std::to_string(maxPictureScale) + ", not '" + value + "'";
+            error = "--scale takes a whole number from 1 to " + std::to_string(largestPictureScale) + ", not '" + value + "'";
             return false;
         case displayCode:
             if (const std::optional<DisplayChoice> choice = displayNamed(value)) {
@@ -271,6 +274,10 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
             error = "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
             return std::nullopt;
         }
+        if (namesCsvFile(options.outputPath) && options.scale != 1) {
+            error = "--scale goes with pictures, not with CSV";
+            return std::nullopt;
+        }
         return options;
     }
     if (given.scaleGiven) {
@@ -290,6 +297,12 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
         error = "--keys, --screenshot and --text-dump go with --display=headless";
         return std::nullopt;
     }
+    std::optional<KeyScript> keys = parseKeyScript(options.keys, error);
+    if (!keys) {
+        error = "--keys: " + error;
+        return std::nullopt;
+    }
+    options.keyScript = std::move(*keys);
     return options;
 }
 

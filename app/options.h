@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/frequency_band.h"
+#include "platform/kit/key_script.h"
 
 namespace bodeplot {
 
@@ -24,6 +25,7 @@ struct Options {
     bool version = false;
     bool keysGiven = false;
     std::string keys;
+    KeyScript keyScript;  // the keys, read (checkOptions)
     std::string screenshotPath;
     std::string textDumpPath;
     // The data files and directories named on the command line, in their
@@ -55,9 +57,6 @@ struct GivenOptions {
     bool minusGiven = false;
 };
 
-// The largest --scale.
-constexpr int maxPictureScale = 8;
-
 // Reads the arguments in getopt_long's forms: a long option's value after
 // "=" or as the next argument, a long option by any unambiguous beginning
 // of its name, -oPATH or -o PATH, "--" before FILEs that start with "-".
@@ -68,7 +67,8 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
 // Checks how the options read go together and settles the display: the
 // one named by --display wins; without it, `displayFromEnvironment` (the
 // value of BODEPLOT_DISPLAY, null or empty when unset) names it, else
-// automatic. --help and --version go with anything.
+// automatic; reads the key script of --keys. --help and --version go with
+// anything.
 std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error);
 
 // readOptions, then checkOptions.

@@ -89,7 +89,7 @@ const Reference* referenceOf(const BenchFiles& files, const benchmark::State& st
 void BM_ExportAgainstReference(benchmark::State& state) {
     const BenchFiles& files = benchFiles();
     const Reference* reference = referenceOf(files, state);
-    const std::vector<std::string> file{(files.directory / fileName(state)).string()};
+    const std::vector<DataFilePath> file{{(files.directory / fileName(state)).string(), false}};
     const std::vector<std::string> target{(files.directory / "out.png").string()};
     for (auto _ : state) {
         if (exportPictures(file, target, 1, std::nullopt, reference) != 0) {

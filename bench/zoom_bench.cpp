@@ -11,6 +11,7 @@
 
 #include "low_pass.h"
 #include "platform/kit/plot_view.h"
+#include "platform/kit/script_display.h"
 #include "platform/png_file.h"
 #include "plotter/figures_format.h"
 #include "plotter/picture_run.h"
@@ -18,16 +19,9 @@
 namespace bodeplot {
 namespace {
 
-// A display that keeps the view as a front end does.
-class ViewDisplay : public HiddenDisplay {
-public:
-    void showBand(const ShownBand& band) override { viewBandShown(view, band); }
-    void showReadout(const ReadoutTable& table) override { viewTableShown(view, table); }
-    PlotView view;
-};
-
 void zoomStep(benchmark::State& state) {
-    ViewDisplay display;
+    // It keeps the view as a front end does.
+    HiddenDisplay display;
     PlotterRun run(display);
     run.file = lowPassResponse(true);
     run.data = run.file;
@@ -37,7 +31,7 @@ void zoomStep(benchmark::State& state) {
     display.showReadout(buildReadoutTable(run.readout, run.asRead, run.data, run.console.graphics));
     bool in = true;
     for (auto _ : state) {
-        const std::optional<BandChoice> choice = zoomBand(display.view, 400, in ? 1 : -1);
+        const std::optional<BandChoice> choice = zoomBand(display.view(), 400, in ? 1 : -1);
         if (!choice || !showChosenBand(run, *choice)) {
             state.SkipWithError("the step changed nothing");
             return;

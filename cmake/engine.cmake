@@ -29,12 +29,15 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/plotter/band.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/curves.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/figures.cpp
-  ${BODEPLOT_ENGINE_ROOT}/plotter/figures_format.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/figure_numbers.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/figures_json.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/figures_text.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/file_list.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/fp_check.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/frame.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/item_reader.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/picture_run.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/points_csv.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/readout.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/reference.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/response_data.cpp
@@ -43,7 +46,8 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/drive/byte_stream.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/directory_files.cpp
   ${BODEPLOT_ENGINE_ROOT}/drive/file_name.cpp
-  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp)
+  ${BODEPLOT_ENGINE_ROOT}/drive/host_files.cpp
+  ${BODEPLOT_ENGINE_ROOT}/drive/printable_name.cpp)
 target_include_directories(bodeplot_engine PUBLIC ${BODEPLOT_ENGINE_ROOT})
 target_compile_features(bodeplot_engine PUBLIC cxx_std_20)
 target_compile_options(bodeplot_engine PRIVATE ${BODEPLOT_WARNINGS})

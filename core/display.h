@@ -88,8 +88,7 @@ public:
     // The plot is drawn: the readout of its points, for a display with a
     // pointer to show for the point under it, outside the screen's pixels,
     // until returnToStartMode or showFile (the table's arrays last that
-    // long). A display
-    // without a pointer ignores it.
+    // long). A display without a pointer ignores it.
     virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }
 
     // The plot is drawn: the band it shows, told just before its readout

@@ -1,7 +1,13 @@
 #pragma once
-// How a run ends. Endings are never returned to callers: they unwind to the
-// entry point, which restores the display and exits with status 0.
+// How a run ends, and how it is left for another file's run. Neither comes
+// back to a caller as a value: each is thrown and unwinds. RunEnded goes up
+// to the front end (the entry point, the page), which exits with status 0
+// unless the display failed under the run; RunLeft to the list of files
+// (plotter/file_list.h); FatalError to the run's own report of it
+// (runPlotterWith), which ends the run with RunEnded, or to a picture's run
+// (plotter/picture_run.h), which gives its message back.
 #include <string>
+#include <utility>
 
 namespace bodeplot {
 

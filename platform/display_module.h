@@ -1,18 +1,18 @@
 #pragma once
 // The terminal and window displays are built as modules of their own
 // (bodeplot-terminal.so, bodeplot-window.so; installed in lib/bodeplot/, in
-// the build tree beside the executable) and loaded
-// only when the run asks for them, so that a headless run starts without
-// loading the terminal and desktop libraries at all.
+// the build tree beside the executable) and loaded only when the run asks
+// for them, so that a headless run starts without loading the terminal and
+// desktop libraries at all.
 //
 // Built with BODEPLOT_STATIC_RUNTIME (off by default, and in packages), the
 // executable carries its own copy of the C++ library, while a module always
 // uses the shared one. So that either build works, no object of the C++
-// library crosses between them, and nothing is thrown across: the reason a display cannot open comes back as a C string, and a
-// module's display is wrapped in a ModuleDisplay, whose calls cannot throw.
-// What does cross is plain records (the screens, keys, the readout table's
-// pointers) and the calls of
-// Display itself.
+// library crosses between them, and nothing is thrown across: the reason a
+// display cannot open comes back as a C string, and a module's display is
+// wrapped in a ModuleDisplay, whose calls cannot throw. What does cross is
+// plain records (the screens, keys, the readout table's pointers) and the
+// calls of Display itself.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -34,8 +34,8 @@ namespace bodeplot {
 
 // Loads the module `name` ("terminal" or "window") from the place relative to
 // the executable where it is installed, or else from beside the executable,
-// and opens its display. The module stays loaded for the rest of
-// the process.
+// and opens its display. The module stays loaded for the rest of the
+// process.
 std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot);
 
 // The same for the module file at `path`: nothing, with `whyNot` set, when

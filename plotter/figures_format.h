@@ -2,6 +2,8 @@
 // The figures of a response and its points as text: for people (aligned,
 // with units, numbers as the screen writes them), as one JSON object, and
 // the points as CSV. Each writes into a string; the standard library alone.
+// Each form is a unit of its own: figure_numbers.cpp (the numbers),
+// figures_text.cpp, figures_json.cpp and points_csv.cpp.
 #include <cstddef>
 #include <optional>
 #include <string>

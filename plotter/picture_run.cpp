@@ -8,6 +8,19 @@ namespace bodeplot {
 
 namespace {
 
+// The display of a picture's run.
+class NothingShown final : public Display {
+public:
+    void present(const TextScreen&, const GraphicsScreen*) override {}
+    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
+    void waitForInput(int) override {}
+    void discardTypedKeys() override {}
+    void bell() override {}
+    void pause(int) override {}
+    bool redirected() const override { return false; }
+    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override {}
+};
+
 // "" when `steps` of a run with nothing shown went through, else the
 // message of the report that ended it.
 template <class Steps>
@@ -31,6 +44,8 @@ void takeBand(ResponseData& data, const std::optional<FrequencyBand>& band) {
 }
 
 }  // namespace
+
+PictureRun::PictureRun() : display(std::make_unique<NothingShown>()), run(*display) {}
 
 std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file, const std::optional<FrequencyBand>& band) {
     PlotterRun& run = drawing.run;

@@ -2,6 +2,7 @@
 // The plot drawn for its picture alone, as an export draws it: the run's
 // own loading and drawing, on a display that shows nothing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,25 +10,12 @@
 
 namespace bodeplot {
 
-// The display of a run that draws a plot for its picture alone: it shows
-// nothing and has no keys, so that a report asking for one ends the run.
-// Other displays without keys build on it.
-class HiddenDisplay : public Display {
-public:
-    void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override { return Key{KeyKind::endOfInput, 0}; }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override {}
-    void bell() override {}
-    void pause(int) override {}
-    bool redirected() const override { return false; }
-    void returnToStartMode(const TextScreen&, const GraphicsScreen*) override {}
-};
-
-// A run that draws a plot for its picture alone, as an export does.
+// A run that draws a plot for its picture alone, as an export does: its
+// display shows nothing and has no keys, so that a report asking for one
+// ends the run.
 struct PictureRun {
-    PictureRun() : run(display) {}
-    HiddenDisplay display;
+    PictureRun();
+    std::unique_ptr<Display> display;
     PlotterRun run;
 };
 

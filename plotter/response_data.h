@@ -47,9 +47,6 @@ struct NamedDataFile {
     // link to one counts); a FIFO, a device or a socket there is refused
     // and never opened.
     bool listed = false;
-    // The name as the answered prompt shows it, where it must differ from
-    // `path` (a name with control characters, shown quoted); "" for `path`.
-    std::string shownAs = {};
 };
 
 // loadResponseData for a file named on the command line: the same reading

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/run_end.h"
+#include "drive/printable_name.h"
 #include "numeric/extended_float.h"
 #include "plotter/band.h"
 #include "plotter/curves.h"
@@ -47,8 +48,6 @@ bool isPreviousFileKey(const Key& key) {
            (key.kind == KeyKind::extended && key.code == scan::pageUp);
 }
 
-// The run from the banner to the end: the prompt answered by the user, or
-// by `answer` as if typed; the plot; the key loop.
 // How often the keys are looked at while a pipe has nothing to read.
 constexpr int keyLookMs = 100;
 
@@ -69,6 +68,10 @@ void waitWithKeys(int descriptor, void* context) {
     }
 }
 
+bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q'); }
+
+// The run from the banner to the end: the prompt answered by the user, or
+// by `answer` as if typed; the plot; the key loop.
 [[noreturn]] void plot(PlotterRun& run, const PromptAnswer* answer) {
     Console& console = run.console;
     run.data.logFrequency = false;
@@ -80,7 +83,9 @@ void waitWithKeys(int descriptor, void* context) {
         if (run.handsOverFile) console.display->showFile(shownFile(run, run.fileName->c_str(), true, 0, 1));
         loadResponseData(run.data, *run.fileName);
     } else {
-        showAnsweredPrompt(console, filePrompt, answer->file.shownAs.empty() ? answer->file.path : answer->file.shownAs);
+        // A path with control characters shows quoted, however it came: named
+        // on the command line, dropped, or found in a directory of either.
+        showAnsweredPrompt(console, filePrompt, answer->typed ? answer->file.path : printableName(answer->file.path));
         presentScreen(console);
         if (run.handsOverFile) console.display->showFile(shownFile(run, answer->file.path.c_str(), answer->typed, 0, 1));
         if (answer->typed) {
@@ -112,7 +117,7 @@ void waitWithKeys(int descriptor, void* context) {
     console.display->showReadout(buildReadoutTable(run.readout, run.asRead, run.data, console.graphics));
     for (;;) {
         const Key key = pollKey(console);
-        if (key.kind == KeyKind::character && (key.code == 'q' || key.code == 'Q')) break;
+        if (isQuitKey(key)) break;
         if (key.kind == KeyKind::none) awaitKeyboard(console);
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
         if (key.kind == KeyKind::bandChosen) showChosenBand(run, console.display->chosenBand());
@@ -124,6 +129,8 @@ void waitWithKeys(int descriptor, void* context) {
 }
 
 }  // namespace
+
+bool plotTakesKey(const Key& key) { return isQuitKey(key) || isNextFileKey(key) || isPreviousFileKey(key); }
 
 void drawPlot(PlotterRun& run) {
     ScaleExtras extras;

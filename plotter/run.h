@@ -1,5 +1,7 @@
 #pragma once
-// The whole run of the program, from the banner to the end.
+// The run of one file, from the banner to the end: the prompt, answered by
+// the user or by a file named, the plot and its keys. The runs of several
+// files one after the other are plotter/file_list.h's.
 #include <optional>
 #include <string>
 
@@ -50,6 +52,12 @@ struct PlotterRun {
     const Reference* reference = nullptr;
     ResponseData overlay;  // the reference's points as an overlay draws them
 };
+
+// Whether the plot has a use for `key` (a front end that shares its keys
+// with others takes only these): q and Q, and the keys to the next file (n,
+// Space, PgDn) and the previous one (p, Backspace, PgUp), which the run of
+// one file ignores.
+bool plotTakesKey(const Key& key);
 
 // The whole run: the banner, the prompt for the data file's name, the plot,
 // the key loop. With `file` the prompt is answered by a file named on the

@@ -1,7 +1,7 @@
 #pragma once
 // The console: the text screen and the keyboard as the program uses them
-// before the plot, the graphics screen it switches to, and the three ways a
-// run ends (normally, by a stop, by a fatal error).
+// before the plot, the graphics screen it switches to, and the four ways a
+// run ends (normally, by a stop, by a fatal error, by Break).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -153,6 +153,8 @@ TEST(OptionsTest, UsageErrorsOfTheCommandLine) {
         {{"--info", "--csv", "a"}, "--info and --csv do not go together"},
         {{"--info", "-o", "x", "a"}, "--info writes to standard output: -o does not go with it"},
         {{"--csv", "--scale=2", "a"}, "--scale goes with pictures, not with --csv"},
+        {{"-o", "p.csv", "--scale=2", "a"}, "--scale goes with pictures, not with CSV"},
+        {{"--display=headless", "--keys=a\\qb", "a"}, "--keys: unknown escape \\q"},
         {{"--csv=x", "a"}, "option '--csv' takes no value"},
         {{"--info", "--display=window", "a"},
          "--info shows no display: --display, --keys, --screenshot and --text-dump do not go with it"},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal_input.h"
+
 namespace bodeplot {
 namespace {
 
@@ -35,6 +37,42 @@ TEST(TerminalMouseTest, SgrReportsAreReadWholeWhateverTheTerminfoEntrySays) {
     const std::vector<std::string> expected{"mouse 13,52", "mouse 200,300", "mouse 1,1", "key 113"};
     for (const char* term : {"xterm", "xterm-256color", "screen", "tmux-256color", "dumb"}) {
         EXPECT_EQ(events(term, "\x1b[<35;52;13M\x1b[<32;300;200M\x1b[<0;1;1mq"), expected) << term;
+    }
+}
+
+// What each SGR report tells of the mouse: presses, releases, motion with a
+// button held or none, the four wheels, and Shift with the wheel.
+TEST(TerminalMouseTest, ReportsTellButtonsDragsAndWheels) {
+    std::string failure;
+    TerminalInput input(-1, true, failure);
+    std::string whyNot;
+    ASSERT_TRUE(input.open(nullptr, whyNot)) << whyNot;
+    using Action = PointerReport::Action;
+    struct Case {
+        const char* bytes;
+        Action action;
+        int button;
+        bool shift;
+    };
+    const Case cases[] = {
+        {"\x1b[<0;20;10M", Action::press, 1, false},   {"\x1b[<2;20;10M", Action::press, 3, false},
+        {"\x1b[<32;21;10M", Action::motion, 1, false}, {"\x1b[<35;21;10M", Action::motion, 0, false},
+        {"\x1b[<0;22;10m", Action::release, 1, false}, {"\x1b[<2;22;10m", Action::release, 3, false},
+        {"\x1b[<64;20;10M", Action::wheel, 4, false},  {"\x1b[<65;20;10M", Action::wheel, 5, false},
+        {"\x1b[<66;20;10M", Action::wheel, 6, false},  {"\x1b[<67;20;10M", Action::wheel, 7, false},
+        {"\x1b[<68;20;10M", Action::wheel, 4, true},   {"\x1b[<69;20;10M", Action::wheel, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes + 1);
+        input.takeBytes(c.bytes);
+        input.forcePending();
+        const std::optional<PointerReport> report = input.takePointer();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->action, c.action);
+        EXPECT_EQ(report->button, c.button);
+        EXPECT_EQ(report->shift, c.shift);
+        EXPECT_EQ(report->row, 10);
+        EXPECT_FALSE(input.takeKey()) << "a report is never a key";
     }
 }
 

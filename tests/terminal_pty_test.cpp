@@ -808,7 +808,9 @@ TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
         }
         const std::string named = bandOfTitle(title);
         EXPECT_EQ(!named.empty(), expected[step].banded) << title;
-        if (step == 4) EXPECT_NE(named, band) << "the second file's own points";
+        if (step == 4) {
+            EXPECT_NE(named, band) << "the second file's own points";
+        }
         band = named;
         const std::vector<bool> screen = exportedScreen(dir, *expected[step].file, named.empty() ? "" : "--band=" + named);
         ASSERT_EQ(screen.size(), 640u * 200u);

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+#include "platform/kit/picture_name.h"
+#include "platform/kit/shown_name.h"
+
 namespace bodeplot {
 namespace {
 
@@ -20,6 +23,17 @@ TEST(TitleReadoutTest, OneOfSeveralFilesIsNamedByItsLastPart) {
     EXPECT_EQ(fileTitle(ShownFile{"data/a.dat", false, 1, 5}), "bodeplot - a.dat (2 of 5)");
     EXPECT_EQ(fileTitle(ShownFile{"dir/", false, 0, 2}), "bodeplot - dir/ (1 of 2)");
     EXPECT_EQ(fileTitle(ShownFile{"a.dat", false, 0, 1}), "bodeplot");
+    // A typed name's parts are parted by '\' and a drive's colon, as its
+    // picture's name is.
+    EXPECT_EQ(fileTitle(ShownFile{"C:\\DATA\\A.DAT", true, 0, 2}), "bodeplot - A.DAT (1 of 2)");
+    EXPECT_EQ(fileTitle(ShownFile{"c:a.dat", true, 1, 2}), "bodeplot - a.dat (2 of 2)");
+    EXPECT_EQ(fileTitle(ShownFile{"dir\\a.dat", false, 1, 2}), "bodeplot - dir\\a.dat (2 of 2)");
+}
+
+TEST(TitleReadoutTest, ThePageNamesTheFileAsTheTitleDoes) {
+    EXPECT_EQ(shownFileName(ShownFile{"data/a.dat", false, 0, 1}), "a.dat");
+    EXPECT_EQ(shownFileName(ShownFile{"C:\\DATA\\A.DAT", true, 0, 2}), "A.DAT (1 of 2)");
+    EXPECT_EQ(pictureName("C:\\DATA\\A.DAT", true), "A.png");
 }
 
 // A file shown against a reference is named with it, also alone.

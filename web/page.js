@@ -2,8 +2,8 @@
 // hands the parts of the page what the program tells (page_fit.js the
 // screen, page_keys.js the keys and the touch keys, page_files.js the
 // files, page_speech.js the words, page_figures.js the figures,
-// page_offline.js the worker, page_compare.js the reference), and saves
-// the shown plot as a picture.
+// page_offline.js the worker, page_zoom.js the zoom, page_compare.js the
+// reference), and saves the shown plot as a picture.
 import { run, placeCame, programWords } from "./page_run.js";
 import { startScreen } from "./page_fit.js";
 import { startKeys, focusScreen } from "./page_keys.js";
@@ -11,6 +11,7 @@ import { startFiles, filesStarted, pictureShown, filesFolder } from "./page_file
 import { startSpeech, screenTextCame, showName, readoutCame } from "./page_speech.js";
 import { startFigures, showFigures } from "./page_figures.js";
 import { startOffline } from "./page_offline.js";
+import { startZoom } from "./page_zoom.js";
 import { startCompare } from "./page_compare.js";
 
 const $ = (id) => document.getElementById(id);
@@ -55,6 +56,10 @@ const page = {
   paint(pixels, graphics, barX, barY, barWidth, barHeight) {
     screen.paint(pixels, graphics, [barX, barY, barWidth, barHeight]);
     if (timing.banner === null) timing.banner = performance.now();
+    if (graphics && timing.zoomAt !== null && timing.zoomAt !== undefined) {
+      timing.zoomToPaint = performance.now() - timing.zoomAt;
+      timing.zoomAt = null;
+    }
     if (graphics) pictureShown();
   },
   title(text, readout) {
@@ -77,6 +82,7 @@ startSpeech({ canvas, screenText: $("screen-text"), screenLive: $("screen-live")
   readoutLine: $("readout"), said: $("said") });
 startFigures($("figures-text"));
 startKeys(canvas, screenBox, toggleFullScreen);
+startZoom(canvas);
 
 // The shown plot as `bodeplot -o` writes it, in the form the program gives.
 saveButton.addEventListener("click", (event) => {

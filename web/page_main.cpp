@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "core/run_end.h"
+#include "plotter/band.h"
+#include "platform/kit/screen_colours.h"
+#include "platform/kit/screen_fit.h"
+#include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
 #include "plotter/picture_run.h"
 #include "plotter/reference.h"
-#include "platform/kit/screen_fit.h"
-#include "platform/kit/screen_picture.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
@@ -81,6 +84,23 @@ EMSCRIPTEN_KEEPALIVE void pageDrop(const char* path) { pageDisplay().drop(path);
 
 EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().pointAt(x, y, onScreen != 0); }
 
+// The gestures on the plot, at screen pixels: `kind` 0 a wheel step (`a`
+// the column, `b` the steps, in above 0), 1 a pan of `a` quarters, 2 the
+// whole file, 3 a drag begun at (a, b), 4 moved to column a, 5 ended there.
+// 1 where a band was chosen: the page then wakes the run.
+EMSCRIPTEN_KEEPALIVE int pageGesture(int kind, int a, int b) {
+    WebDisplay& display = pageDisplay();
+    switch (kind) {
+        case 0: return display.zoomAt(a, b) ? 1 : 0;
+        case 1: return display.pan(a) ? 1 : 0;
+        case 2: return display.showWhole() ? 1 : 0;
+        case 3: display.beginDragAt(a, b); return 0;
+        case 4: display.moveDragTo(a); return 0;
+        case 5: return display.endDragAt(a) ? 1 : 0;
+        default: return 0;
+    }
+}
+
 // The bits of the plot that shows (640 x 200, 80 bytes a row), or null.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pagePlotBits() {
     const GraphicsScreen* plot = pageDisplay().shownPlot();
@@ -97,13 +117,16 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     if (file == nullptr || file->fileName.empty()) return text.c_str();
     const auto drawing = std::make_unique<PictureRun>();
     ResponseData& data = drawing->run.asRead;
+    // The points of the band shown, where one is; a difference's as a file's.
+    const std::optional<FrequencyBand> band = pageDisplay().shownBand();
     const Reference* reference = shownReference();
     drawing->run.reference = reference;
     try {
         if (file->fileTyped) {
             loadResponseData(data, file->fileName);
             takeReference(data, reference);
-        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}).empty()) {
+            if (band) keepPointsInBand(data, *band);
+        } else if (!readPlotData(*drawing, NamedDataFile{file->fileName, -1}, band).empty()) {
             return text.c_str();
         }
     } catch (const FatalError&) {
@@ -113,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     }
     ResponseFigures figures = computeFigures(data, storedPoints(data));
     if (showsDifference(reference)) figures.deviation = computeDeviation(data, storedPoints(data), reference->name);
-    text = figuresJson(shownFileLine(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}), figures);
+    text = figuresJson(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}), figures, band);
     return text.c_str();
 }
 
@@ -142,7 +165,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageColours() {
 // red, green and blue, then how many picture pixels a screen pixel takes
 // across and down.
 EMSCRIPTEN_KEEPALIVE const int* pageSavedForm() {
-    static const int form[5] = {255, 255, 255, 1, 2};
+    constexpr std::uint32_t lit = savedPicture.foreground;
+    static const int form[5] = {static_cast<int>(lit >> 16 & 0xFF), static_cast<int>(lit >> 8 & 0xFF),
+                                static_cast<int>(lit & 0xFF), savedPicture.pixelWidth, savedPicture.pixelHeight};
     return form;
 }
 

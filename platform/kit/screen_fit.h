@@ -39,6 +39,10 @@ ScreenFit fitScreen(int width, int height);
 // one step. All zero when not one step fits.
 ScreenFit fillScreen(int width, int height, int step = 1);
 
+// The largest whole scale the screen is shown or saved at, whatever the
+// space (a terminal's picture, --scale).
+inline constexpr int largestPictureScale = 8;
+
 // The raster columns (or rows) of `source` (640 or 200) that picture column
 // (or row) t of `target` shows, from the first to the one after the last:
 // one where target >= source (t x source / target), a part of a character

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/shown_name.h"
 #include "plotter/band.h"
 #include "plotter/figures_format.h"
 
@@ -16,20 +17,11 @@ bool setTitle(TitleReadout& readout, std::string title) {
     return true;
 }
 
-std::string_view lastPart(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string_view::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string fileTitle(const ShownFile& file) {
-    const bool against = file.reference != nullptr && *file.reference != '\0';
-    if (file.count < 2 && !against) return "bodeplot";
-    std::string title = "bodeplot - " + std::string(lastPart(file.name));
-    if (against) title += (file.difference ? " minus " : " vs ") + std::string(lastPart(file.reference));
-    if (file.count < 2) return title;
-    return title + " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
+    if (file.count < 2 && referenceSuffix(file).empty()) return "bodeplot";
+    return "bodeplot - " + shownFileName(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {

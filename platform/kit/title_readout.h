@@ -1,7 +1,8 @@
 #pragma once
 // The title a front end shows (the window's, the terminal's, the page's)
 // and the file it shows: "bodeplot", with several files
-// "bodeplot - NAME (K of N)" (NAME the last part of the file's path), and
+// "bodeplot - NAME (K of N)" (NAME the last part of the file's name, by the
+// rules of a path or of a typed name: platform/kit/shown_name.h), and
 // while the pointer is over a point of the plot, " - " and that point's
 // readout after it ("bodeplot - a.dat (2 of 5) - point 3 of 4: f 1000  A
 // -20 dB  P -90 deg"). A band shown puts its lowest and highest frequency

@@ -462,7 +462,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
         layout = imageLayout(size);
         const OneBitImage image = pictureImage(plot ? shownRaster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
-        converted = picture_->image(image, plot ? imageWhite : imageGrey);
+        converted = picture_->image(image, screenForeground(plot));
     } else {
         symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, shownRaster_.data(), characters_.data());
         const HeldSignals held;

@@ -148,7 +148,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                 if (!event.key.repeat) toggleFullScreen();  // held down, it switches once
                 return;
             }
-            appendKeys(event, keys_);
+            appendKeys(event, queue_.keys);
             return;
         case SDL_QUIT: closedByUser_ = true; return;
         case SDL_WINDOWEVENT:
@@ -183,12 +183,11 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             // Only a file is taken; the text of a drop (a link, a selection) is not.
             if (event.drop.file == nullptr) return;
             if (event.type == SDL_DROPFILE) {
-                drops_.emplace_back(event.drop.file);
-                keys_.push_back(Key{KeyKind::fileDropped, 0});
+                queueDrop(queue_, event.drop.file);
             }
             SDL_free(event.drop.file);
             return;
-        default: appendKeys(event, keys_); return;
+        default: appendKeys(event, queue_.keys); return;
     }
 }
 
@@ -206,7 +205,7 @@ void WindowDisplay::waitForEvents(int timeoutMs, Until until) {
     pumpEvents();
     refreshBlink();
     for (;;) {
-        if (closedByUser_ || (until == Until::key && !keys_.empty())) return;
+        if (closedByUser_ || (until == Until::key && !queue_.keys.empty())) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const Uint64 elapsed = SDL_GetTicks64() - start;
@@ -227,27 +226,14 @@ void WindowDisplay::waitForEvents(int timeoutMs, Until until) {
 Key WindowDisplay::readKey(int timeoutMs) {
     waitForEvents(timeoutMs, Until::key);
     if (closedByUser_ || window_ == nullptr) return Key{KeyKind::endOfInput, 0};
-    if (keys_.empty()) return Key{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    if (key.kind == KeyKind::fileDropped) {
-        droppedFile_ = std::move(drops_.front());
-        drops_.pop_front();
-    }
-    if (key.kind == KeyKind::bandChosen) {
-        chosen_ = choices_.front();
-        choices_.pop_front();
-    }
-    return key;
+    return takeKey(queue_);
 }
 
 void WindowDisplay::waitForInput(int timeoutMs) { waitForEvents(timeoutMs, Until::key); }
 
-// A file dropped is no key typed: it stays.
 void WindowDisplay::discardTypedKeys() {
     if (window_ != nullptr) pumpEvents();
-    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
-    choices_.clear();
+    bodeplot::discardTypedKeys(queue_);
 }
 
 void WindowDisplay::bell() {
@@ -284,9 +270,7 @@ std::optional<ScreenPixel> WindowDisplay::pointerPixel() const {
 }
 
 void WindowDisplay::choose(const std::optional<BandChoice>& choice) {
-    if (!choice) return;
-    choices_.push_back(*choice);
-    keys_.push_back(Key{KeyKind::bandChosen, 0});
+    if (choice) queueBand(queue_, *choice);
 }
 
 void WindowDisplay::mouseButton(const SDL_MouseButtonEvent& event) {

@@ -14,12 +14,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/key_queue.h"
 #include "platform/kit/plot_view.h"
 #include "platform/kit/title_readout.h"
 #include "platform/window/window_bell.h"
@@ -52,10 +52,10 @@ public:
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     void showReadout(const ReadoutTable& table) override;
-    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showFile(const ShownFile& file) override;
     void showBand(const ShownBand& band) override;
-    BandChoice chosenBand() const override { return chosen_; }
+    BandChoice chosenBand() const override { return queue_.chosen; }
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -103,19 +103,14 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     WindowBell bell_;
-    std::deque<Key> keys_;
-    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
-    std::string droppedFile_;        // of the fileDropped readKey gave last
+    KeyQueue queue_;
     bool closedByUser_ = false;
     WindowLayout layout_;
     FirstSize firstSize_;
     // The title: the program, the file of several, the point under the pointer.
     TitleReadout readout_;
-    // The band shown and the gestures that change it; the bands chosen
-    // among keys_, in their order.
+    // The band shown and the gestures that change it.
     PlotView view_;
-    std::deque<BandChoice> choices_;
-    BandChoice chosen_;
     GraphicsScreen shownGraphics_;
 
     // The screen last presented, to redraw only what changed.

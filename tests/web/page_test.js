@@ -74,6 +74,13 @@ function exportedWith(extra, file) {
   return fs.readFileSync(path.join(out, "picture.png"));
 }
 
+// The export of the points of `file` in `band` (F1:F2).
+function exportedBand(file, band) {
+  const out = path.join(work, "band.png");
+  execFileSync(exe, ["-o", out, "--band=" + band, file]);
+  return fs.readFileSync(out);
+}
+
 // The text screen after typing `keys` (the headless display's key script),
 // from the headless display, and where its cursor stands.
 function promptScreen(keys = "") {
@@ -419,6 +426,75 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
+  await check(browserName + ": the mouse, two fingers and the zoom buttons zoom into a band and back; each picture is the export of the band the title names, and the figures follow", async () => {
+    const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
+    const file = path.join(examples, "bandpass.dat");
+    await (await page.$("#file")).uploadFile(file);
+    await until("the plot", () => showsExport(page, examplePictures.bandpass));
+    const bandOf = (text) => {
+      const found = /\[(\S+) to (\S+)\]/.exec(text);
+      return found ? found[1] + ":" + found[2] : null;
+    };
+    async function showsBand(what, before) {
+      const band = await until(what + ": a band in the title", async () => {
+        const named = bandOf(await title(page));
+        return named && named !== before ? named : null;
+      });
+      const png = exportedBand(file, band);
+      await until(what + ": the export of " + band, () => showsExport(page, png));
+      return band;
+    }
+    // A drag with the left button.
+    let [x, y] = await pointerAt(page, 150, 100);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    [x, y] = await pointerAt(page, 300, 100);
+    await page.mouse.move(x, y, { steps: 4 });
+    await page.mouse.up();
+    let band = await showsBand("a drag", null);
+    const json = JSON.parse(execFileSync(exe, ["--info=json", "--band=" + band, file], { encoding: "utf8" }));
+    await until("the band's figures", () => page.$$eval("#figures tr", (rows, wanted) =>
+      rows.some((row) => row.cells[0].textContent === "points" && row.cells[1].textContent === wanted),
+      json.points + ", logarithmic frequency axis"));
+    // A wheel step in about the pointer, and the buttons.
+    [x, y] = await pointerAt(page, 400, 100);
+    await page.mouse.move(x, y);
+    await page.mouse.wheel({ deltaY: -120 });
+    band = await showsBand("a wheel step", band);
+    await page.click("#zoom-right");
+    band = await showsBand("the button Higher", band);
+    await page.focus("#zoom-out");
+    await page.keyboard.press("Enter");
+    band = await showsBand("the button Zoom out by keyboard", band);
+    // Two fingers spread apart: a step in about their middle; a double tap: the whole file.
+    const touch = (type, id, sx, sy) => page.evaluate((type, id, sx, sy) => {
+      const canvas = document.getElementById("screen"), rect = canvas.getBoundingClientRect();
+      canvas.dispatchEvent(new PointerEvent(type, { pointerId: id, pointerType: "touch", isPrimary: id === 11, bubbles: true,
+        clientX: rect.left + ((sx + 0.5) * rect.width) / 640, clientY: rect.top + ((sy + 0.5) * rect.height) / 200 }));
+    }, type, id, sx, sy);
+    await touch("pointerdown", 11, 300, 100);
+    await touch("pointerdown", 12, 340, 100);
+    await touch("pointermove", 11, 270, 100);
+    await touch("pointermove", 12, 370, 100);
+    await touch("pointerup", 11, 270, 100);
+    await touch("pointerup", 12, 370, 100);
+    band = await showsBand("a pinch", band);
+    for (let tap = 0; tap < 2; tap++) {
+      await touch("pointerdown", 13, 320, 100);
+      await touch("pointerup", 13, 320, 100);
+    }
+    await until("the whole file after a double tap", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(bandOf(await title(page)), null);
+    // Again in, then a right-click: the whole file.
+    await page.click("#zoom-in");
+    band = await showsBand("the button Zoom in", null);
+    [x, y] = await pointerAt(page, 320, 100);
+    await page.mouse.click(x, y, { button: "right" });
+    await until("the whole file after a right-click", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(bandOf(await title(page)), null);
+    await page.close();
+  });
+
   await check(browserName + ": keys reach the screen only while it has the focus and its ring; a pick gives it the focus", async () => {
     const page = await open();
     await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
@@ -467,7 +543,8 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     assert.deepStrictEqual(await touchKeys(page), ["Enter", "Backspace", "Escape", "typed"], "at the prompt");
     await page.tap("#example");
     await until("the first example", () => showsExport(page, examplePictures.wideband));
-    assert.deepStrictEqual(await touchKeys(page), ["q", "p", "n"], "in a plot");
+    assert.deepStrictEqual(await touchKeys(page), ["q", "p", "n", "zoom-in", "zoom-out", "zoom-left", "zoom-right", "zoom-whole"],
+      "in a plot");
     const box = await (await page.$("#screen")).boundingBox();
     // Its width but the page's margins (and a scroll bar where one shows).
     const room = await page.evaluate(() => document.documentElement.clientWidth);

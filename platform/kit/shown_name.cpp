@@ -1,0 +1,27 @@
+#include "platform/kit/shown_name.h"
+
+namespace bodeplot {
+
+std::string_view lastNamePart(std::string_view name, bool typed) {
+    const std::size_t separator = name.find_last_of(typed ? "/\\:" : "/");
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+std::string fileCountSuffix(const ShownFile& file) {
+    if (file.count < 2) return {};
+    return " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
+}
+
+std::string referenceSuffix(const ShownFile& file) {
+    if (file.reference == nullptr || *file.reference == '\0') return {};
+    return (file.difference ? " minus " : " vs ") + std::string(lastNamePart(file.reference, false));
+}
+
+std::string shownFileName(const ShownFile& file) {
+    const std::string_view part = lastNamePart(file.name, file.typed);
+    // A directory named with its separator shows whole.
+    return std::string(part.empty() ? std::string_view(file.name) : part) + referenceSuffix(file) +
+           fileCountSuffix(file);
+}
+
+}  // namespace bodeplot
