@@ -42,4 +42,15 @@ inline constexpr std::uint8_t ctrlEnd = 0x75;
 inline Key characterKey(std::uint8_t c) { return {KeyKind::character, c}; }
 inline Key extendedKey(std::uint8_t scanCode) { return {KeyKind::extended, scanCode}; }
 
+// Among several files: n, Space and PgDn step to the next file, p,
+// Backspace and PgUp to the previous one.
+inline bool isNextFileKey(const Key& key) {
+    return (key.kind == KeyKind::character && (key.code == 'n' || key.code == ' ')) ||
+           (key.kind == KeyKind::extended && key.code == scan::pageDown);
+}
+inline bool isPreviousFileKey(const Key& key) {
+    return (key.kind == KeyKind::character && (key.code == 'p' || key.code == '\b')) ||
+           (key.kind == KeyKind::extended && key.code == scan::pageUp);
+}
+
 }  // namespace bodeplot

@@ -21,8 +21,9 @@ namespace bodeplot {
 // the name, with one that file's run answers it: the run of one file. With
 // several the first file's plot shows; n, Space and PgDn show the next
 // file's, p, Backspace and PgUp the previous one's, each staying put at its
-// end, and a report's key moves on to the next file, ending the program
-// after the last. Every run of several files begins with the file handed
+// end; at a report those three step back too (but for the first file's),
+// and any other key moves on to the next file, ending the program after
+// the last. Every run of several files begins with the file handed
 // to the display (Display::showFile). A file dropped on the display
 // answers the prompt; in a plot or at a report it joins the list after the
 // file shown and is shown. A directory dropped stands for the files

@@ -38,16 +38,6 @@ void writeBanner(Console& console) {
     for (int i = 0; i < 6; ++i) printLine(console, "");
 }
 
-bool isNextFileKey(const Key& key) {
-    return (key.kind == KeyKind::character && (key.code == 'n' || key.code == ' ')) ||
-           (key.kind == KeyKind::extended && key.code == scan::pageDown);
-}
-
-bool isPreviousFileKey(const Key& key) {
-    return (key.kind == KeyKind::character && (key.code == 'p' || key.code == '\b')) ||
-           (key.kind == KeyKind::extended && key.code == scan::pageUp);
-}
-
 // How often the keys are looked at while a pipe has nothing to read.
 constexpr int keyLookMs = 100;
 
@@ -214,6 +204,7 @@ bool showChosenBand(PlotterRun& run, const BandChoice& choice) {
 
 void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
     run.console.reportMovesOn = run.steps.reportMovesOn;
+    run.console.reportStepsBack = run.steps.toPrevious;
     try {
         plot(run, answer);
     } catch (const FatalError& error) {

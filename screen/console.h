@@ -22,6 +22,9 @@ struct Console {
     // One of several files: a report's key moves on to the next file
     // (RunLeft) instead of ending the program.
     bool reportMovesOn = false;
+    // A file before it: a report's p, Backspace or PgUp steps back to it
+    // (RunLeft).
+    bool reportStepsBack = false;
 };
 
 // Runs a callable on whichever screen is showing.

@@ -230,6 +230,21 @@ TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
     EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
 }
 
+// One file alone is named too, from its first screen, and the pointer
+// leaving the plot leaves its name; only the name is ever quoted.
+TEST(TerminalMouseTest, OneFileAloneIsNamedToo) {
+    TwoPoints points;
+    TerminalReadout readout;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
+    EXPECT_EQ(fileNamed(readout, ShownFile{"dir/one.dat", false, 0, 1}), "\x1b]2;bodeplot - one.dat\x1b\\");
+    tableCame(readout, points.table);
+    EXPECT_EQ(plotDrawn(readout, place), "\x1b]2;bodeplot - one.dat\x1b\\" + std::string(mouseReportingOn));
+    EXPECT_NE(pointerAt(readout, 13, 13).find("\x1b]2;bodeplot - one.dat - point 1 of 2: f 10"), std::string::npos);
+    EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - one.dat\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
+    TerminalReadout typed;
+    EXPECT_EQ(fileNamed(typed, ShownFile{"a\x1b]0;b", true, 0, 1}), "\x1b]2;bodeplot - 'a'$'\\033'']0;b'\x1b\\");
+}
+
 // Paging with the pointer kept still over the plot: the next file's plot
 // reads out the cell under it as soon as it shows, whichever of the plot
 // and its table comes first. A redraw of the same plot waits for motion.
@@ -239,20 +254,22 @@ TEST(TerminalMouseTest, TheNextPlotReadsOutAStillPointerAtOnce) {
     const std::string readout2 =
         "\x1b]2;bodeplot - b.dat (2 of 2) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
         "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
+    // Each drawing names the file in the title again.
+    const std::string titleA = "\x1b]2;bodeplot - a.dat (1 of 2)\x1b\\", titleB = "\x1b]2;bodeplot - b.dat (2 of 2)\x1b\\";
     for (const bool tableFirst : {true, false}) {
         TerminalReadout readout;
         fileNamed(readout, ShownFile{"a.dat", false, 0, 2});
         tableCame(readout, points.table);
-        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "no pointer yet";
+        EXPECT_EQ(plotDrawn(readout, place), titleA + std::string(mouseReportingOn)) << "no pointer yet";
         EXPECT_NE(pointerAt(readout, 13, 13), "");
         EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
         fileNamed(readout, ShownFile{"b.dat", false, 1, 2});
         std::string shown = tableFirst ? tableCame(readout, points.table) : plotDrawn(readout, place);
-        EXPECT_EQ(shown, "") << tableFirst;
+        EXPECT_EQ(shown, tableFirst ? "" : titleB) << tableFirst;
         shown = tableFirst ? plotDrawn(readout, place) : tableCame(readout, points.table);
-        EXPECT_EQ(shown, std::string(mouseReportingOn) + readout2) << tableFirst;
+        EXPECT_EQ(shown, (tableFirst ? titleB : "") + std::string(mouseReportingOn) + readout2) << tableFirst;
         EXPECT_EQ(pointerAt(readout, 13, 13), "") << "already shown";
-        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "drawn again: the same table";
+        EXPECT_EQ(plotDrawn(readout, place), titleB + std::string(mouseReportingOn)) << "drawn again: the same table";
     }
 }
 

@@ -237,16 +237,16 @@ std::pair<int, int> cursorBefore(std::string_view text, std::size_t at) {
 // picture: the largest whole scale s that fits (640 s x 400 s); below scale
 // 1, 640 wide (or as wide as there is) and as high as there is, up to the
 // proportions' height but at least 200; padded to whole bands of `band`
-// rows, within the area (all rows, or all but the last where `lastRowFree`)
-// and the terminal's largest sixel; centred.
+// rows, within the area (all but a cell of black all round) and the
+// terminal's largest sixel; centred.
 struct ScreenPlace {
-    int x = 0, y = 0;           // from the area's top left corner
+    int x = 0, y = 0;           // from the terminal's top left corner
     int width = 0, height = 0;  // in the terminal's pixels
 };
 
-ScreenPlace expectedPlace(const FakeTerminal& t, bool lastRowFree, int band) {
-    const int areaWidth = t.columns * t.cellWidth;
-    const int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
+ScreenPlace expectedPlace(const FakeTerminal& t, int band) {
+    const int areaWidth = (t.columns - 2) * t.cellWidth;
+    const int areaHeight = (t.rows - 2) * t.cellHeight;
     int limitWidth = areaWidth, limitHeight = areaHeight;
     if (t.sixelMaxWidth > 0) {
         limitWidth = std::min(limitWidth, t.sixelMaxWidth);
@@ -262,8 +262,8 @@ ScreenPlace expectedPlace(const FakeTerminal& t, bool lastRowFree, int band) {
         place.width = std::min(limitWidth, 640);
         place.height = std::min(limitHeight, std::max(200, (place.width * 5 + 4) / 8));
     }
-    place.x = (areaWidth - place.width) / 2;
-    place.y = (areaHeight - place.height) / 2;
+    place.x = t.cellWidth + (areaWidth - place.width) / 2;
+    place.y = t.cellHeight + (areaHeight - place.height) / 2;
     return place;
 }
 
@@ -307,11 +307,14 @@ std::vector<PrintedCell> printedCells(const std::vector<bool>& screen) {
 // and "0" and "8", "c" and "o" stay apart. And the picture, padding
 // included, never reaches past the area.
 void expectShownScreen(const DecodedPicture& picture, std::pair<int, int> cell, const FakeTerminal& t,
-                       const std::vector<bool>& screen, bool lastRowFree, int band) {
-    const ScreenPlace place = expectedPlace(t, lastRowFree, band);
-    const int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
+                       const std::vector<bool>& screen, int band) {
+    const ScreenPlace place = expectedPlace(t, band);
     const int originX = (cell.second - 1) * t.cellWidth, originY = (cell.first - 1) * t.cellHeight;
-    ASSERT_LE(originY + picture.height, areaHeight) << "the picture reaches past the area: the terminal scrolls";
+    // A cell of black all round: the last row stays free, so no sixel scrolls.
+    ASSERT_GE(originX, t.cellWidth);
+    ASSERT_GE(originY, t.cellHeight);
+    ASSERT_LE(originX + picture.width, (t.columns - 1) * t.cellWidth);
+    ASSERT_LE(originY + picture.height, (t.rows - 1) * t.cellHeight) << "the picture reaches past the area";
     if (t.sixelMaxWidth > 0) {
         EXPECT_LE(picture.width, t.sixelMaxWidth);
         EXPECT_LE(picture.height, t.sixelMaxHeight);
@@ -433,7 +436,7 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {kitty, 80, 25, 10, 20, true, 0, 0, ""},
         {kitty, 100, 30, 9, 18, true, 0, 0, ""},
         {kitty, 180, 55, 10, 20, true, 0, 0, ""},   // scale 2
-        {kitty, 200, 60, 10, 20, true, 0, 0, ""},   // the last row too: 1200 rows, scale 3
+        {kitty, 200, 60, 10, 20, true, 0, 0, ""},   // 1160 rows inside the black cells: scale 2
         {kitty, 200, 60, 12, 24, false, 0, 0, ""},  // cell size only from CSI 16 t
         // Between scale 1 and the screen's 640 x 200: every pixel.
         {sixel, 80, 24, 8, 16, true, 0, 0, ""},  // 640 x 368, in 61 bands
@@ -442,7 +445,6 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {kitty, 90, 23, 8, 16, true, 0, 0, ""},   // wider than 640, lower than 400
         {sixel, 60, 14, 11, 19, true, 0, 0, ""},  // 660 x 247
         // Narrower than the screen.
-        {sixel, 80, 24, 6, 13, true, 0, 0, ""},   // xterm's default window: 480 x 299 left
         {kitty, 71, 22, 9, 18, true, 0, 0, ""},   // kitty's default window: 639 x 396
         {sixel, 100, 40, 6, 13, true, 0, 0, ""},  // 600 x 507: as high as its proportions
         // The sizes terminals open at: tmux in xterm, GNU screen, a small window.
@@ -485,11 +487,52 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         }
         // The cursor moves past a sixel image: it keeps off the last row,
         // padding included. Kitty's stays.
-        expectShownScreen(picture, cursorBefore(after, begin), t, screen, t.answers == sixel, t.answers == sixel ? 6 : 1);
+        expectShownScreen(picture, cursorBefore(after, begin), t, screen, t.answers == sixel ? 6 : 1);
         std::printf("%s %dx%d cells of %dx%d: %dx%d, %zu bytes in %zu chunks, Enter to the last byte %.1f ms\n",
                     t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
                     picture.height, bytes, chunks, session.pictureSeconds * 1000);
     }
+}
+
+// Narrow windows, where an image would shrink the cells until a slashed
+// zero reads as an eight (or one glyph as another): the plot comes in
+// symbols, its numbers printed as text, every zero a zero. One a little
+// wider takes the image, its zeros and eights apart.
+TEST_F(TerminalPtyTest, NoZeroReadsAsAnEightInANarrowWindow) {
+    testkit::writeFile(dir / "example.dat", [] {
+        std::ifstream file(std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat", std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }());
+    constexpr Answers sixel = Answers::sixelTerminal, kitty = Answers::kitty;
+    const FakeTerminal narrow[] = {
+        // xterm -ti vt340's 6 x 13 cells, kitty's 9 x 18.
+        {sixel, 54, 24, 6, 13, true, 0, 0, ""}, {sixel, 56, 24, 6, 13, true, 0, 0, ""},
+        {sixel, 60, 24, 6, 13, true, 0, 0, ""}, {sixel, 64, 24, 6, 13, true, 0, 0, ""},
+        {sixel, 80, 24, 6, 13, true, 0, 0, ""}, {kitty, 42, 22, 9, 18, true, 0, 0, ""},
+    };
+    for (const FakeTerminal& t : narrow) {
+        SCOPED_TRACE((t.answers == sixel ? "sixel " : "kitty ") + describe(t));
+        const Session session = runInFakeTerminal(t, dir);
+        expectTheExampleRan(session);
+        const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        EXPECT_EQ(after.find("\x1bP"), std::string_view::npos) << "no sixel";
+        EXPECT_EQ(after.find("\x1b_Ga=T"), std::string_view::npos) << "no kitty image";
+        for (const char* number : {"100000", "-180", "-53.979", "-.036834"}) {
+            EXPECT_NE(after.find(number), std::string_view::npos) << number << " as text";
+        }
+    }
+    // From 480 pixels inside the black cells, the image.
+    const FakeTerminal wide{sixel, 82, 24, 6, 13, true, 0, 0, ""};
+    const Session session = runInFakeTerminal(wide, dir);
+    const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+    const std::size_t begin = after.find("\x1bP");
+    ASSERT_NE(begin, std::string_view::npos);
+    const DecodedPicture picture = testkit::decodeSixel(after.substr(begin, after.find("\x1b\\", begin) + 2 - begin));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture.width, 480);
+    expectShownScreen(picture, cursorBefore(after, begin), wide, headlessScreen(dir), 6);
 }
 
 // The headless screen at the prompt, the cursor's bar (its cell's two
@@ -564,8 +607,7 @@ TEST_F(TerminalPtyTest, TheTextScreenShowsAtTheSizesTerminalsOpenAt) {
             if (p != 0) p = 0xFFFFFFu;
         }
         EXPECT_EQ(notGrey, 0);
-        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel,
-                          t.answers == sixel ? 6 : 1);
+        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel ? 6 : 1);
         // The plot after the name, in white.
         EXPECT_NE(after.find(t.answers == sixel ? "\x1bP" : "\x1b_Ga=T"), std::string_view::npos);
         std::printf("%s %dx%d cells of %dx%d: the text screen as a %dx%d picture\n",
@@ -594,10 +636,10 @@ TEST_F(TerminalPtyTest, ASixelWindowMadeLargerGetsALargerPicture) {
         return std::pair{picture.width, picture.height};
     };
     const std::string_view output(session.output);
-    EXPECT_EQ(sixelSize(output.substr(session.enterAt, session.grownAt - session.enterAt)), (std::pair{640, 402}))
-        << "scale 1 within 800 x 480";
+    EXPECT_EQ(sixelSize(output.substr(session.enterAt, session.grownAt - session.enterAt)), (std::pair{640, 414}))
+        << "scale 1 within 780 x 460, inside the black cells";
     EXPECT_EQ(count(output.substr(session.grownAt), "\x1b[?2;1;0S"), 1) << "asked again after the resize";
-    EXPECT_EQ(sixelSize(output.substr(session.grownAt)), (std::pair{1280, 810})) << "scale 2 within 1600 x 980";
+    EXPECT_EQ(sixelSize(output.substr(session.grownAt)), (std::pair{1280, 804})) << "scale 2 within 1580 x 960";
 }
 
 TEST_F(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {
@@ -665,7 +707,7 @@ TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
     ASSERT_TRUE(picture.ok());
     const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
     EXPECT_NE(after.substr(begin, data - begin).find(size), std::string_view::npos) << "shown at its own size";
-    expectShownScreen(picture, cursorBefore(after, begin), t, screen, true, 1);
+    expectShownScreen(picture, cursorBefore(after, begin), t, screen, 1);
 }
 
 // The program on `arguments` in a terminal of `t`'s size that takes kitty
@@ -796,7 +838,7 @@ TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
             for (int y = 8; y <= 186; ++y) {
                 for (int x = 115; x <= 365; ++x) screen[static_cast<std::size_t>(y * 640 + x)].flip();
             }
-            expectShownScreen(picture, cursorBefore(out, begin), t, screen, false, 1);
+            expectShownScreen(picture, cursorBefore(out, begin), t, screen, 1);
             continue;
         }
         const std::string title = lastTitle(out);
@@ -814,7 +856,7 @@ TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
         band = named;
         const std::vector<bool> screen = exportedScreen(dir, *expected[step].file, named.empty() ? "" : "--band=" + named);
         ASSERT_EQ(screen.size(), 640u * 200u);
-        expectShownScreen(picture, cursorBefore(out, begin), t, screen, false, 1);
+        expectShownScreen(picture, cursorBefore(out, begin), t, screen, 1);
     }
 }
 
@@ -831,7 +873,7 @@ TEST_F(TerminalPtyTest, SymbolsZoomToo) {
     EXPECT_EQ(session.status, 0);
     ASSERT_EQ(session.outputs.size(), 4u);
     // The band of the command line, by its points: the lowest from 100 up.
-    EXPECT_EQ(lastTitle(session.outputs[0]), "bodeplot [100.463 to 1e+05]");
+    EXPECT_EQ(lastTitle(session.outputs[0]), "bodeplot - bandpass.dat [100.463 to 1e+05]");
     const std::string dragged = bandOfTitle(lastTitle(session.outputs[1]));
     const std::string wheeled = bandOfTitle(lastTitle(session.outputs[2]));
     EXPECT_FALSE(dragged.empty());

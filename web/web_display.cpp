@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/utf8.h"
 #include "platform/kit/picture_name.h"
 #include "platform/kit/screen_picture.h"
 #include "platform/kit/shown_name.h"
@@ -222,11 +223,8 @@ std::string screenText(const TextScreen& text) {
             const auto c = static_cast<unsigned char>(row[i]);
             if (c < 0x20) {
                 out += ' ';
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
             } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                appendUtf8(out, c);
             }
         }
         out += '\n';

@@ -47,27 +47,12 @@ std::vector<std::uint32_t> paintFitted(const TextScreen& text, const GraphicsScr
     const std::uint32_t lit = inPixelOrder(graphics != nullptr ? pictureWhite : pictureGrey, order);
     const std::uint32_t dark = inPixelOrder(pictureBlack, order);
     const std::vector<PixelSpan> columns = shownSpans(fit.width, rasterWidth);
-    std::vector<std::uint32_t> pixels(columns.size() * static_cast<std::size_t>(std::max(fit.height, 0)));
-    std::vector<std::uint8_t> on;
-    std::size_t i = 0;
+    std::vector<std::uint32_t> pixels(columns.size() * static_cast<std::size_t>(std::max(fit.height, 0)), dark);
     for (int y = 0; y < fit.height; ++y) {
-        paintSpanRow(bits, columns, shownSpan(y, fit.height, rasterHeight), on);
-        for (const std::uint8_t each : on) pixels[i++] = each != 0 ? lit : dark;
+        std::uint32_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * fit.width;
+        paintSpanRow(bits, columns, shownSpan(y, fit.height, rasterHeight), [&](int x) { row[x] = lit; });
     }
     return pixels;
-}
-
-void paintSpanRow(const std::uint8_t* bits, const std::vector<PixelSpan>& columnSpans, PixelSpan rows,
-                  std::vector<std::uint8_t>& lit) {
-    lit.resize(columnSpans.size());
-    std::size_t x = 0;
-    for (const auto& [columnFirst, columnEnd] : columnSpans) {
-        bool on = false;
-        for (int sy = rows.first; sy < rows.second && !on; ++sy) {
-            for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(bits, sx, sy);
-        }
-        lit[x++] = on ? 1 : 0;
-    }
 }
 
 std::vector<PixelSpan> shownSpans(int target, int source) {

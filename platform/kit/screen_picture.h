@@ -41,11 +41,21 @@ std::vector<std::uint32_t> paintFitted(const TextScreen& text, const GraphicsScr
 
 // The span painter under both: one picture row of the raster `bits`, the
 // picture's column x showing raster columns columnSpans[x] of raster rows
-// `rows` (each from the first to the one after the last). lit[x] is 1 where
-// any raster pixel it covers is lit, else 0.
+// `rows` (each from the first to the one after the last). Calls lit(x) for
+// each column x where any raster pixel it covers is lit.
 using PixelSpan = std::pair<int, int>;
-void paintSpanRow(const std::uint8_t* bits, const std::vector<PixelSpan>& columnSpans, PixelSpan rows,
-                  std::vector<std::uint8_t>& lit);
+template <class Lit>
+void paintSpanRow(const std::uint8_t* bits, const std::vector<PixelSpan>& columnSpans, PixelSpan rows, Lit lit) {
+    int x = 0;
+    for (const auto& [columnFirst, columnEnd] : columnSpans) {
+        bool on = false;
+        for (int sy = rows.first; sy < rows.second && !on; ++sy) {
+            for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(bits, sx, sy);
+        }
+        if (on) lit(x);
+        ++x;
+    }
+}
 
 // shownSpan (or coveredSpan) of each of the `target` picture pixels.
 std::vector<PixelSpan> shownSpans(int target, int source);

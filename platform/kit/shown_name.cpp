@@ -17,11 +17,13 @@ std::string referenceSuffix(const ShownFile& file) {
     return (file.difference ? " minus " : " vs ") + std::string(lastNamePart(file.reference, false));
 }
 
-std::string shownFileName(const ShownFile& file) {
+std::string_view shownPart(const ShownFile& file) {
     const std::string_view part = lastNamePart(file.name, file.typed);
-    // A directory named with its separator shows whole.
-    return std::string(part.empty() ? std::string_view(file.name) : part) + referenceSuffix(file) +
-           fileCountSuffix(file);
+    return part.empty() ? std::string_view(file.name) : part;
+}
+
+std::string shownFileName(const ShownFile& file) {
+    return std::string(shownPart(file)) + referenceSuffix(file) + fileCountSuffix(file);
 }
 
 }  // namespace bodeplot

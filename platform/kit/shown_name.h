@@ -21,14 +21,17 @@ std::string_view lastNamePart(std::string_view name, bool typed);
 // " (K of N)" for the file K of N shown, "" for the only one.
 std::string fileCountSuffix(const ShownFile& file);
 
+// The name of the file as it shows: its last part, or the whole name where
+// that ends in a separator (a directory named with its '/').
+std::string_view shownPart(const ShownFile& file);
+
 // " vs REF" for a file shown against the reference REF (its last part),
 // " minus REF" for their difference, "" for none.
 std::string referenceSuffix(const ShownFile& file);
 
-// The file as it is named where it shows: its last part, the reference it
-// is shown against, and " (K of N)" where it is one of several ("a.dat vs
-// golden.dat (2 of 5)"); a name that ends in a separator (a directory
-// named with its '/') shows whole.
+// The file as it is named where it shows: shownPart, the reference it is
+// shown against, and " (K of N)" where it is one of several ("a.dat vs
+// golden.dat (2 of 5)").
 std::string shownFileName(const ShownFile& file);
 
 }  // namespace bodeplot

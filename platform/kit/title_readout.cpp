@@ -19,9 +19,12 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 }  // namespace
 
-std::string fileTitle(const ShownFile& file) {
-    if (file.count < 2 && referenceSuffix(file).empty()) return "bodeplot";
-    return "bodeplot - " + shownFileName(file);
+std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
+    if (file.count < 2 && !namedAlone && referenceSuffix(file).empty()) return "bodeplot";
+    if (!printable) return "bodeplot - " + shownFileName(file);
+    // Only the names quoted, where they must be.
+    return "bodeplot - " + printableName(shownPart(file)) + printableName(referenceSuffix(file)) +
+           fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -32,9 +35,9 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
-    if (fileTitle(file) == "bodeplot") return false;
+    if (fileTitle(file) == "bodeplot" && !readout.namedAlone) return false;
     readout.table.reset();
-    readout.fileNamePart = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.fileNamePart = fileTitle(file, readout.printable, readout.namedAlone);
     readout.name = readout.fileNamePart;
     return setTitle(readout, readout.name);
 }

@@ -20,10 +20,11 @@
 namespace bodeplot {
 
 // What the title starts with for `file`: "bodeplot - NAME (K of N)" for
-// one of several files, otherwise "bodeplot"; shown against a reference,
-// "bodeplot - NAME vs REF (K of N)", or "... NAME minus REF ..." for the
-// difference, and so for one file too.
-std::string fileTitle(const ShownFile& file);
+// one of several files, otherwise "bodeplot" ("bodeplot - NAME" where
+// `namedAlone`). NAME made printable (printableName) where `printable`.
+// Shown against a reference, "bodeplot - NAME vs REF (K of N)", or "...
+// NAME minus REF ..." for the difference, and so for one file too.
+std::string fileTitle(const ShownFile& file, bool printable = false, bool namedAlone = false);
 
 // `name`, then " - " and the readout line, or `name` alone without a readout.
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name = "bodeplot");
@@ -38,6 +39,9 @@ struct TitleReadout {
     // The title holds printable text only (printableName), as a terminal's
     // must: a name with a control character in it shows quoted.
     bool printable = false;
+    // The run of one file names its file too, as a terminal's title does:
+    // else the terminal's own title would stay.
+    bool namedAlone = false;
 };
 
 // Each of these returns true where the title changed: the front end then
@@ -45,7 +49,8 @@ struct TitleReadout {
 
 // Another file's run begins (Display::showFile). One of several: its name
 // heads the title, shown alone until the new plot's table comes; the table
-// of the plot before is gone. The run of one file leaves the title as it is.
+// of the plot before is gone. The run of one file leaves the title as it is
+// (but where `namedAlone`).
 bool fileShown(TitleReadout& readout, const ShownFile& file);
 
 // The text of the band shown, after the name: "" for the whole file.

@@ -18,9 +18,12 @@
 #include <utility>
 
 #include "platform/kit/plot_view.h"
+#include "drive/printable_name.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_legibility.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_query.h"
@@ -66,6 +69,11 @@ int openOwnOutput(int fd) {
 }
 
 constexpr int defaultCellWidth = 10;
+// The black cells around an image, on each side.
+constexpr int imageMarginCells = 1;
+// Every character the text screen can show but the blank.
+constexpr std::string_view everyGlyph =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 constexpr int defaultCellHeight = 20;
 
 // Taking over: the alternate screen, no autowrap (a cell on the last column
@@ -193,9 +201,22 @@ private:
     std::optional<std::pair<Clock::time_point, std::pair<int, int>>> lastPress_;
     // The plot as it shows: with the columns of a drag inverted.
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> shownRaster_{};
+    // Keys typed while the notice shows, held until the screen fits again.
+    std::deque<Key> heldKeys_;
+    bool endedBehindNotice_ = false;  // q or Ctrl+C typed behind the notice
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
+    // A terminal that cannot place its cursor would print every escape
+    // sequence as text: it is sent none, and told what shows the plot
+    // without one.
+    const char* term = std::getenv("TERM");
+    if (outputTty_ && !addressesCursor(term)) {
+        whyNot = "the terminal (TERM=" + printableName(term) +
+                 ") cannot move its cursor; -o PATH writes the plot as a picture, --info prints its figures, --csv its "
+                 "points";
+        return false;
+    }
     utf8_ = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     PictureMode mode = PictureMode::symbols;
     if (outputTty_) {
@@ -367,23 +388,32 @@ void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* grap
 }
 
 // Where the text screen does not fit as text, a terminal that shows
-// pictures shows it as one.
+// pictures shows it as one, where it is large enough for every character
+// to stay apart from every other: any of them may be typed.
 bool TerminalDisplay::textAsPicture(const TerminalSize& size) const {
-    return picture_ && picture_->mode() != PictureMode::symbols &&
-           (size.columns < minimumTextColumns || size.rows < minimumTextRows) && imageLayout(size).screenWidth > 0;
+    if (!picture_ || picture_->mode() == PictureMode::symbols ||
+        (size.columns >= minimumTextColumns && size.rows >= minimumTextRows)) {
+        return false;
+    }
+    const ImageLayout layout = imageLayout(size);
+    return layout.screenWidth > 0 && glyphsStayApart(everyGlyph, layout.screenWidth, layout.screenHeight);
 }
 
-// Where an image of the screen goes. A sixel or iTerm2 image reaching the
-// last row would scroll the screen as the cursor moves past it; kitty's
-// stays where it is.
+// Where an image of the screen goes: inside a cell of black all round, so
+// that no theme's border or colours meet the screen's edge. The last row
+// stays free with it: a sixel or iTerm2 image reaching it would scroll the
+// screen as the cursor moves past it.
 ImageLayout TerminalDisplay::imageLayout(const TerminalSize& size) const {
-    const PictureMode mode = picture_->mode();
-    const bool sixels = mode == PictureMode::sixels;
-    const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
+    const bool sixels = picture_->mode() == PictureMode::sixels;
     const TerminalAnswers& answers = input_.answers();
-    return layoutImage(size.columns, rows, size.cellWidth > 0 ? size.cellWidth : defaultCellWidth,
-                       size.cellHeight > 0 ? size.cellHeight : defaultCellHeight, sixels ? answers.sixelMaxWidth : 0,
-                       sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+    ImageLayout layout =
+        layoutImage(size.columns - 2 * imageMarginCells, size.rows - 2 * imageMarginCells,
+                    size.cellWidth > 0 ? size.cellWidth : defaultCellWidth,
+                    size.cellHeight > 0 ? size.cellHeight : defaultCellHeight, sixels ? answers.sixelMaxWidth : 0,
+                    sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+    layout.column += imageMarginCells;
+    layout.row += imageMarginCells;
+    return layout;
 }
 
 void TerminalDisplay::drawPending() {
@@ -452,14 +482,19 @@ void TerminalDisplay::draw() {
 
 void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bool plot) {
     const PictureMode mode = picture_->mode();
-    const bool images = mode != PictureMode::symbols;
     const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
     std::string converted;
     ImageLayout layout;
+    if (mode != PictureMode::symbols) layout = imageLayout(size);
+    // An image too small for the plot's characters to stay apart gives way
+    // to symbols, which print them as text (the text screen's picture
+    // never comes so small: see textAsPicture).
+    const bool images = mode != PictureMode::symbols &&
+                        (!plot || glyphsStayApart(usedGlyphs(characters_.data()), layout.screenWidth,
+                                                  layout.screenHeight));
     SymbolLayout symbols;
     if (images) {
-        layout = imageLayout(size);
         const OneBitImage image = pictureImage(plot ? shownRaster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image, screenForeground(plot));
@@ -471,6 +506,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
     out += pictureColours;
+    if (images) out += screenBlackBackground;
     out += clearAll;
     if (images) {
         if (!converted.empty()) {
@@ -504,8 +540,20 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
     std::optional<Clock::time_point> deadline;
     if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        if (endedBehindNotice_ || (!heldKeys_.empty() && showing_ != Showing::notice)) return true;
         switch (input_.wait(deadline)) {
             case InputEvent::key:
+                // Behind the notice nothing shows what a key does: keys are
+                // held for the screen, but q and Ctrl+C, which end the run.
+                if (showing_ != Showing::notice) return true;
+                while (const std::optional<Key> key = input_.takeKey()) {
+                    if (key->kind == KeyKind::breakKey ||
+                        (key->kind == KeyKind::character && (key->code == 'q' || key->code == 'Q'))) {
+                        endedBehindNotice_ = true;
+                    }
+                    heldKeys_.push_back(*key);
+                }
+                break;
             case InputEvent::ended:
                 return true;
             case InputEvent::timedOut:
@@ -535,6 +583,12 @@ Key TerminalDisplay::readKey(int timeoutMs) {
         choices_.pop_front();
         return Key{KeyKind::bandChosen, 0};
     }
+    if (endedBehindNotice_) return Key{KeyKind::endOfInput, 0};
+    if (!heldKeys_.empty() && showing_ != Showing::notice) {
+        const Key key = heldKeys_.front();
+        heldKeys_.pop_front();
+        return key;
+    }
     if (const std::optional<Key> key = input_.takeKey()) return *key;
     return Key{KeyKind::endOfInput, 0};
 }
@@ -545,6 +599,7 @@ void TerminalDisplay::waitForInput(int timeoutMs) {
 }
 
 void TerminalDisplay::discardTypedKeys() {
+    heldKeys_.clear();
     input_.discardTypedKeys();
     choices_.clear();
 }

@@ -31,7 +31,6 @@ OneBitImage imageFromSpans(const std::uint8_t* raster, const ImageLayout& layout
     image.rowBytes = (layout.width + 7) / 8;
     image.bits.assign(static_cast<std::size_t>(image.rowBytes) * static_cast<std::size_t>(image.height), 0);
     if (layout.screenWidth < 1 || layout.screenHeight < 1) return image;
-    std::vector<std::uint8_t> lit;
     std::pair<int, int> previousSpan{-1, -1};
     const std::uint8_t* previousRow = nullptr;
     for (int y = 0; y < layout.screenHeight; ++y) {
@@ -42,10 +41,7 @@ OneBitImage imageFromSpans(const std::uint8_t* raster, const ImageLayout& layout
             std::copy_n(previousRow, image.rowBytes, row);
             continue;
         }
-        paintSpanRow(raster, columnSpans, rowSpan, lit);
-        for (int x = 0; x < layout.screenWidth; ++x) {
-            if (lit[static_cast<std::size_t>(x)] != 0) image.set(layout.left + x, layout.top + y);
-        }
+        paintSpanRow(raster, columnSpans, rowSpan, [&](int x) { image.set(layout.left + x, layout.top + y); });
         previousSpan = rowSpan;
         previousRow = row;
     }
@@ -155,7 +151,7 @@ std::string sixelImage(const OneBitImage& image, std::uint32_t foreground) {
     // at times, not white.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
     chafa_canvas_config_set_fg_color(config, foreground);
-    chafa_canvas_config_set_bg_color(config, 0x000000);
+    chafa_canvas_config_set_bg_color(config, screenBlack);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     ChafaCanvas* canvas = chafa_canvas_new(config);

@@ -76,7 +76,8 @@ std::vector<PlacedCharacter> takeCharacters(std::uint8_t* bits, const char* char
 TerminalPicture::TerminalPicture(char** environment, bool utf8)
     : termInfo_(chafa_term_db_detect(chafa_term_db_get_default(), environment)),
       mode_(pictureModeOf(termInfo_, environment)),
-      utf8_(utf8) {}
+      utf8_(utf8),
+      linuxConsole_(linuxConsole(environment)) {}
 
 TerminalPicture::~TerminalPicture() { chafa_term_info_unref(termInfo_); }
 
@@ -85,8 +86,8 @@ namespace {
 // chafa's symbols for `pixels` (8 x 8 pixels a cell, `area` cells), with
 // the texts put over them; the lines of the result joined by '\n'.
 template <typename PutTexts>
-std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, ChafaTermInfo* termInfo,
-                      PutTexts putTexts) {
+std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, bool linuxConsole,
+                      ChafaTermInfo* termInfo, PutTexts putTexts) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, area.columns, area.rows);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
@@ -97,12 +98,18 @@ std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, Ch
     // and background, so the text carries no colour sequences at all.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    const auto tags = utf8 ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                           CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
-                           : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
+    const bool unicode = utf8 && !linuxConsole;
+    const auto tags = unicode ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                              CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
+                              : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
     chafa_symbol_map_add_by_tags(symbols, tags);
     // No symbol may read as a digit: a number is shown as printed or not at all.
-    if (!utf8) chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_DIGIT);
+    if (!unicode) chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_DIGIT);
+    if (utf8 && linuxConsole) {
+        for (const SymbolRange& range : linuxConsoleSymbols) {
+            chafa_symbol_map_add_by_range(symbols, static_cast<gunichar>(range.first), static_cast<gunichar>(range.last));
+        }
+    }
     chafa_canvas_config_set_symbol_map(config, symbols);
     chafa_canvas_config_set_work_factor(config, 1.0f);
     ChafaCanvas* canvas = chafa_canvas_new(config);
@@ -201,7 +208,7 @@ std::string TerminalPicture::convert(const std::uint8_t* bits, PictureArea area,
         bits = withoutCharacters.data();
     }
     const OneBitImage pixels = fittedPixels(bits, area);
-    return symbolsOf(pixels, area, utf8_, termInfo_, [&](ChafaCanvas* canvas) {
+    return symbolsOf(pixels, area, utf8_, linuxConsole_, termInfo_, [&](ChafaCanvas* canvas) {
         for (const PlacedCharacter& p : placed) {
             chafa_canvas_set_char_at(canvas, p.column, p.row, static_cast<gunichar>(p.c));
         }
@@ -217,7 +224,7 @@ std::string TerminalPicture::convertLaidOut(const std::uint8_t* bits, const Symb
     const OneBitImage pixels =
         layout.scale < 1 ? fittedPixels(raster.data(), layout.area) : scaledPixels(raster.data(), layout);
     const std::vector<PlacedText> placed = placedTexts(text, layout);
-    return symbolsOf(pixels, layout.area, utf8_, termInfo_,
+    return symbolsOf(pixels, layout.area, utf8_, linuxConsole_, termInfo_,
                      [&](ChafaCanvas* canvas) { putPlacedTexts(canvas, placed, layout.area); });
 }
 

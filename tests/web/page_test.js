@@ -683,6 +683,21 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
+  await check(browserName + ": p at a report pages back to the file before it", async () => {
+    const page = await open();
+    const short = path.join(work, "m.dat");
+    fs.writeFileSync(short, "3\r\n1,2,3\r\n");
+    await (await page.$("#file")).uploadFile(path.join(examples, "linear.dat"), short);
+    await until("the first file", () => showsExport(page, examplePictures.linear));
+    await page.keyboard.press("n");
+    await until("the report", async () => /Hit any key to return to system/.test(await text(page, "screen-live")));
+    await new Promise((resolve) => setTimeout(resolve, 700));  // keys in the report's first half second are dropped
+    await page.keyboard.press("p");
+    await until("the first file again", () => showsExport(page, examplePictures.linear));
+    assert.strictEqual(await title(page), "bodeplot - linear.dat (1 of 2)");
+    await page.close();
+  });
+
   await check(browserName + ": a dropped folder stands for its files; one that cannot be read is told, the others go on", async () => {
     const page = await open();
     const contents = Object.fromEntries(["lowpass1", "lowpass2", "example"].map((name) => [name, Array.from(fs.readFileSync(path.join(examples, name + ".dat")))]));
