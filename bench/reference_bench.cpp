@@ -41,7 +41,8 @@ void writeResponse(const fs::path& path, double corner, double frequencyFactor, 
         const double frequency = std::pow(10.0, 1.0 + 3.0 * t) * frequencyFactor;
         const double ratio = frequency / corner;
         const double amplitude = -10.0 * std::log10(1.0 + ratio * ratio);
-        const double phase = -std::atan(ratio) * 180.0 / std::numbers::pi + (swinging ? 170.0 * std::sin(40.0 * t) : 0.0);
+        const double phase =
+            -std::atan(ratio) * 180.0 / std::numbers::pi + (swinging ? 170.0 * std::sin(40.0 * t) : 0.0);
         std::snprintf(line, sizeof line, "%.7g, %.7g, %.7g\r\n", frequency, amplitude, phase);
         out << line;
     }

@@ -51,9 +51,9 @@ std::size_t firstAtOrAbove(const std::vector<SortedPoint>& sorted, float f, std:
     for (const std::size_t end = std::min(sorted.size(), i + 4); i < end; ++i) {
         if (!(sorted[i].frequency < f)) return i;
     }
-    return static_cast<std::size_t>(std::lower_bound(sorted.begin() + static_cast<std::ptrdiff_t>(i), sorted.end(), f,
-                                                     byFrequency) -
-                                    sorted.begin());
+    return static_cast<std::size_t>(
+        std::lower_bound(sorted.begin() + static_cast<std::ptrdiff_t>(i), sorted.end(), f, byFrequency) -
+        sorted.begin());
 }
 
 float storedDifference(double value) {
@@ -64,7 +64,8 @@ float storedDifference(double value) {
 
 }  // namespace
 
-ResponseData differenceResponse(const ResponseData& file, const ResponseData& reference, std::string_view referenceName) {
+ResponseData differenceResponse(const ResponseData& file, const ResponseData& reference,
+                                std::string_view referenceName) {
     const bool logFrequency = file.logFrequency;
     const std::vector<SortedPoint> sorted = sortedPoints(reference, logFrequency);
     const auto count = static_cast<std::size_t>(storedPoints(file));
@@ -90,7 +91,8 @@ ResponseData differenceResponse(const ResponseData& file, const ResponseData& re
             if (above->frequency != f) {
                 const SortedPoint& below = *(above - 1);
                 const std::size_t lower = below.index;
-                const double fraction = (axisPosition(f, logFrequency) - below.position) / (above->position - below.position);
+                const double fraction =
+                    (axisPosition(f, logFrequency) - below.position) / (above->position - below.position);
                 const double lowAmplitude = reference.amplitude[lower];
                 const double lowPhase = reference.phase[lower];
                 double step = phase - lowPhase;

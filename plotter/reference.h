@@ -38,7 +38,8 @@ inline bool showsDifference(const Reference* reference) {
 // throws FatalError("Overflow"), as a value read would. On a logarithmic
 // axis the reference's points at a frequency of 0 or below lie on no axis
 // and are left out.
-ResponseData differenceResponse(const ResponseData& file, const ResponseData& reference, std::string_view referenceName);
+ResponseData differenceResponse(const ResponseData& file, const ResponseData& reference,
+                                std::string_view referenceName);
 
 // The response a run shows of the file loaded into `data`: with a
 // difference, `data` becomes the file minus the reference; otherwise it

@@ -90,9 +90,21 @@ TEST(DifferenceTest, EachPointOfTheFileMinusTheReferenceThere) {
          {{10, 1, 5}, {100, -12, -50}, {1000, -20, -90}},
          {{10, 0, 0}, {1000, -20, -90}},
          {{10, 1, 5}, {100, -2, -5}, {1000, 0, 0}}},
-        {"linear axis: 505 lies half way", false, {{10, 0, 0}, {505, -10, -45}}, {{10, 0, 0}, {1000, -20, -90}}, {{10, 0, 0}, {505, 0, 0}}},
-        {"log axis, off the middle", true, {{10, 0, 0}, {300, -7, -60}, {1000, -20, -90}}, {{10, 0, 0}, {1000, -20, -90}}, {}},
-        {"linear axis, off the middle", false, {{10, 0, 0}, {300, -7, -60}, {1000, -20, -90}}, {{10, 0, 0}, {1000, -20, -90}}, {}},
+        {"linear axis: 505 lies half way",
+         false,
+         {{10, 0, 0}, {505, -10, -45}},
+         {{10, 0, 0}, {1000, -20, -90}},
+         {{10, 0, 0}, {505, 0, 0}}},
+        {"log axis, off the middle",
+         true,
+         {{10, 0, 0}, {300, -7, -60}, {1000, -20, -90}},
+         {{10, 0, 0}, {1000, -20, -90}},
+         {}},
+        {"linear axis, off the middle",
+         false,
+         {{10, 0, 0}, {300, -7, -60}, {1000, -20, -90}},
+         {{10, 0, 0}, {1000, -20, -90}},
+         {}},
         {"the reference's phase wraps from 170 to -170: the step goes through 180",
          false,
          {{10, 0, 170}, {15, 0, 180}, {12.5f, 0, -175}, {20, 0, -170}},
@@ -272,7 +284,8 @@ bool inPlotRectangle(const testkit::Pixel& p) {
 
 TEST(OverlayTest, ThePictureHoldsThePlainPlotOfTheUnionScaling) {
     Files files;
-    const std::string file = files.write("file.dat", "-4\r\n10,0,-5\r\n100,-3,-45\r\n1000,-20,-90\r\n10000,-40,-135\r\n");
+    const std::string file =
+        files.write("file.dat", "-4\r\n10,0,-5\r\n100,-3,-45\r\n1000,-20,-90\r\n10000,-40,-135\r\n");
     const std::vector<std::string> references = {
         // Within the file's extremes: the frame's numbers stay the file's.
         "-3\r\n20,-1,-10\r\n500,-10,-60\r\n5000,-30,-170\r\n",
@@ -331,8 +344,8 @@ TEST(OverlayTest, TheReferenceStylesShowHoweverClosePointsLie) {
 
 TEST(DifferenceTest, ARunShowsTheDifferenceAsItShowsAFile) {
     Files files;
-    const Reference reference =
-        referenceFrom(files.write("golden.dat", "-3\r\n10,0,0\r\n100,-3,-45\r\n1000,-20,-90\r\n"), ReferenceUse::difference);
+    const Reference reference = referenceFrom(
+        files.write("golden.dat", "-3\r\n10,0,0\r\n100,-3,-45\r\n1000,-20,-90\r\n"), ReferenceUse::difference);
     // The difference drawn as the file of its points is.
     const std::string unit = files.write("unit.dat", "-3\r\n10,1,-5\r\n100,0,-40\r\n1000,-19,-95\r\n");
     const std::string points = files.write("points.dat", "-3\r\n10,1,-5\r\n100,3,5\r\n1000,1,-5\r\n");
