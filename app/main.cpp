@@ -157,15 +157,26 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files, const
     return writePointsCsv(files, *targets, options.band, reference);
 }
 
+// The pictures' format: the one --svg or --pdf asks for, else the one -o
+// names by its extension, else PNG.
+PictureFormat pictureFormatOf(const Options& options) {
+    if (options.svg || (!options.pdf && namesFileOf(options.outputPath, svgOutput))) return PictureFormat::svg;
+    if (options.pdf || namesFileOf(options.outputPath, pdfOutput)) return PictureFormat::pdf;
+    return PictureFormat::png;
+}
+
 int exportAll(const Options& options, const Reference* reference) {
-    const bool csv = options.csv || namesCsvFile(options.outputPath);
+    const bool csv = options.csv || (!options.svg && !options.pdf && namesCsvFile(options.outputPath));
     const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
     if (csv) return csvAll(options, *files, reference);
+    const PictureFormat format = pictureFormatOf(options);
+    const OutputKind& kind =
+        format == PictureFormat::svg ? svgOutput : format == PictureFormat::pdf ? pdfOutput : pictureOutput;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
+    const std::optional<std::vector<std::string>> targets = outputTargets(options.outputPath, pathsOf(*files), kind, error);
     if (!targets) return usageError(error);
-    return exportPictures(*files, *targets, options.scale, options.band, reference);
+    return exportPictures(*files, *targets, options.scale, format, options.band, reference);
 }
 
 }  // namespace

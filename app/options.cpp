@@ -19,8 +19,19 @@ namespace {
 
 // The value of each option that takes one is named in its messages.
 enum : int {
-    scaleCode = 256, displayCode, keysCode, screenshotCode, textDumpCode, versionCode, infoCode, csvCode, bandCode,
-    compareCode, minusCode
+    scaleCode = 256,
+    displayCode,
+    keysCode,
+    screenshotCode,
+    textDumpCode,
+    versionCode,
+    infoCode,
+    csvCode,
+    bandCode,
+    svgCode,
+    pdfCode,
+    compareCode,
+    minusCode
 };
 
 struct LongOption {
@@ -38,6 +49,8 @@ constexpr LongOption longOptions[] = {
     {{"info", optional_argument, nullptr, infoCode}, "text or json"},
     {{"csv", no_argument, nullptr, csvCode}, nullptr},
     {{"band", required_argument, nullptr, bandCode}, "F1:F2"},
+    {{"svg", no_argument, nullptr, svgCode}, nullptr},
+    {{"pdf", no_argument, nullptr, pdfCode}, nullptr},
     {{"compare", required_argument, nullptr, compareCode}, "a REF file"},
     {{"minus", required_argument, nullptr, minusCode}, "a REF file"},
     {{"help", no_argument, nullptr, 'h'}, nullptr},
@@ -132,6 +145,8 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
         case bandCode:
             options.band = bandNamed(value, error);
             return options.band.has_value();
+        case svgCode: options.svg = true; return true;
+        case pdfCode: options.pdf = true; return true;
         case compareCode:
         case minusCode:
             if (*value == '\0') {
@@ -242,6 +257,21 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
     }
     const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
                                 !options.textDumpPath.empty();
+    if (options.svg || options.pdf) {
+        const std::string name = options.svg ? "--svg" : "--pdf";
+        if (options.svg && options.pdf) {
+            error = "--svg and --pdf do not go together";
+            return std::nullopt;
+        }
+        if (options.info != InfoChoice::none || options.csv) {
+            error = std::string(options.csv ? "--csv" : "--info") + " and " + name + " do not go together";
+            return std::nullopt;
+        }
+        if (!options.outputGiven) {
+            error = name + " goes with -o";
+            return std::nullopt;
+        }
+    }
     if (options.info != InfoChoice::none || options.csv) {
         const char* const name = options.csv ? "--csv" : "--info";
         if (options.info != InfoChoice::none && options.csv) {
@@ -274,7 +304,7 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
             error = "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
             return std::nullopt;
         }
-        if (namesCsvFile(options.outputPath) && options.scale != 1) {
+        if (!options.svg && !options.pdf && namesCsvFile(options.outputPath) && options.scale != 1) {
             error = "--scale goes with pictures, not with CSV";
             return std::nullopt;
         }

@@ -38,6 +38,8 @@ struct Options {
     bool csv = false;                    // --csv: the points as CSV
     // --band=F1:F2 (F1: or :F2): every mode takes the points in the band.
     std::optional<FrequencyBand> band;
+    bool svg = false;  // --svg, --pdf: pictures as SVG or PDF
+    bool pdf = false;
     ReferenceChoice reference = ReferenceChoice::none;
     std::string referencePath;  // REF
 };

@@ -93,7 +93,7 @@ void BM_ExportAgainstReference(benchmark::State& state) {
     const std::vector<DataFilePath> file{{(files.directory / fileName(state)).string(), false}};
     const std::vector<std::string> target{(files.directory / "out.png").string()};
     for (auto _ : state) {
-        if (exportPictures(file, target, 1, std::nullopt, reference) != 0) {
+        if (exportPictures(file, target, 1, PictureFormat::png, std::nullopt, reference) != 0) {
             state.SkipWithError("the export failed");
             break;
         }

@@ -43,6 +43,11 @@ std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& w
 std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,
                                                std::string& whyNot);
 
+// Where the module file `fileName` (such as "bodeplot-terminal.so") is
+// loaded from, found as openDisplayModule finds a display's; empty when the
+// program cannot tell where it is.
+std::filesystem::path moduleFilePath(const std::string& fileName);
+
 // For the modules: a display whose every call is noexcept, so that an
 // exception inside the module (only the C++ library's own, such as
 // std::bad_alloc) ends the process there, as it would have ended it uncaught

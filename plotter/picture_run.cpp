@@ -74,7 +74,8 @@ std::string readPlotData(PictureRun& drawing, const NamedDataFile& file, const s
 }
 
 PlotPicture finishedPicture(const PictureRun& drawing) {
-    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, drawing.run.console.graphics.bits.data()};
+    const GraphicsScreen& graphics = drawing.run.console.graphics;
+    return PlotPicture{rasterWidth, rasterHeight, rasterRowBytes, graphics.bits.data(), graphics.characters.data()};
 }
 
 }  // namespace bodeplot

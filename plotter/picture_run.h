@@ -40,12 +40,14 @@ std::string readPlotData(PictureRun& drawing, const NamedDataFile& file,
 // A finished picture: `width` x `height` pixels of one bit, row by row from
 // the top, `rowBytes` bytes a row, the leftmost pixel of a byte in its
 // highest bit; a set bit is lit. `bits` points into the run that drew it
-// and lasts as long.
+// and lasts as long, as do `characters`: the character last printed in
+// each of the 80 x 25 cells of 8 x 8 pixels, row by row, 0 where none was.
 struct PlotPicture {
     int width = 0;
     int height = 0;
     int rowBytes = 0;
     const std::uint8_t* bits = nullptr;
+    const char* characters = nullptr;
 };
 
 // The picture `drawing` holds: its graphics screen as it stands.

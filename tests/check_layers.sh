@@ -7,8 +7,9 @@
 #   drive/     the data file's drive               takes numeric/, core/, screen/
 #   plotter/   the run                             takes the engine's folders
 # Above it, platform/kit/ takes the engine alone; each display's folder
-# takes the engine, the kit and platform/, never another display's; app/
-# takes any of those; web/ takes the engine and the kit.
+# (and platform/vector/, the SVG and PDF pictures, as one) takes the engine,
+# the kit and platform/, never another display's; app/ takes any of those;
+# web/ takes the engine and the kit.
 #   check_layers.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 1
@@ -30,8 +31,8 @@ wrong screen "drive/|plotter/|$above" "screen/ includes a folder above it"
 wrong drive "plotter/|$above" "drive/ includes a folder above it"
 wrong plotter "$above" "plotter/ includes a front end"
 wrong platform/kit "platform/([^k]|k[^i])|app/|web/" "platform/kit/ includes a display's folder"
-for display in terminal window headless; do
-  others=$(echo "terminal window headless" | tr ' ' '\n' | grep -vx "$display" | paste -sd'|')
+for display in terminal window headless vector; do
+  others=$(echo "terminal window headless vector" | tr ' ' '\n' | grep -vx "$display" | paste -sd'|')
   wrong "platform/$display" "platform/($others)/|app/|web/" "platform/$display/ includes another display or a front end"
 done
 wrong platform "app/|web/" "platform/ includes app/ or web/"

@@ -7,12 +7,14 @@
 // beside it too, so that a name typed at the prompt finds it as it finds a
 // file picked alone. A file that cannot be read is told on the page in its
 // turn; the others go on.
-import { run, callWithStrings, wakeRun } from "./page_run.js";
+import { run, callWithStrings, wakeRun, onPlace } from "./page_run.js";
 import { focusScreen } from "./page_keys.js";
 import { showName } from "./page_speech.js";
 import { offline } from "./page_offline.js";
 
 const filesRoot = "/files";
+const reportPauseMs = 600;
+let reportSince = null; // when the report that shows came
 let batchCount = 0;
 let waitingDrops = [];
 let messages = null;
@@ -62,6 +64,13 @@ function writeFile(path, bytes) {
 // shown.
 function putOnDrive(batch) {
   const FS = run.program.FS;
+  // A report drops the keys typed in its first half second, the end of
+  // its run with them: a list waits for that to pass.
+  const reportWait = reportSince === null ? 0 : reportSince + reportPauseMs - performance.now();
+  if (batch.list && reportWait > 0) {
+    setTimeout(() => putOnDrive(batch), reportWait);
+    return;
+  }
   if (batch.list) {
     let first = true;
     for (const file of batch.files) {
@@ -259,6 +268,9 @@ function linkedFiles() {
 
 export function startFiles(fileInput, exampleButton, messageList) {
   messages = messageList;
+  onPlace((place) => {
+    reportSince = place === "report" ? performance.now() : null;
+  });
   fileInput.addEventListener("change", () => {
     picked.at = performance.now();
     clearReports();

@@ -3,7 +3,10 @@
 // drive come to the run as files dropped on a window do: at the prompt the
 // first answers it, in a plot or at a report they join the list of files
 // after the one shown, which then pages through them as the native displays
-// do. The page calls in through the functions below while the run waits.
+// do; a list (the examples, links) ends the run and starts one of its own,
+// as files named on the command line. The page calls in through the
+// functions below while the run waits, and takes from them what the program
+// knows: the fit, the colours, the saved picture's form and the figures.
 #include <emscripten.h>
 
 #include <memory>
@@ -36,15 +39,10 @@ WebDisplay& pageDisplay() {
     return display;
 }
 
-// The files the next run shows, and whether the run that shows is to end
-// for them.
+// The files the next run shows.
 std::vector<NamedDataFile>& nextFiles() {
     static std::vector<NamedDataFile> files;
     return files;
-}
-bool& listWaiting() {
-    static bool waiting = false;
-    return waiting;
 }
 
 // The reference picked with "Compare with…", and the one every run shows
@@ -224,9 +222,8 @@ EMSCRIPTEN_KEEPALIVE void pageShowAgain() {
 }
 
 EMSCRIPTEN_KEEPALIVE void pageStartList() {
-    if (listWaiting()) return;
-    listWaiting() = true;
-    pageDisplay().type(Key{KeyKind::endOfInput, 0});
+    // One end at a time: a second would end the run of the list too.
+    if (!pageDisplay().keyWaiting(KeyKind::endOfInput)) pageDisplay().type(Key{KeyKind::endOfInput, 0});
 }
 
 }  // extern "C"
@@ -235,7 +232,6 @@ int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            listWaiting() = false;
             runPlotterOverFiles(display, std::exchange(nextFiles(), {}), std::nullopt, shownReference());
         } catch (const RunEnded&) {
         }

@@ -2,8 +2,9 @@
 // the page's ES modules joined into one module script, the program's
 // WebAssembly with them as base64, the icon as a data address, so that the
 // page works opened from disk (file://), where a browser fetches nothing.
-// It has no manifest (a page from disk cannot be installed), and none of
-// index.html's word on how to open the page from disk.
+// It has no manifest (a page from disk cannot be installed), no preloads of
+// the modules, and none of index.html's word on how to open the page from
+// disk.
 //   node single_file.js DIR      reads DIR/index.html, writes DIR/bodeplot.html
 "use strict";
 const fs = require("fs");
@@ -59,6 +60,7 @@ let count = 0;
 const icon = "data:image/svg+xml;base64," + fs.readFileSync(path.join(dir, "icon.svg")).toString("base64");
 const single = html
   .replace(/<link rel="manifest"[^>]*>\n/, "")
+  .replace(/(<link rel="modulepreload"[^>]*>\n?)+/g, "")
   .replace(/<p id="from-disk-note"[\s\S]*?<\/p>\n/, "")
   .replace(/<script id="from-disk">[\s\S]*?<\/script>\n/, "")
   .replace('href="icon.svg"', 'href="' + icon + '"')

@@ -7,6 +7,7 @@
 // by a key, a file or the time running out). The page is told the text
 // screen as text, for screen readers, the file shown, and the title with
 // the readout.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ public:
     // The band of the points the plot shows, none for the whole file.
     std::optional<FrequencyBand> shownBand() const;
 
+    // A key of `kind` waits to be read.
+    bool keyWaiting(KeyKind kind) const {
+        return std::any_of(queue_.keys.begin(), queue_.keys.end(), [kind](const Key& key) { return key.kind == kind; });
+    }
     // The plot that shows, or null in text mode.
     const GraphicsScreen* shownPlot() const { return graphicsMode_ ? &shownBits_ : nullptr; }
     // The name a saved picture of the shown plot gets (pictureName of the

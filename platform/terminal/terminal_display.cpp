@@ -17,8 +17,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/kit/plot_view.h"
 #include "drive/printable_name.h"
+#include "platform/kit/plot_view.h"
 #include "platform/kit/screen_picture.h"
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_image.h"
@@ -193,6 +193,9 @@ private:
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> drawnRaster_{};
     std::optional<TerminalPicture> picture_;
     TerminalReadout readout_;
+    // Keys typed while the notice shows, held until the screen fits again.
+    std::deque<Key> heldKeys_;
+    bool endedBehindNotice_ = false;  // q or Ctrl+C typed behind the notice
     // The band shown and the gestures that change it, the bands chosen not
     // yet taken, and the last press of the left button (for a double-click).
     PlotView view_;
@@ -201,9 +204,6 @@ private:
     std::optional<std::pair<Clock::time_point, std::pair<int, int>>> lastPress_;
     // The plot as it shows: with the columns of a drag inverted.
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> shownRaster_{};
-    // Keys typed while the notice shows, held until the screen fits again.
-    std::deque<Key> heldKeys_;
-    bool endedBehindNotice_ = false;  // q or Ctrl+C typed behind the notice
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
@@ -578,16 +578,16 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
 Key TerminalDisplay::readKey(int timeoutMs) {
     drawPending();
     if (choices_.empty() && !awaitInput(timeoutMs)) return Key{};
-    if (!choices_.empty()) {
-        chosen_ = choices_.front();
-        choices_.pop_front();
-        return Key{KeyKind::bandChosen, 0};
-    }
     if (endedBehindNotice_) return Key{KeyKind::endOfInput, 0};
     if (!heldKeys_.empty() && showing_ != Showing::notice) {
         const Key key = heldKeys_.front();
         heldKeys_.pop_front();
         return key;
+    }
+    if (!choices_.empty()) {
+        chosen_ = choices_.front();
+        choices_.pop_front();
+        return Key{KeyKind::bandChosen, 0};
     }
     if (const std::optional<Key> key = input_.takeKey()) return *key;
     return Key{KeyKind::endOfInput, 0};

@@ -170,7 +170,7 @@ check "--scale without -o" 2 "usage: --scale goes with -o" "" -- --scale=2 in/lo
 check "-o with a display" 2 "usage: -o shows no display: --display, --keys, --screenshot and --text-dump do not go with it" "" \
   -- -o out --display=terminal in/lowpass1.dat
 check "an unknown option" 2 "usage: unknown option '--colour'" "" -- -o out --colour in/lowpass1.dat
-check "an ambiguous option" 2 "usage: option '--s' is ambiguous: --scale --screenshot" "" -- -o out --s 2 in/lowpass1.dat
+check "an ambiguous option" 2 "usage: option '--s' is ambiguous: --scale --screenshot --svg" "" -- -o out --s 2 in/lowpass1.dat
 check "a value given to --help" 2 "usage: option '--help' takes no value" "" -- --help=all
 # A picture never replaces a data file of the same export, by any of its names.
 cp in/lowpass1.dat in/data.png

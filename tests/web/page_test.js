@@ -1,11 +1,14 @@
 // The page in a real browser (Debian's chromium or firefox-esr, driven by
 // puppeteer-core): the banner, a picked file's plot against the export, the
-// readout in the title, the saved picture, q and the fresh run, a typed
-// name, a file picked during a run, and the one-file page from disk. Then
-// the page for everyone: the browser's own keys left to it, Tab leaving the
-// screen, the screen's text, a phone with touch, whole device pixels at
-// pixel ratios 1.25 and 1.5, several files paged, a folder dropped, a file
-// named dev, ?file= links, the examples, and the reload with no network.
+// readout in the title, on the page and read out, the saved picture, q and
+// the fresh run, a typed name, a file picked during a run, and the one-file
+// page from disk (index.html from disk says to open it). Then the page for
+// everyone: the browser's own keys left to it, Tab leaving the screen, the
+// focus and its ring, the screen's text, a phone with touch and its keys at
+// the prompt, in a plot and at a report, the layout and crisp pixels on ten
+// shapes of screen, several files paged, a folder dropped, a file named
+// dev, ?file= links in their order (a malformed one told), the examples,
+// and the reload with no network.
 //   node page_test.js PAGE_DIR BODEPLOT_EXE SOURCE_DIR CHECK_JS [chromium|firefox]
 "use strict";
 const assert = require("assert");
@@ -680,6 +683,12 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.keyboard.press("PageDown");
     await until("the list goes on", () => showsExport(page, examplePictures.lowpass1));
     assert.strictEqual(await text(page, "shown"), "lowpass1.dat (3 of 4)");
+    // A name typed at the prompt finds a file of the pick by its own name.
+    await page.keyboard.press("q");
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    await page.keyboard.type("LINEAR.DAT");
+    await page.keyboard.press("Enter");
+    await until("the typed file of the pick", () => showsExport(page, examplePictures.linear));
     await page.close();
   });
 
@@ -913,6 +922,18 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
       // Keys typed in the report's first half second are dropped.
       await new Promise((resolve) => setTimeout(resolve, 1200));
       await page.keyboard.press("x");
+      await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
+    });
+
+    await check("\"Try an example\" at a report, at once, starts the examples", async () => {
+      const short = path.join(work, "short.dat");
+      const report = reportScreen("short.dat");
+      await (await page.$("#file")).uploadFile(short);
+      await until("the report", () => showsPicture(page, report.grey, report));
+      await page.click("#example");
+      const first = doubledRows(decodePng(exported(path.join(examples, "wideband.dat"))));
+      await until("the first example", () => showsPicture(page, first));
+      await page.keyboard.press("q");
       await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
     });
 
