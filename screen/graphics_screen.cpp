@@ -172,36 +172,13 @@ void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, flo
     }
 }
 
-void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
-    if (count < 2) return;
-    // Copies the loop can keep in registers: the raster is written a byte
-    // at a time, and a byte written could be any object read through a
-    // reference, as far as the compiler knows. Drawing changes no viewport.
-    const LinePen pen = linesPen;
-    const PixelBounds view = viewportOf(g);
-    PixelPoint from{0, 0};
-    bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
-    for (std::size_t k = 0; k + 1 < count; ++k) {
-        PixelPoint to{0, 0};
-        const bool toQuick = mapQuickly(x[k + 1], pen.x, to.x) && mapQuickly(y[k + 1], pen.y, to.y);
-        if (fromQuick && toQuick) {
-            unsigned stylePosition = 0;
-            drawPixelLine(g, view, from, to, pen.foreground, pen.style, stylePosition);
-        } else {
-            drawLineWith(g, pen, x[k], y[k], x[k + 1], y[k + 1]);
-        }
-        from = to;
-        fromQuick = toQuick;
-    }
-}
+namespace {
 
-void drawPathWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
-    if (count < 2) return;
-    const LinePen pen = linesPen;
-    const PixelBounds view = viewportOf(g);
-    PathStyle path;
-    const auto trace = [&](const ClippedLine& line) { tracePixelPath(g, line, pen.foreground, pen.style, path); };
-    // Each point mapped once for the two lines it ends, as drawLinesWith does.
+// Each line from point k to point k + 1 of the points (x[k], y[k]) in turn,
+// clipped, to `trace`; each point mapped once for the two lines it ends.
+template <class Trace>
+void traceSegments(const PixelBounds view, const LinePen pen, const float* x, const float* y, std::size_t count,
+                   Trace trace) {
     PixelPoint from{0, 0};
     bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
     for (std::size_t k = 0; k + 1 < count; ++k) {
@@ -216,6 +193,28 @@ void drawPathWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, co
         from = to;
         fromQuick = toQuick;
     }
+}
+
+}  // namespace
+
+void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    // Copies the loop can keep in registers: the raster is written a byte
+    // at a time, and a byte written could be any object read through a
+    // reference, as far as the compiler knows. Drawing changes no viewport.
+    const LinePen pen = linesPen;
+    traceSegments(viewportOf(g), pen, x, y, count, [&](const ClippedLine& line) {
+        unsigned stylePosition = 0;
+        tracePixelLine(g, line, pen.foreground, pen.style, stylePosition);
+    });
+}
+
+void drawPathWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    const LinePen pen = linesPen;
+    PathStyle path;
+    traceSegments(viewportOf(g), pen, x, y, count,
+                  [&](const ClippedLine& line) { tracePixelPath(g, line, pen.foreground, pen.style, path); });
 }
 
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {
