@@ -62,9 +62,11 @@ bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vec
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
 std::string exportOne(const DataFilePath& file, const std::string& target, const PictureForm& form, mode_t mode,
-                      const std::optional<FrequencyBand>& band, const PlotChoices& choices) {
+                      const std::optional<FrequencyBand>& band, const Reference* reference,
+                      const PlotChoices& choices) {
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
+    drawing.run.reference = reference;
     drawing.run.choices = choices;
     const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
@@ -149,7 +151,8 @@ unsigned processorCount() {
 }
 
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   PictureFormat format, const std::optional<FrequencyBand>& band, const PlotChoices& choices) {
+                   PictureFormat format, const std::optional<FrequencyBand>& band,
+                   const Reference* reference, const PlotChoices& choices) {
     PictureForm form{format, scale, nullptr};
     if (format != PictureFormat::png) {
         std::string whyNot;
@@ -160,8 +163,8 @@ int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std
         }
     }
     return exportFiles(files, targets,
-                       [&form, &band, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
-                           return exportOne(file, target, form, mode, band, choices);
+                       [&form, &band, reference, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
+                           return exportOne(file, target, form, mode, band, reference, choices);
                        });
 }
 

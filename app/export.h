@@ -11,6 +11,7 @@
 
 #include "core/frequency_band.h"
 #include "drive/directory_files.h"
+#include "plotter/reference.h"
 #include "plotter/run.h"
 
 namespace bodeplot {
@@ -26,10 +27,12 @@ enum class PictureFormat { png, svg, pdf };
 // drawn at all, which is told once and writes nothing).
 // A file found in a directory that is no regular file (a FIFO, a device)
 // is reported as "bodeplot: NAME: not a regular file" and never opened.
-// Each file is read and drawn as `choices` say. With `band` each picture is the plot of the file's points in it.
+// Each file is read and drawn as `choices` say. With `band` each picture is the plot of the file's points in it; each
+// plot is shown against `reference` where one is given.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
                    PictureFormat format = PictureFormat::png,
-                   const std::optional<FrequencyBand>& band = std::nullopt, const PlotChoices& choices = {});
+                   const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr,
+                   const PlotChoices& choices = {});
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

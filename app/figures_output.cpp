@@ -23,7 +23,8 @@ namespace {
 // The file's data as its plot takes it into `drawing`; "" when read, else
 // the report line.
 std::string readData(PictureRun& drawing, const DataFilePath& file, const std::optional<FrequencyBand>& band,
-                     const FileReading& reading) {
+                     const Reference* reference, const FileReading& reading) {
+    drawing.run.reference = reference;
     drawing.run.choices.reading = reading;
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
@@ -31,9 +32,9 @@ std::string readData(PictureRun& drawing, const DataFilePath& file, const std::o
 }
 
 std::string csvOne(const DataFilePath& file, const std::string& target, mode_t mode,
-                   const std::optional<FrequencyBand>& band, const FileReading& reading) {
+                   const std::optional<FrequencyBand>& band, const Reference* reference, const FileReading& reading) {
     const auto drawing = std::make_unique<PictureRun>();
-    const std::string report = readData(*drawing, file, band, reading);
+    const std::string report = readData(*drawing, file, band, reference, reading);
     if (!report.empty()) return report;
     const ResponseData& data = drawing->run.asRead;
     const std::string csv = pointsCsv(data, storedPoints(data));
@@ -48,13 +49,13 @@ std::string csvOne(const DataFilePath& file, const std::string& target, mode_t m
 }  // namespace
 
 int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const std::optional<FrequencyBand>& band,
-                 const FileReading& reading) {
+                 const Reference* reference, const FileReading& reading) {
     bool failed = false;
     bool printed = false;
     int writeError = 0;
     for (const DataFilePath& file : files) {
         const auto drawing = std::make_unique<PictureRun>();
-        const std::string report = readData(*drawing, file, band, reading);
+        const std::string report = readData(*drawing, file, band, reference, reading);
         if (!report.empty()) {
             std::fflush(stdout);
             std::fputs(report.c_str(), stderr);
@@ -62,7 +63,8 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const
             continue;
         }
         const ResponseData& data = drawing->run.asRead;
-        const ResponseFigures figures = computeFigures(data, storedPoints(data));
+        ResponseFigures figures = computeFigures(data, storedPoints(data));
+        if (showsDifference(reference)) figures.deviation = computeDeviation(data, storedPoints(data), reference->name);
         // The text for people names the file as messages do; JSON escapes it.
         const std::string text =
             form == FiguresForm::json ? figuresJson(file.path, figures, band)
@@ -81,10 +83,11 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form, const
 }
 
 int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
-                   const std::optional<FrequencyBand>& band, const FileReading& reading) {
-    return exportFiles(files, targets, [&band, &reading](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return csvOne(file, target, mode, band, reading);
-    });
+                   const std::optional<FrequencyBand>& band, const Reference* reference, const FileReading& reading) {
+    return exportFiles(files, targets,
+                       [&band, reference, &reading](const DataFilePath& file, const std::string& target, mode_t mode) {
+                           return csvOne(file, target, mode, band, reference, reading);
+                       });
 }
 
 }  // namespace bodeplot

@@ -3,10 +3,11 @@
 namespace bodeplot {
 
 const char* const usageLines =
-    "usage: bodeplot [--display=auto|window|terminal|headless] [--band=F1:F2] [FILE|DIR]...\n"
-    "       bodeplot -o PATH [--svg|--pdf] [--scale=N] [--band=F1:F2] FILE|DIR...\n"
-    "       bodeplot --info[=json] [--band=F1:F2] FILE|DIR...\n"
-    "       bodeplot --csv [-o PATH] [--band=F1:F2] FILE|DIR...\n"
+    "usage: bodeplot [--display=auto|window|terminal|headless] [--band=F1:F2] [--compare=REF|--minus=REF]\n"
+    "                [FILE|DIR]...\n"
+    "       bodeplot -o PATH [--svg|--pdf] [--scale=N] [--band=F1:F2] [--compare=REF|--minus=REF] FILE|DIR...\n"
+    "       bodeplot --info[=json] [--band=F1:F2] [--minus=REF] FILE|DIR...\n"
+    "       bodeplot --csv [-o PATH] [--band=F1:F2] [--minus=REF] FILE|DIR...\n"
     "       bodeplot --display=headless [--keys=KEYS] [--screenshot=FILE.png] [--text-dump=FILE.txt] [FILE|DIR]...\n";
 
 const char* const helpText =
@@ -55,6 +56,17 @@ const char* const helpText =
     "                      plotted, read and written as a file of those points alone;\n"
     "                      F1: from F1 up, :F2 up to F2. A file with fewer than 2\n"
     "                      points in it fails (a display shows it whole)\n"
+    "  --compare=REF       draw the data file REF over each plot, in styles of its\n"
+    "                      own: its amplitude dotted, its phase dashed and dotted\n"
+    "                      (the file's stay solid and dashed); the scale spans\n"
+    "                      both. Displays and exports; REF stays while paging\n"
+    "  --minus=REF         show each FILE minus REF: at each point of FILE within\n"
+    "                      REF's frequencies, the amplitude difference in dB and\n"
+    "                      the phase difference in -180..180 deg, REF interpolated\n"
+    "                      along the plot's axis; plotted, exported, given figures\n"
+    "                      (with the peak deviation and the +-1 and +-3 dB\n"
+    "                      crossings) and written as CSV as a file is. A flat\n"
+    "                      difference v is scaled from v-1 to v+1 dB\n"
     "  --format=auto|legacy|touchstone|spice|csv\n"
     "                      how each FILE is read (see Formats below); auto, the\n"
     "                      default, goes by its name and its first line\n"
@@ -147,6 +159,11 @@ const char* const helpText =
     "  bodeplot --info loop.dat                the margins of a loop, and more\n"
     "  bodeplot --info=json *.dat > all.jsonl  the same for scripts\n"
     "  bodeplot --csv old.dat > new.csv        the points for a spreadsheet\n"
+    "  bodeplot --compare=before.dat after.dat the two measurements on one plot\n"
+    "  bodeplot -o diffs/ --minus=golden.dat units/\n"
+    "                                          each unit's difference to a golden one\n"
+    "  bodeplot --info=json --minus=golden.dat units/\n"
+    "                                          their deviations, for a script\n"
     "  bodeplot -o tables/ --csv *.dat         a CSV file of each file in tables/\n";
 
 }  // namespace bodeplot

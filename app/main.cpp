@@ -38,10 +38,10 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-int runHeadless(const Options& options, const std::vector<NamedDataFile>& files) {
+int runHeadless(const Options& options, const std::vector<NamedDataFile>& files, const Reference* reference) {
     HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
-        runPlotterOverFiles(display, files, options.band, choicesOf(options));
+        runPlotterOverFiles(display, files, options.band, reference, choicesOf(options));
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -75,9 +75,9 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
 }
 
 int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::optional<FrequencyBand>& band,
-          const PlotChoices& choices) {
+          const Reference* reference, const PlotChoices& choices) {
     try {
-        runPlotterOverFiles(display, files, band, choices);
+        runPlotterOverFiles(display, files, band, reference, choices);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -110,6 +110,26 @@ int takeKeysFromTerminal() {
     return data;
 }
 
+// REF of --compare or --minus, read whole before anything runs: nothing,
+// told on stderr, where it cannot be read. On a display standard input
+// gives way to the terminal's keys, as a FILE - does.
+std::optional<Reference> readReference(const Options& options) {
+    Reference reference{options.reference == ReferenceChoice::minus ? ReferenceUse::difference : ReferenceUse::overlay,
+                        options.referencePath, printableName(options.referencePath), {}};
+    const bool display = options.info == InfoChoice::none && !options.csv && !options.outputGiven &&
+                         options.display != DisplayChoice::headless;
+    int input = STDIN_FILENO;
+    if (reference.path == "-" && display && isatty(STDIN_FILENO) != 1) input = takeKeysFromTerminal();
+    try {
+        loadNamedResponseData(reference.data, NamedDataFile{reference.path, input});
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "bodeplot: %s: %s\n", reference.name.c_str(), error.message.c_str());
+        return std::nullopt;
+    }
+    if (input != STDIN_FILENO) ::close(input);
+    return reference;
+}
+
 // The files the FILE and DIR arguments name; nothing, told on stderr, when
 // directories alone were named and hold no file.
 std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string>& arguments) {
@@ -123,7 +143,7 @@ std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string
 }
 
 // --csv, or -o FILE.csv: the points of each file as CSV.
-int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
+int csvAll(const Options& options, const std::vector<DataFilePath>& files, const Reference* reference) {
     std::string error;
     std::optional<std::vector<std::string>> targets;
     if (!options.outputGiven) {
@@ -136,7 +156,7 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
         targets = outputTargets(options.outputPath, pathsOf(files), csvOutput, error);
         if (!targets) return usageError(error);
     }
-    return writePointsCsv(files, *targets, options.band, options.reading);
+    return writePointsCsv(files, *targets, options.band, reference, options.reading);
 }
 
 // The pictures' format: the one --svg or --pdf asks for, else the one -o
@@ -147,18 +167,18 @@ PictureFormat pictureFormatOf(const Options& options) {
     return PictureFormat::png;
 }
 
-int exportAll(const Options& options) {
+int exportAll(const Options& options, const Reference* reference) {
     const bool csv = options.csv || (!options.svg && !options.pdf && namesCsvFile(options.outputPath));
     const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
-    if (csv) return csvAll(options, *files);
+    if (csv) return csvAll(options, *files, reference);
     const PictureFormat format = pictureFormatOf(options);
     const OutputKind& kind =
         format == PictureFormat::svg ? svgOutput : format == PictureFormat::pdf ? pdfOutput : pictureOutput;
     std::string error;
     const std::optional<std::vector<std::string>> targets = outputTargets(options.outputPath, pathsOf(*files), kind, error);
     if (!targets) return usageError(error);
-    return exportPictures(*files, *targets, options.scale, format, options.band, choicesOf(options));
+    return exportPictures(*files, *targets, options.scale, format, options.band, reference, choicesOf(options));
 }
 
 }  // namespace
@@ -177,13 +197,22 @@ int main(int argc, char** argv) {
         std::fputs("bodeplot " BODEPLOT_VERSION "\n", stdout);
         return 0;
     }
+    if (options->reference == ReferenceChoice::compare && namesCsvFile(options->outputPath)) {
+        return usageError("--compare draws REF on the plot: it goes with pictures, not with CSV");
+    }
+    std::optional<Reference> reference;
+    if (options->reference != ReferenceChoice::none) {
+        reference = readReference(*options);
+        if (!reference) return 2;
+    }
+    const Reference* const against = reference ? &*reference : nullptr;
     if (options->info != InfoChoice::none) {
         const std::optional<std::vector<DataFilePath>> files = dataFiles(options->files);
         if (!files) return 1;
         return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text,
-                            options->band, options->reading);
+                            options->band, against, options->reading);
     }
-    if (options->outputGiven || options->csv) return exportAll(*options);
+    if (options->outputGiven || options->csv) return exportAll(*options, against);
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
@@ -202,11 +231,11 @@ int main(int argc, char** argv) {
             if (copy >= 0) *standardInput = NamedDataFile{"-", copy, true};
         }
     }
-    if (options->display == DisplayChoice::headless) return runHeadless(*options, files);
+    if (options->display == DisplayChoice::headless) return runHeadless(*options, files, against);
     std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display, files, options->band, choicesOf(*options));
+    return runOn(*display, files, options->band, against, choicesOf(*options));
 }

@@ -30,6 +30,8 @@ enum : int {
     bandCode,
     svgCode,
     pdfCode,
+    compareCode,
+    minusCode,
     formatCode,
     axisCode,
     traceCode,
@@ -56,6 +58,8 @@ constexpr LongOption longOptions[] = {
     {{"band", required_argument, nullptr, bandCode}, "F1:F2"},
     {{"svg", no_argument, nullptr, svgCode}, nullptr},
     {{"pdf", no_argument, nullptr, pdfCode}, nullptr},
+    {{"compare", required_argument, nullptr, compareCode}, "a REF file", true},
+    {{"minus", required_argument, nullptr, minusCode}, "a REF file", true},
     {{"format", required_argument, nullptr, formatCode}, "auto, legacy, touchstone, spice or csv", true},
     {{"axis", required_argument, nullptr, axisCode}, "log or linear", true},
     {{"trace", required_argument, nullptr, traceCode}, "a trace's NAME", true},
@@ -188,6 +192,16 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
             return options.band.has_value();
         case svgCode: options.svg = true; return true;
         case pdfCode: options.pdf = true; return true;
+        case compareCode:
+        case minusCode:
+            if (*value == '\0') {
+                error = std::string(code == compareCode ? "--compare" : "--minus") + " needs a REF file";
+                return false;
+            }
+            (code == compareCode ? given.compareGiven : given.minusGiven) = true;
+            options.reference = code == compareCode ? ReferenceChoice::compare : ReferenceChoice::minus;
+            options.referencePath = value;
+            return true;
         case screenshotCode: options.screenshotPath = value; return true;
         case textDumpCode: options.textDumpPath = value; return true;
         default: error = "unknown option"; return false;
@@ -283,6 +297,8 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
     texts.reserve(arguments.size() + 1);
     texts.emplace_back("bodeplot");
     texts.insert(texts.end(), arguments.begin(), arguments.end());
+    // --c named --csv alone before --compare came, and still does; --t
+    // --text-dump and --d --display before --trace and --dashes.
     keepEarlierBeginnings(texts);
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
@@ -323,8 +339,16 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
 std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error) {
     Options options = given.options;
     if (options.help || options.version) return options;
-    if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    if (std::count(options.files.begin(), options.files.end(), "-") + (options.referencePath == "-") > 1) {
         error = "standard input (-) can be read only once";
+        return std::nullopt;
+    }
+    if (given.compareGiven && given.minusGiven) {
+        error = "--compare and --minus do not go together";
+        return std::nullopt;
+    }
+    if (given.compareGiven && (options.info != InfoChoice::none || options.csv)) {
+        error = "--compare draws REF on the plot: it goes with pictures, not with --info or --csv";
         return std::nullopt;
     }
     const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||

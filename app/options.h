@@ -16,6 +16,10 @@ enum class DisplayChoice { automatic, window, terminal, headless };
 // --info: none, the text for people, or JSON.
 enum class InfoChoice { none, text, json };
 
+// --compare=REF draws REF over each file's plot, --minus=REF shows each
+// file minus REF.
+enum class ReferenceChoice { none, compare, minus };
+
 struct Options {
     DisplayChoice display = DisplayChoice::automatic;
     bool help = false;
@@ -37,6 +41,8 @@ struct Options {
     std::optional<FrequencyBand> band;
     bool svg = false;  // --svg, --pdf: pictures as SVG or PDF
     bool pdf = false;
+    ReferenceChoice reference = ReferenceChoice::none;
+    std::string referencePath;  // REF
     FileReading reading;                 // --format, --axis, --trace
     bool continuousDashes = false;       // --dashes=continuous
 };
@@ -52,6 +58,8 @@ struct GivenOptions {
     Options options;
     bool displayGiven = false;
     bool scaleGiven = false;
+    bool compareGiven = false;
+    bool minusGiven = false;
 };
 
 // Reads the arguments in getopt_long's forms: a long option's value after

@@ -39,6 +39,7 @@ add_library(bodeplot_engine STATIC
   ${BODEPLOT_ENGINE_ROOT}/plotter/picture_run.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/points_csv.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/readout.cpp
+  ${BODEPLOT_ENGINE_ROOT}/plotter/reference.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/response_data.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/run.cpp
   ${BODEPLOT_ENGINE_ROOT}/plotter/scaling.cpp

@@ -24,6 +24,10 @@ struct ShownFile {
     bool typed = false;
     std::size_t index = 0;
     std::size_t count = 1;
+    // The reference the file is shown against, as messages name it, or ""
+    // for none: drawn over the file's plot, or taken from it (`difference`).
+    const char* reference = "";
+    bool difference = false;
     // The step of a stepped simulation's export the run shows, as its
     // "Step Information" line says; "" for a file of one run.
     const char* step = "";

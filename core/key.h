@@ -12,6 +12,7 @@ enum class KeyKind {
     endOfInput,  // the keyboard has nothing more to give, ever: the run ends normally
     fileDropped, // not a key: a file was dropped on the display (Display::droppedFile)
     bandChosen,  // not a key: a gesture on the plot chose the band to show (Display::chosenBand)
+    referenceChanged,  // not a key: the reference the files are shown against changed; the plot shows again
 };
 
 struct Key {

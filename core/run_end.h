@@ -17,9 +17,10 @@ struct RunEnded {};
 
 // The run of one of several files is left for another file's, the display
 // staying as it is: the user stepped to the next or the previous file, a
-// report's key moved on, or a file was dropped on the display.
+// report's key moved on, a file was dropped on the display, or the file
+// shown is to be shown again (`again`).
 struct RunLeft {
-    enum class Way { next, previous, dropped };
+    enum class Way { next, previous, dropped, again };
     Way way;
     std::string droppedFile;  // with Way::dropped
 };

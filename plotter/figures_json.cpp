@@ -128,6 +128,29 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f, const s
     o.add("gain_margin", marginJson(f.gainMargin, f.phaseCrossovers, [](const PhaseCrossover& p) { return p.gainMargin; }));
     o.add("phase_margin", marginJson(f.phaseMargin, f.gainCrossovers, [](const GainCrossover& g) { return g.phaseMargin; }));
     o.add("delay_margin", marginJson(f.delayMargin, f.gainCrossovers, [](const GainCrossover& g) { return *g.delayMargin; }));
+    if (f.deviation) {
+        const DeviationFigures& d = *f.deviation;
+        const auto extreme = [](std::string_view what, const PointValue& p) {
+            return JsonObject{}
+                .add(what, floatJson(p.value))
+                .add("frequency", floatJson(p.frequency))
+                .add("point", std::to_string(p.point))
+                .done();
+        };
+        o.add("deviation", JsonObject{}
+                               .add("minus", jsonString(d.reference))
+                               .add("peak", extreme("amplitude", d.amplitude))
+                               .add("phase_peak", extreme("phase", d.phase))
+                               .add("crossings", jsonList(d.crossings, [](const LevelCrossings& level) {
+                                        return JsonObject{}
+                                            .add("level", doubleJson(level.level))
+                                            .add("frequencies", jsonList(level.at, [](const Crossing& c) {
+                                                     return doubleJson(c.frequency);
+                                                 }))
+                                            .done();
+                                    }))
+                               .done());
+    }
     return o.done() + "\n";
 }
 

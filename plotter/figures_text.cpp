@@ -116,6 +116,18 @@ std::string figuresText(std::string_view name, const ResponseFigures& f, const s
         line(out, "delay margin",
              f.gainCrossovers.empty() ? "none: no gain crossover" : "none: no gain crossover with a margin of 0 or more");
     }
+    if (f.deviation) {
+        const DeviationFigures& d = *f.deviation;
+        line(out, "minus", d.reference);
+        line(out, "peak deviation", atPoint(d.amplitude, "dB"));
+        line(out, "phase deviation", atPoint(d.phase, "deg"));
+        for (const LevelCrossings& level : d.crossings) {
+            std::string places;
+            for (const Crossing& c : level.at) places += (places.empty() ? "" : ", ") + screenNumber(c.frequency);
+            const std::string sign = level.level > 0 ? "+" : "";
+            line(out, sign + screenNumber(level.level) + " dB crossed", places.empty() ? "none from " + span : places);
+        }
+    }
     return out;
 }
 

@@ -43,7 +43,8 @@ std::vector<PromptAnswer> filesDropped(const std::string& path, const FileReadin
 }  // namespace
 
 void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
-                         const std::optional<FrequencyBand>& band, const PlotChoices& choices) {
+                         const std::optional<FrequencyBand>& band, const Reference* const& reference,
+                         const PlotChoices& choices) {
     std::optional<FrequencyBand> shownBand = band;
     std::vector<PromptAnswer> list;
     list.reserve(files.size());
@@ -52,16 +53,18 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
     std::unique_ptr<PlotterRun> run;
     for (;;) {
         const bool several = list.size() > 1;
-        if (several) {
-            const NamedDataFile& file = list[shown].file;
-            display.showFile(
-                ShownFile{file.path.c_str(), list[shown].typed, shown, list.size(), file.stepText.c_str()});
-        }
         // Each run begins with records of its own, as the run of one file
         // does; those of the run before go only now, once the display has
         // let go of their readout.
-        run = std::make_unique<PlotterRun>(display);
-        run->choices = choices;
+        auto next = std::make_unique<PlotterRun>(display);
+        next->reference = reference;
+        next->choices = choices;
+        if (several) {
+            ShownFile entry = shownFile(*next, list[shown].file.path.c_str(), list[shown].typed, shown, list.size());
+            entry.step = list[shown].file.stepText.c_str();
+            display.showFile(entry);
+        }
+        run = std::move(next);
         run->steps = FileSteps{several && shown > 0, several && shown + 1 < list.size(), several};
         run->handsOverFile = !several;
         run->band = shownBand;
@@ -78,6 +81,9 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
                     ++shown;
                     break;
                 case RunLeft::Way::previous: --shown; break;
+                case RunLeft::Way::again:
+                    if (list.empty() && run->fileName) list.push_back(PromptAnswer{{*run->fileName, 0}, true});
+                    break;
                 case RunLeft::Way::dropped: {
                     // A name typed at the prompt is the file shown, to come
                     // back to as it was typed.

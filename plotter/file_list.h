@@ -12,6 +12,7 @@
 
 #include "core/display.h"
 #include "core/frequency_band.h"
+#include "plotter/reference.h"
 #include "plotter/response_data.h"
 #include "plotter/run.h"
 
@@ -30,11 +31,17 @@ namespace bodeplot {
 // directly in it, as on the command line. With `band` each plot opens on
 // that band of its file (the whole file where it holds fewer than 2 points
 // there); the band a gesture chose on one file's plot stays for the next
-// file shown. Every run takes `choices`; a stepped simulation's export
-// (named or dropped) is one entry of the list for each of its steps. Never
-// returns: throws RunEnded once the display is back in its start mode.
+// file shown. Every file is shown against `reference` where it points to
+// one; it is read anew for every file's run, so that a caller may change
+// it meanwhile, and a plot left to be shown again (RunLeft::Way::again)
+// shows the same file against it. Never returns: throws RunEnded once the
+// display is back in its start mode. Every run takes `choices`; a stepped
+// simulation's export (named or dropped) is one entry of the list for each
+// of its steps.
+inline constexpr const Reference* noReference = nullptr;
 [[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
                                       const std::optional<FrequencyBand>& band = std::nullopt,
+                                      const Reference* const& reference = noReference,
                                       const PlotChoices& choices = {});
 
 }  // namespace bodeplot

@@ -51,10 +51,13 @@ std::string drawPlotPicture(PictureRun& drawing, const NamedDataFile& file, cons
     PlotterRun& run = drawing.run;
     const std::string message = reportOf([&] {
         loadNamedResponseData(run.data, file, run.choices.reading);
+        // A difference is banded as a file is: of the whole file and REF.
+        takeReference(run.data, run.reference);
         takeBand(run.data, band);
+        run.band = band;
         drawPlot(run);
     });
-    if (message.empty()) run.data = ResponseData{};
+    if (message.empty()) run.data = run.overlay = ResponseData{};
     return message;
 }
 
@@ -62,8 +65,11 @@ std::string readPlotData(PictureRun& drawing, const NamedDataFile& file, const s
     PlotterRun& run = drawing.run;
     return reportOf([&] {
         loadNamedResponseData(run.asRead, file, run.choices.reading);
+        takeReference(run.asRead, run.reference);
         takeBand(run.asRead, band);
-        checkScale(run.console, run.asRead);
+        ScaleExtras extras;
+        extras.spanOneAmplitude = showsDifference(run.reference);
+        checkScale(run.console, run.asRead, extras);
     });
 }
 

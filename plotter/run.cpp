@@ -70,7 +70,7 @@ bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.c
     if (answer == nullptr) {
         run.fileName = readLineWithPrompt(console, filePrompt);
         presentScreen(console);
-        if (run.handsOverFile) console.display->showFile(ShownFile{run.fileName->c_str(), true, 0, 1});
+        if (run.handsOverFile) console.display->showFile(shownFile(run, run.fileName->c_str(), true, 0, 1));
         loadResponseData(run.data, *run.fileName);
         applyAxisChoice(run.data, run.choices.reading);
     } else {
@@ -78,7 +78,7 @@ bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.c
         // on the command line, dropped, or found in a directory of either.
         showAnsweredPrompt(console, filePrompt, answer->typed ? answer->file.path : printableName(answer->file.path));
         presentScreen(console);
-        if (run.handsOverFile) console.display->showFile(ShownFile{answer->file.path.c_str(), answer->typed, 0, 1});
+        if (run.handsOverFile) console.display->showFile(shownFile(run, answer->file.path.c_str(), answer->typed, 0, 1));
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);
@@ -92,6 +92,8 @@ bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.c
             }
         }
     }
+    // A difference stands in for the file, its bands taken as a file's.
+    takeReference(run.data, run.reference);
     // Drawing rewrites the values in place; the readout shows them as read,
     // and the bands shown next are taken from the whole file.
     run.file = run.data;
@@ -111,6 +113,7 @@ bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.c
         if (key.kind == KeyKind::none) awaitKeyboard(console);
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, console.display->droppedFile()};
         if (key.kind == KeyKind::bandChosen) showChosenBand(run, console.display->chosenBand());
+        if (key.kind == KeyKind::referenceChanged) throw RunLeft{RunLeft::Way::again, {}};
         if (run.steps.toNext && isNextFileKey(key)) throw RunLeft{RunLeft::Way::next, {}};
         if (run.steps.toPrevious && isPreviousFileKey(key)) throw RunLeft{RunLeft::Way::previous, {}};
     }
@@ -122,9 +125,28 @@ bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.c
 bool plotTakesKey(const Key& key) { return isQuitKey(key) || isNextFileKey(key) || isPreviousFileKey(key); }
 
 void drawPlot(PlotterRun& run) {
-    scaleToPlot(run.console, run.data, run.limits, run.labels);
+    ScaleExtras extras;
+    const bool overlay = run.reference != nullptr && run.reference->use == ReferenceUse::overlay;
+    if (overlay) {
+        // The reference's points in the band shown, as the file's.
+        run.overlay = run.reference->data;
+        if (run.band && !run.tooFew) keepPointsInBand(run.overlay, *run.band);
+        extras.overlay = &run.overlay;
+    }
+    extras.spanOneAmplitude = showsDifference(run.reference);
+    scaleToPlot(run.console, run.data, run.limits, run.labels, extras);
     drawFrame(run.console, run.limits, run.labels);
     drawCurves(run.console, run.data, run.choices.continuousDashes);
+    if (overlay) drawCurvesIn(run.console, run.overlay, referenceCurves);
+}
+
+ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::size_t index, std::size_t count) {
+    ShownFile file{name, typed, index, count};
+    if (run.reference != nullptr) {
+        file.reference = run.reference->path.c_str();
+        file.difference = showsDifference(run.reference);
+    }
+    return file;
 }
 
 ShownBand shownBand(const PlotterRun& run) {
@@ -155,6 +177,8 @@ bool showChosenBand(PlotterRun& run, const BandChoice& choice) {
     const auto attempt = std::make_unique<PictureRun>();
     PlotterRun& drawn = attempt->run;
     drawn.data = shown;
+    drawn.reference = run.reference;
+    if (!choice.whole) drawn.band = choice.band;
     try {
         drawPlot(drawn);
     } catch (const FatalError&) {

@@ -8,6 +8,7 @@
 #include "core/display.h"
 #include "core/frequency_band.h"
 #include "plotter/readout.h"
+#include "plotter/reference.h"
 #include "plotter/response_data.h"
 #include "plotter/scaling.h"
 #include "screen/console.h"
@@ -55,6 +56,10 @@ struct PlotterRun {
     ReadoutStore readout;
     PlotLimits limits;
     AxisLabels labels;
+    // The reference every file is shown against (drawn over it, or taken
+    // from it), kept by the caller; none where null.
+    const Reference* reference = nullptr;
+    ResponseData overlay;  // the reference's points as an overlay draws them
 };
 
 // Whether the plot has a use for `key` (a front end that shares its keys
@@ -84,8 +89,12 @@ struct PromptAnswer {
 [[noreturn]] void runPlotterWith(PlotterRun& run, const PromptAnswer* answer);
 
 // The loaded data drawn on the graphics screen: scaled in place, then the
-// frame and the curves.
+// frame and the curves; with a reference to draw over them, its points
+// scaled with the file's, and its curves after the file's own.
 void drawPlot(PlotterRun& run);
+
+// The file shown, as the display is handed it, with the run's reference.
+ShownFile shownFile(const PlotterRun& run, const char* name, bool typed, std::size_t index, std::size_t count);
 
 // What the display is told of the band the run shows.
 ShownBand shownBand(const PlotterRun& run);

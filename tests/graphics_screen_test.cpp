@@ -247,7 +247,7 @@ TEST(GraphicsScreenTest, ACurveCarriesTheDashPatternOnFromLineToLine) {
     drawLinesWith(apart, linePen(apart, defaultColour, dashedLine), x.data(), y.data(), x.size());
     EXPECT_TRUE(litPixels(apart).empty());
     GraphicsScreen carried = pixelWindowScreen(48, 8, 588, 186);
-    drawCurveWith(carried, linePen(carried, defaultColour, dashedLine), x.data(), y.data(), x.size());
+    drawPathWith(carried, linePen(carried, defaultColour, dashedLine), x.data(), y.data(), x.size());
     PixelSet dashes = rowOfPixels(108, 111, 50);
     dashes.merge(rowOfPixels(124, 127, 50));
     EXPECT_EQ(litPixels(carried), dashes);
@@ -257,7 +257,7 @@ TEST(GraphicsScreenTest, ACurveCarriesTheDashPatternOnFromLineToLine) {
     // 48): its pattern still counts from x 40.
     const float inX[] = {40, 52, 70}, inY[] = {50, 50, 50};
     GraphicsScreen clippedCurve = pixelWindowScreen(48, 8, 588, 186);
-    drawCurveWith(clippedCurve, linePen(clippedCurve, defaultColour, dashedLine), inX, inY, 3);
+    drawPathWith(clippedCurve, linePen(clippedCurve, defaultColour, dashedLine), inX, inY, 3);
     PixelSet fromForty = rowOfPixels(48, 51, 50);
     fromForty.merge(rowOfPixels(64, 67, 50));
     EXPECT_EQ(litPixels(clippedCurve), fromForty);

@@ -43,6 +43,18 @@ TEST(TitleReadoutTest, ThePageNamesTheFileAsTheTitleDoes) {
     EXPECT_EQ(pictureName("C:\\DATA\\A.DAT", true), "A.png");
 }
 
+// A file shown against a reference is named with it, also alone.
+TEST(TitleReadoutTest, AReferenceFollowsTheName) {
+    EXPECT_EQ(fileTitle(ShownFile{"units/a.dat", false, 0, 1, "ref/golden.dat", false}),
+              "bodeplot - a.dat vs golden.dat");
+    EXPECT_EQ(fileTitle(ShownFile{"units/a.dat", false, 1, 3, "golden.dat", false}),
+              "bodeplot - a.dat vs golden.dat (2 of 3)");
+    EXPECT_EQ(fileTitle(ShownFile{"a.dat", false, 0, 1, "golden.dat", true}), "bodeplot - a.dat minus golden.dat");
+    TitleReadout readout;
+    EXPECT_TRUE(fileShown(readout, ShownFile{"a.dat", false, 0, 1, "b.dat", false}));
+    EXPECT_EQ(readout.title, "bodeplot - a.dat vs b.dat");
+}
+
 // The file of several heads the title and drops the plot before's table;
 // the run of one file leaves the title alone but is remembered.
 TEST(TitleReadoutTest, FollowsTheFilesAndThePointer) {

@@ -2,8 +2,8 @@
 // hands the parts of the page what the program tells (page_fit.js the
 // screen, page_keys.js the keys and the touch keys, page_files.js the
 // files, page_speech.js the words, page_figures.js the figures,
-// page_offline.js the worker, page_zoom.js the zoom), and saves the shown
-// plot as a picture.
+// page_offline.js the worker, page_zoom.js the zoom, page_compare.js the
+// reference), and saves the shown plot as a picture.
 import { run, placeCame, programWords } from "./page_run.js";
 import { startScreen } from "./page_fit.js";
 import { startKeys, focusScreen } from "./page_keys.js";
@@ -12,6 +12,7 @@ import { startSpeech, screenTextCame, showName, readoutCame } from "./page_speec
 import { startFigures, showFigures } from "./page_figures.js";
 import { startOffline } from "./page_offline.js";
 import { startZoom } from "./page_zoom.js";
+import { startCompare } from "./page_compare.js";
 
 const $ = (id) => document.getElementById(id);
 const canvas = $("screen");
@@ -132,6 +133,7 @@ const settings = {
 run.program = settings;
 focusScreen();
 startFiles($("file"), $("example"), $("messages"));
+startCompare($("compare-file"), document.getElementsByName("compare-use"), $("compare-drop"), $("compare-name"));
 createBodeplot(settings).then(() => {
   run.ready = true;
   screen.started();

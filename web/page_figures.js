@@ -36,6 +36,15 @@ export function figureRows(f) {
   margin("gain margin", f.gain_margin, "dB");
   margin("phase margin", f.phase_margin, "deg");
   margin("delay margin", f.delay_margin, "s");
+  if (f.deviation) {
+    const d = f.deviation;
+    rows.push(["minus", d.minus]);
+    rows.push(["peak deviation", number(d.peak.amplitude) + " dB at " + number(d.peak.frequency)]);
+    rows.push(["phase deviation", number(d.phase_peak.phase) + " deg at " + number(d.phase_peak.frequency)]);
+    for (const c of d.crossings) {
+      rows.push([(c.level > 0 ? "+" : "") + c.level + " dB crossed", c.frequencies.length ? c.frequencies.map(number).join(", ") : "none"]);
+    }
+  }
   return rows;
 }
 

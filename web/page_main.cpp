@@ -25,6 +25,7 @@
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
 #include "plotter/picture_run.h"
+#include "plotter/reference.h"
 #include "web/taken_keys.h"
 #include "web/web_display.h"
 #include "web/web_keys.h"
@@ -48,6 +49,17 @@ PlotChoices& pageChoices() {
 std::vector<NamedDataFile>& nextFiles() {
     static std::vector<NamedDataFile> files;
     return files;
+}
+
+// The reference picked with "Compare with…", and the one every run shows
+// its files against (none, or that one).
+Reference& pageReference() {
+    static Reference reference;
+    return reference;
+}
+const Reference*& shownReference() {
+    static const Reference* shown = nullptr;
+    return shown;
 }
 
 }  // namespace
@@ -76,7 +88,8 @@ EMSCRIPTEN_KEEPALIVE void pageDrop(const char* path) { pageDisplay().drop(path);
 
 // The page's dashes switch: 1 carries the phase's dash pattern along the
 // whole curve, 0 starts it afresh on every segment (the plot's own rule).
-// The plots shown from then on (a file picked, dropped or paged to) take it.
+// The plots shown from then on take it; pageShowAgain shows the plot that
+// shows in it at once.
 EMSCRIPTEN_KEEPALIVE void pageSetDashes(int continuous) { pageChoices().continuousDashes = continuous != 0; }
 
 EMSCRIPTEN_KEEPALIVE void pagePoint(int x, int y, int onScreen) { pageDisplay().pointAt(x, y, onScreen != 0); }
@@ -115,11 +128,14 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     const auto drawing = std::make_unique<PictureRun>();
     drawing->run.choices = pageChoices();
     ResponseData& data = drawing->run.asRead;
-    // The points of the band shown, where one is.
+    // The points of the band shown, where one is; a difference's as a file's.
     const std::optional<FrequencyBand> band = pageDisplay().shownBand();
+    const Reference* reference = shownReference();
+    drawing->run.reference = reference;
     try {
         if (file->fileTyped) {
             loadResponseData(data, file->fileName);
+            takeReference(data, reference);
             if (band) keepPointsInBand(data, *band);
         } else {
             // A step of a simulator's export: the one its text names.
@@ -135,8 +151,9 @@ EMSCRIPTEN_KEEPALIVE const char* pageFiguresJson() {
     } catch (const RunEnded&) {
         return text.c_str();
     }
-    text = figuresJson(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}),
-                       computeFigures(data, storedPoints(data)), band);
+    ResponseFigures figures = computeFigures(data, storedPoints(data));
+    if (showsDifference(reference)) figures.deviation = computeDeviation(data, storedPoints(data), reference->name);
+    text = figuresJson(shownFileName(ShownFile{file->fileName.c_str(), file->fileTyped, 0, 1}), figures, band);
     return text.c_str();
 }
 
@@ -191,6 +208,38 @@ EMSCRIPTEN_KEEPALIVE void pageListFile(const char* path, int first) {
     if (first != 0) nextFiles().clear();
     nextFiles().push_back(NamedDataFile{path, 0, false, true});
 }
+// "Compare with…": the file at `path` on the drive (named `name`) becomes
+// the reference, drawn over the plots (`difference` 0) or taken from them
+// (1); "" when it was read, else the message why not, the reference shown
+// staying as it was.
+EMSCRIPTEN_KEEPALIVE const char* pageSetReference(const char* path, const char* name, int difference) {
+    static std::string message;
+    message.clear();
+    Reference read{difference != 0 ? ReferenceUse::difference : ReferenceUse::overlay, path, name, {}};
+    try {
+        loadNamedResponseData(read.data, NamedDataFile{path, -1});
+    } catch (const FatalError& error) {
+        message = error.message;
+        return message.c_str();
+    }
+    pageReference() = std::move(read);
+    shownReference() = &pageReference();
+    return message.c_str();
+}
+// The reference's use (0 overlay, 1 difference), or none (-1: dropped).
+EMSCRIPTEN_KEEPALIVE void pageReferenceUse(int use) {
+    if (use < 0) {
+        shownReference() = nullptr;
+        return;
+    }
+    pageReference().use = use != 0 ? ReferenceUse::difference : ReferenceUse::overlay;
+    if (!pageReference().path.empty()) shownReference() = &pageReference();
+}
+// The plot that shows, shown again against the reference as it now is.
+EMSCRIPTEN_KEEPALIVE void pageShowAgain() {
+    if (pageDisplay().shownPlot() != nullptr) pageDisplay().type(Key{KeyKind::referenceChanged, 0});
+}
+
 EMSCRIPTEN_KEEPALIVE void pageStartList() {
     // One end at a time: a second would end the run of the list too.
     if (!pageDisplay().keyWaiting(KeyKind::endOfInput)) pageDisplay().type(Key{KeyKind::endOfInput, 0});
@@ -202,7 +251,7 @@ int main() {
     WebDisplay& display = pageDisplay();
     for (;;) {
         try {
-            runPlotterOverFiles(display, std::exchange(nextFiles(), {}), std::nullopt, pageChoices());
+            runPlotterOverFiles(display, std::exchange(nextFiles(), {}), std::nullopt, shownReference(), pageChoices());
         } catch (const RunEnded&) {
         }
     }

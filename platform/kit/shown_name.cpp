@@ -12,6 +12,11 @@ std::string fileCountSuffix(const ShownFile& file) {
     return " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
 }
 
+std::string referenceSuffix(const ShownFile& file) {
+    if (file.reference == nullptr || *file.reference == '\0') return {};
+    return (file.difference ? " minus " : " vs ") + std::string(lastNamePart(file.reference, false));
+}
+
 std::string_view shownPart(const ShownFile& file) {
     const std::string_view part = lastNamePart(file.name, file.typed);
     return part.empty() ? std::string_view(file.name) : part;
@@ -23,7 +28,7 @@ std::string stepSuffix(const ShownFile& file) {
 }
 
 std::string shownFileName(const ShownFile& file) {
-    return std::string(shownPart(file)) + stepSuffix(file) + fileCountSuffix(file);
+    return std::string(shownPart(file)) + stepSuffix(file) + referenceSuffix(file) + fileCountSuffix(file);
 }
 
 }  // namespace bodeplot

@@ -28,9 +28,14 @@ std::string_view shownPart(const ShownFile& file);
 // " [TEXT]" for a step of a stepped simulation's export, "" otherwise.
 std::string stepSuffix(const ShownFile& file);
 
-// The file as it is named where it shows: shownPart, its step, and
-// " (K of N)" where it is one of several ("a.dat (2 of 5)",
-// "sweep.txt [R=2K  (Run: 2/3)] (2 of 3)").
+// " vs REF" for a file shown against the reference REF (its last part),
+// " minus REF" for their difference, "" for none.
+std::string referenceSuffix(const ShownFile& file);
+
+// The file as it is named where it shows: shownPart, its step, the
+// reference it is shown against, and " (K of N)" where it is one of
+// several ("a.dat vs golden.dat (2 of 5)", "sweep.txt [R=2K  (Run: 2/3)]
+// (2 of 3)").
 std::string shownFileName(const ShownFile& file);
 
 }  // namespace bodeplot

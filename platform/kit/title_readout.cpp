@@ -20,10 +20,11 @@ bool setTitle(TitleReadout& readout, std::string title) {
 }  // namespace
 
 std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
-    if (file.count < 2 && !namedAlone) return "bodeplot";
+    if (file.count < 2 && !namedAlone && referenceSuffix(file).empty()) return "bodeplot";
     if (!printable) return "bodeplot - " + shownFileName(file);
-    // Only the name quoted, where it must be.
-    return "bodeplot - " + printableName(shownPart(file)) + printableName(stepSuffix(file)) + fileCountSuffix(file);
+    // Only the names quoted, where they must be.
+    return "bodeplot - " + printableName(shownPart(file)) + printableName(stepSuffix(file)) +
+           printableName(referenceSuffix(file)) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -35,7 +36,7 @@ bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
     readout.fileStep = file.step != nullptr ? file.step : "";
-    if (file.count < 2 && !readout.namedAlone) return false;
+    if (fileTitle(file) == "bodeplot" && !readout.namedAlone) return false;
     readout.table.reset();
     readout.fileNamePart = fileTitle(file, readout.printable, readout.namedAlone);
     readout.name = readout.fileNamePart;

@@ -22,6 +22,8 @@ namespace bodeplot {
 // What the title starts with for `file`: "bodeplot - NAME (K of N)" for
 // one of several files, otherwise "bodeplot" ("bodeplot - NAME" where
 // `namedAlone`). NAME made printable (printableName) where `printable`.
+// Shown against a reference, "bodeplot - NAME vs REF (K of N)", or "...
+// NAME minus REF ..." for the difference, and so for one file too.
 std::string fileTitle(const ShownFile& file, bool printable = false, bool namedAlone = false);
 
 // `name`, then " - " and the readout line, or `name` alone without a readout.

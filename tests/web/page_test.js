@@ -69,6 +69,14 @@ function exported(file) {
   return fs.readFileSync(path.join(out, name));
 }
 
+// The export of `file` with the options `extra` before it.
+function exportedWith(extra, file) {
+  const out = path.join(work, "export-with");
+  fs.mkdirSync(out, { recursive: true });
+  execFileSync(exe, ["-o", out + "/picture.png", ...extra, file]);
+  return fs.readFileSync(path.join(out, "picture.png"));
+}
+
 // The export of the points of `file` in `band` (F1:F2).
 function exportedBand(file, band) {
   const out = path.join(work, "band.png");
@@ -381,6 +389,43 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await until("the screen at its largest", async () => (await (await page.$("#screen")).boundingBox()).width > before);
     assert.ok(await showsExport(page, examplePictures.wideband));
     await page.evaluate(() => document.exitFullscreen());
+    await page.close();
+  });
+
+  await check(browserName + ": compared with a reference: the overlay and the difference, kept while paging, the figures following", async () => {
+    const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
+    const [linear, lowpass1, lowpass2] = ["linear", "lowpass1", "lowpass2"].map((name) => path.join(examples, name + ".dat"));
+    const against = (option, file) => exportedWith([option + "=" + lowpass2], file);
+    await (await page.$("#file")).uploadFile(lowpass1, linear);
+    await until("the first file", () => showsExport(page, examplePictures.linear));
+    await (await page.$("#compare-file")).uploadFile(lowpass2);
+    await until("the overlay", () => showsExport(page, against("--compare", linear)));
+    assert.strictEqual(await title(page), "bodeplot - linear.dat vs lowpass2.dat (1 of 2)");
+    assert.strictEqual(await text(page, "compare-name"), "compared with lowpass2.dat");
+    assert.strictEqual(await focused(page), "screen");
+    await page.keyboard.press("n");
+    await until("the next file over the reference", () => showsExport(page, against("--compare", lowpass1)));
+    assert.ok((await saved(page, downloads, "lowpass1.png")).equals(against("--compare", lowpass1)), "the saved overlay");
+    // The switch by keyboard: the difference, and its figures.
+    await page.focus('input[name="compare-use"][value="0"]');
+    await page.keyboard.press("ArrowRight");
+    await until("the difference", () => showsExport(page, against("--minus", lowpass1)));
+    assert.ok((await saved(page, downloads, "lowpass1.png")).equals(against("--minus", lowpass1)), "the saved difference");
+    const json = JSON.parse(execFileSync(exe, ["--info=json", "--minus=" + lowpass2, lowpass1], { encoding: "utf8" }));
+    const figure = (value) => String(Number(value.toPrecision(7)));
+    await until("the difference's figures", () => page.evaluate(() =>
+      Array.from(document.querySelectorAll("#figures th")).some((cell) => cell.textContent === "peak deviation")));
+    const shown = Object.fromEntries(await page.$$eval("#figures tr", (rows) => rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent])));
+    assert.strictEqual(shown["peak deviation"], figure(json.deviation.peak.amplitude) + " dB at " + figure(json.deviation.peak.frequency));
+    assert.strictEqual(shown.points, json.points + ", logarithmic frequency axis");
+    assert.strictEqual(await text(page, "compare-name"), "minus lowpass2.dat");
+    // Dropped: the plot alone again.
+    await page.click("#compare-drop");
+    await until("the plot alone", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await title(page), "bodeplot - lowpass1.dat (2 of 2)");
+    const labels = await page.$$eval("#compare input, #compare button, #compare [role]", (all) =>
+      all.map((e) => e.getAttribute("aria-label") || (e.labels && e.labels[0] ? e.labels[0].textContent.trim() : e.textContent.trim())));
+    assert.ok(labels.every((label) => label.length > 0), "every control has a name: " + JSON.stringify(labels));
     await page.close();
   });
 
