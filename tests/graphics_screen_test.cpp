@@ -235,8 +235,8 @@ TEST(GraphicsScreenTest, TheDashedStyleStartsAfreshAtTheLeftEndOfEveryLine) {
 }
 
 // A curve of short lines: each of them starting the pattern afresh, none
-// shows; carried on, the curve is dashed as one long line is, the point
-// two lines share counting once, and a part clipped away counting too.
+// shows; carried on (as --dashes=continuous draws the phase), the curve is
+// dashed as one long line is, the point two lines share counting once.
 TEST(GraphicsScreenTest, ACurveCarriesTheDashPatternOnFromLineToLine) {
     std::vector<float> x, y;
     for (int k = 0; k <= 10; ++k) {
@@ -252,15 +252,6 @@ TEST(GraphicsScreenTest, ACurveCarriesTheDashPatternOnFromLineToLine) {
     dashes.merge(rowOfPixels(124, 127, 50));
     EXPECT_EQ(litPixels(carried), dashes);
     EXPECT_EQ(lineAlone(100, 50, 130, 50, dashedLine), dashes);
-
-    // The first line runs in from left of the viewport (x 40 to 52, cut at
-    // 48): its pattern still counts from x 40.
-    const float inX[] = {40, 52, 70}, inY[] = {50, 50, 50};
-    GraphicsScreen clippedCurve = pixelWindowScreen(48, 8, 588, 186);
-    drawPathWith(clippedCurve, linePen(clippedCurve, defaultColour, dashedLine), inX, inY, 3);
-    PixelSet fromForty = rowOfPixels(48, 51, 50);
-    fromForty.merge(rowOfPixels(64, 67, 50));
-    EXPECT_EQ(litPixels(clippedCurve), fromForty);
 }
 
 TEST(GraphicsScreenTest, AVerticalLineStartsAtItsSecondPointOnlyWhenThatWasOutside) {

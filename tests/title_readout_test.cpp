@@ -26,9 +26,9 @@ TEST(TitleReadoutTest, OneOfSeveralFilesIsNamedByItsLastPart) {
     EXPECT_EQ(fileTitle(ShownFile{"a.dat", false, 0, 1}), "bodeplot");
     // A step of a simulator's export: its text after the name, made
     // printable where the title must be.
-    EXPECT_EQ(fileTitle(ShownFile{"sim/sweep.txt", false, 1, 3, "R=2K  (Run: 2/3)"}),
+    EXPECT_EQ(fileTitle(ShownFile{.name = "sim/sweep.txt", .index = 1, .count = 3, .step = "R=2K  (Run: 2/3)"}),
               "bodeplot - sweep.txt [R=2K  (Run: 2/3)] (2 of 3)");
-    EXPECT_EQ(fileTitle(ShownFile{"sweep.txt", false, 0, 2, "R=\x1b]0;x"}, true),
+    EXPECT_EQ(fileTitle(ShownFile{.name = "sweep.txt", .count = 2, .step = "R=\x1b]0;x"}, true),
               "bodeplot - sweep.txt" + printableName(" [R=\x1b]0;x]") + " (1 of 2)");
     // A typed name's parts are parted by '\' and a drive's colon, as its
     // picture's name is.
