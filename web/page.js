@@ -3,7 +3,8 @@
 // screen, page_keys.js the keys and the touch keys, page_files.js the
 // files, page_speech.js the words, page_figures.js the figures,
 // page_offline.js the worker, page_zoom.js the zoom, page_compare.js the
-// reference), and saves the shown plot as a picture.
+// reference, page_dashes.js the phase's dashes), and saves the shown plot
+// as a picture.
 import { run, placeCame, programWords } from "./page_run.js";
 import { startScreen } from "./page_fit.js";
 import { startKeys, focusScreen } from "./page_keys.js";
@@ -13,6 +14,7 @@ import { startFigures, showFigures } from "./page_figures.js";
 import { startOffline } from "./page_offline.js";
 import { startZoom } from "./page_zoom.js";
 import { startCompare } from "./page_compare.js";
+import { startDashes } from "./page_dashes.js";
 
 const $ = (id) => document.getElementById(id);
 const canvas = $("screen");
@@ -134,6 +136,7 @@ run.program = settings;
 focusScreen();
 startFiles($("file"), $("example"), $("messages"));
 startCompare($("compare-file"), document.getElementsByName("compare-use"), $("compare-drop"), $("compare-name"));
+startDashes($("dashes-continuous"));
 createBodeplot(settings).then(() => {
   run.ready = true;
   screen.started();

@@ -5,7 +5,7 @@
 "use strict";
 const store = "bodeplot-page";
 const files = ["./", "index.html", "page.js", "page_run.js", "page_fit.js", "page_keys.js", "page_files.js",
-  "page_speech.js", "page_figures.js", "page_offline.js", "page_zoom.js", "page_compare.js", "png.js",
+  "page_speech.js", "page_figures.js", "page_offline.js", "page_zoom.js", "page_compare.js", "page_dashes.js", "png.js",
   "pako_deflate.min.js", "examples.js", "bodeplot.js", "bodeplot.wasm", "icon.svg", "manifest.webmanifest"];
 
 self.addEventListener("install", (event) => {

@@ -429,6 +429,19 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
+  await check(browserName + ": the continuous dashes switch redraws the plot as --dashes=continuous exports it, and back", async () => {
+    const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
+    const file = path.join(examples, "bandpass.dat");
+    await (await page.$("#file")).uploadFile(file);
+    await until("the plot", () => showsExport(page, examplePictures.bandpass));
+    await page.click("#dashes-continuous");
+    await until("the continuous dashes", () => showsExport(page, exportedWith(["--dashes=continuous"], file)));
+    assert.strictEqual(await focused(page), "screen");
+    await page.click("#dashes-continuous");
+    await until("the plot's own dashes again", () => showsExport(page, examplePictures.bandpass));
+    await page.close();
+  });
+
   await check(browserName + ": the mouse, two fingers and the zoom buttons zoom into a band and back; each picture is the export of the band the title names, and the figures follow", async () => {
     const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
     const file = path.join(examples, "bandpass.dat");
