@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/export.h"
@@ -36,10 +37,29 @@ std::string csvOne(const DataFilePath& file, const std::string& target, mode_t m
     const std::string csv = pointsCsv(data, storedPoints(data));
     std::string reason;
     if (!writeWholeFile(target, reinterpret_cast<const unsigned char*>(csv.data()), csv.size(), mode, reason)) {
-        return "bodeplot: " + (target == "-" ? std::string("standard output") : printableName(target)) + ": " + reason +
-               "\n";
+        return "bodeplot: " + outputName(target) + ": " + reason + "\n";
     }
     return {};
+}
+
+
+// The figures of one file, as `form` writes them; "" with the report line
+// in `report` when it cannot be read. Memory that cannot be had ends the
+// file's run as an endless item does.
+std::string figuresOf(const DataFilePath& file, FiguresForm form, std::string& report) {
+    try {
+        const auto drawing = std::make_unique<PictureRun>();
+        report = readData(*drawing, file);
+        if (!report.empty()) return {};
+        const ResponseData& data = drawing->run.asRead;
+        const ResponseFigures figures = computeFigures(data, storedPoints(data));
+        // The text for people names the file as messages do; JSON escapes it.
+        return form == FiguresForm::json ? figuresJson(file.path, figures)
+                                         : figuresText(printableName(file.path), figures);
+    } catch (const std::bad_alloc&) {
+        report = "bodeplot: " + printableName(file.path) + ": Out of memory\n";
+        return {};
+    }
 }
 
 }  // namespace
@@ -49,19 +69,14 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form) {
     bool printed = false;
     int writeError = 0;
     for (const DataFilePath& file : files) {
-        const auto drawing = std::make_unique<PictureRun>();
-        const std::string report = readData(*drawing, file);
+        std::string report;
+        const std::string text = figuresOf(file, form, report);
         if (!report.empty()) {
             std::fflush(stdout);
             std::fputs(report.c_str(), stderr);
             failed = true;
             continue;
         }
-        const ResponseData& data = drawing->run.asRead;
-        const ResponseFigures figures = computeFigures(data, storedPoints(data));
-        // The text for people names the file as messages do; JSON escapes it.
-        const std::string text =
-            form == FiguresForm::json ? figuresJson(file.path, figures) : figuresText(printableName(file.path), figures);
         // A blank line between the files' texts.
         if (form == FiguresForm::text && printed) std::fputc('\n', stdout);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError == 0) writeError = errno;
