@@ -41,7 +41,7 @@ struct PtyRun {
     std::string errPath;
 
     PtyRun(const TempDir& dir, const std::vector<std::string>& arguments, winsize size = {25, 80, 800, 500},
-           const std::vector<std::string>& extraEnvironment = {}) {
+           const std::vector<std::string>& extraEnvironment = {}, bool inputClosed = false) {
         errPath = dir / ".err";
         pid = forkpty(&master, nullptr, nullptr, &size);
         if (pid == 0) {
@@ -56,6 +56,7 @@ struct PtyRun {
             std::vector<char*> argv{const_cast<char*>(BODEPLOT_EXE)};
             for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
+            if (inputClosed) close(STDIN_FILENO);
             execve(BODEPLOT_EXE, argv.data(), envp.data());
             _exit(127);
         }
@@ -126,6 +127,20 @@ TEST(HostileTerminalTest, CsiSequencesWithIntermediateBytesAreNoCrash) {
     run.type("\x1b['D\x1b[ D\x1b[#D\x1b[1'D\x1b[?2;0;-5;-5S");
     run.read(200ms);
     ASSERT_EQ(waitpid(run.pid, nullptr, WNOHANG), 0) << "the program ended";
+    run.type("q");
+    const int status = run.waitEnd(5000ms);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Standard input closed (<&-): the keys come from the terminal, which is
+// made raw, and q ends the run.
+TEST(HostileTerminalTest, WithStandardInputClosedQEndsTheRun) {
+    TempDir dir;
+    PtyRun run(dir, {examplePath}, {25, 80, 800, 500}, {}, true);
+    const termios before = run.modes();
+    ASSERT_TRUE(run.read(5000ms, plotShown)) << "no plot";
+    EXPECT_FALSE(sameModes(before, run.modes())) << "the terminal was not taken";
     run.type("q");
     const int status = run.waitEnd(5000ms);
     ASSERT_TRUE(WIFEXITED(status)) << status;
