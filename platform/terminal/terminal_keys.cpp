@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/terminal_mouse.h"
 
@@ -62,8 +63,15 @@ std::optional<PcKey> pcKeyOf(TermKeySym sym) {
 }
 
 std::optional<Key> fromSymbol(const TermKeyKey& key) {
-    if (key.code.sym == TERMKEY_SYM_SPACE) return characterKey(' ');
-    const std::optional<PcKey> pcKey = pcKeyOf(key.code.sym);
+    // After some runs of sequences libtermkey hands back a symbol it never
+    // set, any bits: read as a number, one that names no symbol is no key.
+    int number = 0;
+    static_assert(sizeof number == sizeof key.code.sym);
+    std::memcpy(&number, &key.code.sym, sizeof number);
+    if (number < TERMKEY_SYM_NONE || number >= TERMKEY_N_SYMS) return std::nullopt;
+    const auto sym = static_cast<TermKeySym>(number);
+    if (sym == TERMKEY_SYM_SPACE) return characterKey(' ');
+    const std::optional<PcKey> pcKey = pcKeyOf(sym);
     if (!pcKey) return std::nullopt;
     return keyOfPcKey(*pcKey, modifiersOf(key));
 }
