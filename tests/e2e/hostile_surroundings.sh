@@ -89,6 +89,19 @@ for round in 1 2 3; do
   ! grep -l "bodeplot" out-closed/* || fail "2>&-: report text in a picture"
 done
 
+# Closed descriptors stand on /dev/null while the program runs (seen as
+# it waits for a FIFO's writer).
+mkfifo pipe.dat
+"$exe" --info pipe.dat <&- 2>&- >info-pipe.txt &
+pid=$!
+for _ in $(seq 1 100); do [[ -e /proc/$pid/fd/2 ]] && break; sleep 0.05; done
+for fd in 0 2; do
+  [[ $(readlink "/proc/$pid/fd/$fd") == /dev/null ]] || fail "descriptor $fd closed: $(readlink "/proc/$pid/fd/$fd")"
+done
+cat "$example" >pipe.dat
+wait $pid || fail "--info of a FIFO with 0 and 2 closed: status $?"
+grep -q "points              4" info-pipe.txt || fail "--info of a FIFO: $(cat info-pipe.txt)"
+
 # All three closed and no terminal: the run ends at once.
 status=0
 timeout 10 setsid -w "$exe" --display=terminal "$example" <&- >&- 2>&- || status=$?
