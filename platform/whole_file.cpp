@@ -195,8 +195,9 @@ struct Destination {
 // `path` as its directory and the name in it.
 bool openDestination(const std::string& path, Destination& destination, std::string& reason) {
     const std::size_t slash = path.find_last_of('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    const std::string directory = slash == std::string::npos ? std::string(".")
+                                  : slash == 0               ? std::string("/")
+                                                             : path.substr(0, slash);
     destination.name = slash == std::string::npos ? path : path.substr(slash + 1);
     destination.directory = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (destination.directory < 0) return failWith(errno, reason);
@@ -295,8 +296,8 @@ constexpr int temporaryAttempts = 100;
 bool renameHeld(const Destination& destination, const std::string& temporary, HeldTemporaryName& held,
                 std::string& reason) {
     const TemporariesHeld block;
-    const bool renamed = ::renameat(destination.directory, temporary.c_str(), destination.directory,
-                                    destination.name.c_str()) == 0;
+    const bool renamed =
+        ::renameat(destination.directory, temporary.c_str(), destination.directory, destination.name.c_str()) == 0;
     if (!renamed) {
         reason = std::strerror(errno);
         ::unlinkat(destination.directory, temporary.c_str(), 0);
@@ -410,7 +411,8 @@ Found findDestination(const std::string& path, mode_t newFileMode, Destination& 
         }
         return found ? Found::destination : Found::failure;
     }
-    struct stat status {}, named {};
+    struct stat status {
+    }, named{};
     Found found = Found::destination;
     if (fstat(reached, &status) != 0) {
         failWith(errno, reason);
@@ -521,8 +523,7 @@ void EndingSignals::release() {
 EndingSignals::~EndingSignals() {
     if (!taker_) return;
     const std::uint64_t one = 1;
-    while (::write(taker_->stop, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    while (::write(taker_->stop, &one, sizeof one) < 0 && errno == EINTR) {}
     pthread_join(taker_->thread, nullptr);
     release();
 }
