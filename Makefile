@@ -1,5 +1,6 @@
 # Entry points: `make run` builds and starts the viewer, `make test` builds
-# and runs every test (a normal build, one with sanitizers, a minute of fuzzing).
+# and runs every test (a normal build, one with sanitizers, close to two
+# minutes of fuzzing).
 # `make web` builds the web page into $(WEB_BUILD) (index.html with its
 # files, and bodeplot.html, the page in one file).
 # `make install` installs under PREFIX (staged under DESTDIR when given),
@@ -51,8 +52,9 @@ sanitize:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^(e2e|web)\.'
 
-# libFuzzer (clang 14): the data file reader for 45 s, then the whole plot
-# from a data file of any bytes for 30 s (tests/fuzz/Makefile).
+# libFuzzer (clang 14): the data file reader for 45 s, the whole plot from a
+# data file of any bytes for 30 s, then the terminal's bytes and the
+# prompt's keys for 15 s each (tests/fuzz/Makefile).
 fuzz:
 	$(MAKE) --no-print-directory -C tests/fuzz run OUT=$(abspath $(FUZZ_BUILD))
 

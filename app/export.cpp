@@ -16,10 +16,13 @@
 #include <thread>
 
 #include "drive/host_files.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/screen_colours.h"
 #include "platform/png_file.h"
+#include "platform/vector_module.h"
 #include "platform/whole_file.h"
 #include "plotter/picture_run.h"
+#include "screen/text_flow.h"
 
 namespace bodeplot {
 
@@ -31,19 +34,48 @@ constexpr auto progressInterval = std::chrono::milliseconds(100);
 // Freed memory an export keeps for later stages and files, at most.
 constexpr int exportHeapKept = 64 * 1024 * 1024;
 
+// How a picture is written: its format, its scale, and for SVG and PDF the
+// module's drawing.
+struct PictureForm {
+    PictureFormat format;
+    int scale;
+    DrawVectorFunction draw;
+};
+
+// The picture's bytes as `form` has them: false with `reason` set when
+// they cannot be made.
+bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vector<unsigned char>& bytes,
+                   std::string& reason) {
+    const Rgb foreground = rgbOf(savedPicture.foreground);
+    if (form.format == PictureFormat::png) {
+        return encodeOneBitPng(bytes, picture.bits, picture.width, picture.height, picture.rowBytes, foreground,
+                               savedPicture.pixelWidth * form.scale, savedPicture.pixelHeight * form.scale, reason);
+    }
+    const Rgb background = rgbOf(screenBlack);
+    const BodeplotVectorPicture vector{form.format == PictureFormat::svg ? bodeplotSvg : bodeplotPdf,
+                                       picture.bits, picture.width, picture.height, picture.rowBytes,
+                                       savedPicture.pixelWidth, savedPicture.pixelHeight,
+                                       picture.characters, screenRows, screenColumns,
+                                       {foreground.red, foreground.green, foreground.blue},
+                                       {background.red, background.green, background.blue}, form.scale};
+    return drawVectorPicture(form.draw, vector, bytes, reason);
+}
+
 // The plot of one file as a picture in `target`: "" when written, else the
 // line that tells what failed.
-std::string exportOne(const DataFilePath& file, const std::string& target, int scale, mode_t mode) {
+std::string exportOne(const DataFilePath& file, const std::string& target, const PictureForm& form, mode_t mode,
+                      const std::optional<FrequencyBand>& band, const Reference* reference,
+                      const PlotChoices& choices) {
     if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
-    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed});
+    drawing.run.reference = reference;
+    drawing.run.choices = choices;
+    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
-    const PlotPicture picture = finishedPicture(drawing);
-    std::vector<unsigned char> png;
+    std::vector<unsigned char> bytes;
     std::string reason;
-    if (!encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
-                         Rgb{255, 255, 255}, scale, 2 * scale, reason) ||
-        !writeWholeFile(target, png.data(), png.size(), mode, reason)) {
+    if (!encodePicture(finishedPicture(drawing), form, bytes, reason) ||
+        !writeWholeFile(target, bytes.data(), bytes.size(), mode, reason)) {
         return "bodeplot: " + outputName(target) + ": " + reason + "\n";
     }
     return {};
@@ -131,16 +163,22 @@ unsigned processorCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int exportPictures(const std::vector<std::string>& files, const std::vector<std::string>& targets, int scale) {
-    std::vector<DataFilePath> named;
-    for (const std::string& file : files) named.push_back({file, false});
-    return exportPictures(named, targets, scale);
-}
-
-int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale) {
-    return exportFiles(files, targets, [scale](const DataFilePath& file, const std::string& target, mode_t mode) {
-        return exportOne(file, target, scale, mode);
-    });
+int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
+                   PictureFormat format, const std::optional<FrequencyBand>& band,
+                   const Reference* reference, const PlotChoices& choices) {
+    PictureForm form{format, scale, nullptr};
+    if (format != PictureFormat::png) {
+        std::string whyNot;
+        form.draw = loadVectorModule(whyNot);
+        if (form.draw == nullptr) {
+            std::fprintf(stderr, "bodeplot: %s\n", whyNot.c_str());
+            return 1;
+        }
+    }
+    return exportFiles(files, targets,
+                       [&form, &band, reference, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
+                           return exportOne(file, target, form, mode, band, reference, choices);
+                       });
 }
 
 namespace {

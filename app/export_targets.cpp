@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/kit/picture_name.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 
 namespace bodeplot {
 
@@ -53,11 +53,14 @@ std::string outputName(const std::string& file, std::string_view extension) {
     return name + std::string(extension);
 }
 
-bool namesCsvFile(const std::string& output) {
-    if (output == "-" || output.size() < 4 || isDirectory(output)) return false;
-    std::string end = output.substr(output.size() - 4);
+bool namesCsvFile(const std::string& output) { return namesFileOf(output, csvOutput); }
+
+bool namesFileOf(const std::string& output, const OutputKind& kind) {
+    const std::size_t size = kind.extension.size();
+    if (output == "-" || output.size() < size || isDirectory(output)) return false;
+    std::string end = output.substr(output.size() - size);
     for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".csv";
+    return end == kind.extension;
 }
 
 std::optional<std::vector<std::string>> pictureTargets(const std::string& output,

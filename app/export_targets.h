@@ -17,6 +17,8 @@ struct OutputKind {
 };
 inline constexpr OutputKind pictureOutput{".png", "picture"};
 inline constexpr OutputKind csvOutput{".csv", "CSV file"};
+inline constexpr OutputKind svgOutput{".svg", "picture"};
+inline constexpr OutputKind pdfOutput{".pdf", "picture"};
 
 // Where each file's output goes for `-o output`: in the directory when
 // `output` is one (PATH/NAME.png), else `output` itself for the one file.
@@ -36,5 +38,7 @@ std::string outputName(const std::string& file, std::string_view extension);
 // `-o output` asks for CSV by its name: no directory, and a name ending in
 // ".csv" in any letter case.
 bool namesCsvFile(const std::string& output);
+// The same for `kind`'s extension.
+bool namesFileOf(const std::string& output, const OutputKind& kind);
 
 }  // namespace bodeplot

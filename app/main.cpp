@@ -26,26 +26,24 @@
 #include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
-#include "platform/kit/key_script.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "plotter/file_list.h"
 
 using namespace bodeplot;
 
 namespace {
 
+PlotChoices choicesOf(const Options& options) { return PlotChoices{options.reading, options.continuousDashes}; }
+
 int usageError(const std::string& message) {
     std::fprintf(stderr, "bodeplot: %s\n%sTry 'bodeplot --help' for more.\n", message.c_str(), usageLines);
     return 2;
 }
 
-int runHeadless(const Options& options, const std::vector<NamedDataFile>& files) {
-    std::string error;
-    std::optional<KeyScript> keys = parseKeyScript(options.keys, error);
-    if (!keys) return usageError("--keys: " + error);
-    HeadlessDisplay display(std::move(*keys), options.screenshotPath, options.textDumpPath);
+int runHeadless(const Options& options, const std::vector<NamedDataFile>& files, const Reference* reference) {
+    HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
-        runPlotterOverFiles(display, files);
+        runPlotterOverFiles(display, files, options.band, reference, choicesOf(options));
     } catch (const RunEnded&) {
     }
     if (!display.outputError().empty()) {
@@ -78,9 +76,10 @@ std::unique_ptr<Display> openDisplay(DisplayChoice choice, std::string& whyNot) 
     return nullptr;
 }
 
-int runOn(Display& display, const std::vector<NamedDataFile>& files) {
+int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::optional<FrequencyBand>& band,
+          const Reference* reference, const PlotChoices& choices) {
     try {
-        runPlotterOverFiles(display, files);
+        runPlotterOverFiles(display, files, band, reference, choices);
     } catch (const RunEnded&) {
     }
     if (const char* failure = display.failure()) {
@@ -126,6 +125,26 @@ void takeKeysInsteadOfNothing() {
     ::close(tty);
 }
 
+// REF of --compare or --minus, read whole before anything runs: nothing,
+// told on stderr, where it cannot be read. On a display standard input
+// gives way to the terminal's keys, as a FILE - does.
+std::optional<Reference> readReference(const Options& options) {
+    Reference reference{options.reference == ReferenceChoice::minus ? ReferenceUse::difference : ReferenceUse::overlay,
+                        options.referencePath, printableName(options.referencePath), {}};
+    const bool display = options.info == InfoChoice::none && !options.csv && !options.outputGiven &&
+                         options.display != DisplayChoice::headless;
+    int input = STDIN_FILENO;
+    if (reference.path == "-" && display && isatty(STDIN_FILENO) != 1) input = takeKeysFromTerminal();
+    try {
+        loadNamedResponseData(reference.data, NamedDataFile{reference.path, input});
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "bodeplot: %s: %s\n", reference.name.c_str(), error.message.c_str());
+        return std::nullopt;
+    }
+    if (input != STDIN_FILENO) ::close(input);
+    return reference;
+}
+
 // The files the FILE and DIR arguments name; nothing, told on stderr, when
 // directories alone were named and hold no file.
 std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string>& arguments) {
@@ -139,7 +158,7 @@ std::optional<std::vector<DataFilePath>> dataFiles(const std::vector<std::string
 }
 
 // --csv, or -o FILE.csv: the points of each file as CSV.
-int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
+int csvAll(const Options& options, const std::vector<DataFilePath>& files, const Reference* reference) {
     std::string error;
     std::optional<std::vector<std::string>> targets;
     if (!options.outputGiven) {
@@ -152,19 +171,29 @@ int csvAll(const Options& options, const std::vector<DataFilePath>& files) {
         targets = outputTargets(options.outputPath, pathsOf(files), csvOutput, error);
         if (!targets) return usageError(error);
     }
-    return writePointsCsv(files, *targets);
+    return writePointsCsv(files, *targets, options.band, reference, options.reading);
 }
 
-int exportAll(const Options& options) {
-    const bool csv = options.csv || namesCsvFile(options.outputPath);
-    if (csv && options.scale != 1) return usageError("--scale goes with pictures, not with CSV");
+// The pictures' format: the one --svg or --pdf asks for, else the one -o
+// names by its extension, else PNG.
+PictureFormat pictureFormatOf(const Options& options) {
+    if (options.svg || (!options.pdf && namesFileOf(options.outputPath, svgOutput))) return PictureFormat::svg;
+    if (options.pdf || namesFileOf(options.outputPath, pdfOutput)) return PictureFormat::pdf;
+    return PictureFormat::png;
+}
+
+int exportAll(const Options& options, const Reference* reference) {
+    const bool csv = options.csv || (!options.svg && !options.pdf && namesCsvFile(options.outputPath));
     const std::optional<std::vector<DataFilePath>> files = dataFiles(options.files);
     if (!files) return 1;
-    if (csv) return csvAll(options, *files);
+    if (csv) return csvAll(options, *files, reference);
+    const PictureFormat format = pictureFormatOf(options);
+    const OutputKind& kind =
+        format == PictureFormat::svg ? svgOutput : format == PictureFormat::pdf ? pdfOutput : pictureOutput;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = pictureTargets(options.outputPath, pathsOf(*files), error);
+    const std::optional<std::vector<std::string>> targets = outputTargets(options.outputPath, pathsOf(*files), kind, error);
     if (!targets) return usageError(error);
-    return exportPictures(*files, *targets, options.scale);
+    return exportPictures(*files, *targets, options.scale, format, options.band, reference, choicesOf(options));
 }
 
 int run(int argc, char** argv, unsigned closedAtStart) {
@@ -185,20 +214,26 @@ int run(int argc, char** argv, unsigned closedAtStart) {
         options->display == DisplayChoice::headless) {
         keepOnPastFileSizeLimit();
     }
+    if (options->reference == ReferenceChoice::compare && namesCsvFile(options->outputPath)) {
+        return usageError("--compare draws REF on the plot: it goes with pictures, not with CSV");
+    }
+    std::optional<Reference> reference;
+    if (options->reference != ReferenceChoice::none) {
+        reference = readReference(*options);
+        if (!reference) return 2;
+    }
+    const Reference* const against = reference ? &*reference : nullptr;
     if (options->info != InfoChoice::none) {
         const std::optional<std::vector<DataFilePath>> files = dataFiles(options->files);
         if (!files) return 1;
-        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text);
+        return printFigures(*files, options->info == InfoChoice::json ? FiguresForm::json : FiguresForm::text,
+                            options->band, against, options->reading);
     }
-    if (options->outputGiven || options->csv) return exportAll(*options);
+    if (options->outputGiven || options->csv) return exportAll(*options, against);
     const std::optional<std::vector<DataFilePath>> paths = dataFiles(options->files);
     if (!paths) return 1;
     std::vector<NamedDataFile> files;
-    for (const DataFilePath& path : *paths) {
-        // A name with control characters shows quoted at the prompt.
-        const std::string shown = printableName(path.path);
-        files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed, shown == path.path ? "" : shown});
-    }
+    for (const DataFilePath& path : *paths) files.push_back(NamedDataFile{path.path, STDIN_FILENO, false, path.listed});
     const auto standardInput =
         std::find_if(files.begin(), files.end(), [](const NamedDataFile& file) { return file.path == "-"; });
     if (standardInput != files.end()) {
@@ -215,13 +250,13 @@ int run(int argc, char** argv, unsigned closedAtStart) {
     } else if ((closedAtStart & 1u) != 0 && options->display != DisplayChoice::headless) {
         takeKeysInsteadOfNothing();
     }
-    if (options->display == DisplayChoice::headless) return runHeadless(*options, files);
+    if (options->display == DisplayChoice::headless) return runHeadless(*options, files, against);
     std::unique_ptr<Display> display = openDisplay(options->display, error);
     if (!display) {
         std::fprintf(stderr, "bodeplot: %s\n", error.c_str());
         return 1;
     }
-    return runOn(*display, files);
+    return runOn(*display, files, options->band, against, choicesOf(*options));
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // The command line of bodeplot, and the choice of display.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/frequency_band.h"
+#include "platform/kit/key_script.h"
+#include "plotter/response_data.h"
 
 namespace bodeplot {
 
@@ -11,12 +16,17 @@ enum class DisplayChoice { automatic, window, terminal, headless };
 // --info: none, the text for people, or JSON.
 enum class InfoChoice { none, text, json };
 
+// --compare=REF draws REF over each file's plot, --minus=REF shows each
+// file minus REF.
+enum class ReferenceChoice { none, compare, minus };
+
 struct Options {
     DisplayChoice display = DisplayChoice::automatic;
     bool help = false;
     bool version = false;
     bool keysGiven = false;
     std::string keys;
+    KeyScript keyScript;  // the keys, read (checkOptions)
     std::string screenshotPath;
     std::string textDumpPath;
     // The data files and directories named on the command line, in their
@@ -27,7 +37,20 @@ struct Options {
     int scale = 1;  // --scale=N with an output, 1 to 8
     InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
     bool csv = false;                    // --csv: the points as CSV
+    // --band=F1:F2 (F1: or :F2): every mode takes the points in the band.
+    std::optional<FrequencyBand> band;
+    bool svg = false;  // --svg, --pdf: pictures as SVG or PDF
+    bool pdf = false;
+    ReferenceChoice reference = ReferenceChoice::none;
+    std::string referencePath;  // REF
+    FileReading reading;                 // --format, --axis, --trace
+    bool continuousDashes = false;       // --dashes=continuous
 };
+
+// The band of --band's value "F1:F2", "F1:" or ":F2", each number rounded
+// to the nearest float; nothing, with `error` set, for a text that is no
+// number or F1 above F2.
+std::optional<FrequencyBand> bandNamed(std::string_view text, std::string& error);
 
 // The command line as read, before anything is checked of how its options
 // combine: each option's own value is checked already.
@@ -35,10 +58,9 @@ struct GivenOptions {
     Options options;
     bool displayGiven = false;
     bool scaleGiven = false;
+    bool compareGiven = false;
+    bool minusGiven = false;
 };
-
-// The largest --scale.
-constexpr int maxPictureScale = 8;
 
 // Reads the arguments in getopt_long's forms: a long option's value after
 // "=" or as the next argument, a long option by any unambiguous beginning
@@ -50,7 +72,8 @@ std::optional<GivenOptions> readOptions(const std::vector<std::string>& argument
 // Checks how the options read go together and settles the display: the
 // one named by --display wins; without it, `displayFromEnvironment` (the
 // value of BODEPLOT_DISPLAY, null or empty when unset) names it, else
-// automatic. --help and --version go with anything.
+// automatic; reads the key script of --keys. --help and --version go with
+// anything.
 std::optional<Options> checkOptions(const GivenOptions& given, const char* displayFromEnvironment, std::string& error);
 
 // readOptions, then checkOptions.

@@ -44,7 +44,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "monochrome screen with a frame, ticks, the extreme values and captions."
   "It runs in a desktop window (SDL2), in a terminal (as a sixel, kitty or"
   "iTerm2 image, or in block symbols) or headless, writing the screen to a"
-  "PNG file.")
+  "PNG file, or as an SVG or PDF drawing for papers and reports.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

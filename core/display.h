@@ -4,6 +4,7 @@
 // of its own that the program could read back.
 #include <cstddef>
 
+#include "core/frequency_band.h"
 #include "core/key.h"
 #include "core/readout_table.h"
 
@@ -23,6 +24,13 @@ struct ShownFile {
     bool typed = false;
     std::size_t index = 0;
     std::size_t count = 1;
+    // The reference the file is shown against, as messages name it, or ""
+    // for none: drawn over the file's plot, or taken from it (`difference`).
+    const char* reference = "";
+    bool difference = false;
+    // The step of a stepped simulation's export the run shows, as its
+    // "Step Information" line says; "" for a file of one run.
+    const char* step = "";
 };
 
 class Display {
@@ -67,6 +75,12 @@ public:
     // takes no dropped files never gives that kind and keeps this.
     virtual const char* droppedFile() const { return ""; }
 
+    // The band of the latest KeyKind::bandChosen that readKey gave. A
+    // display gives that kind only while a plot shows (between showReadout
+    // and the next showFile or returnToStartMode), and drops the choices
+    // not yet taken when it discards the keys typed.
+    virtual BandChoice chosenBand() const { return {}; }
+
     // The file whose run begins, handed over so that no display has to
     // read it off the screen: with several files before each file's run,
     // by its name as listed; in the run of one file once the prompt is
@@ -77,9 +91,13 @@ public:
     // The plot is drawn: the readout of its points, for a display with a
     // pointer to show for the point under it, outside the screen's pixels,
     // until returnToStartMode or showFile (the table's arrays last that
-    // long). A display
-    // without a pointer ignores it.
+    // long). A display without a pointer ignores it.
     virtual void showReadout(const ReadoutTable& table) { static_cast<void>(table); }
+
+    // The plot is drawn: the band it shows, told just before its readout
+    // (showReadout), for a display that zooms and shows the band in its
+    // title. The whole file, unasked, changes nothing that shows.
+    virtual void showBand(const ShownBand& band) { static_cast<void>(band); }
 };
 
 }  // namespace bodeplot

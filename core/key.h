@@ -11,6 +11,8 @@ enum class KeyKind {
     breakKey,    // Ctrl+C or Ctrl+Break
     endOfInput,  // the keyboard has nothing more to give, ever: the run ends normally
     fileDropped, // not a key: a file was dropped on the display (Display::droppedFile)
+    bandChosen,  // not a key: a gesture on the plot chose the band to show (Display::chosenBand)
+    referenceChanged,  // not a key: the reference the files are shown against changed; the plot shows again
 };
 
 struct Key {
@@ -39,5 +41,16 @@ inline constexpr std::uint8_t ctrlEnd = 0x75;
 
 inline Key characterKey(std::uint8_t c) { return {KeyKind::character, c}; }
 inline Key extendedKey(std::uint8_t scanCode) { return {KeyKind::extended, scanCode}; }
+
+// Among several files: n, Space and PgDn step to the next file, p,
+// Backspace and PgUp to the previous one.
+inline bool isNextFileKey(const Key& key) {
+    return (key.kind == KeyKind::character && (key.code == 'n' || key.code == ' ')) ||
+           (key.kind == KeyKind::extended && key.code == scan::pageDown);
+}
+inline bool isPreviousFileKey(const Key& key) {
+    return (key.kind == KeyKind::character && (key.code == 'p' || key.code == '\b')) ||
+           (key.kind == KeyKind::extended && key.code == scan::pageUp);
+}
 
 }  // namespace bodeplot

@@ -33,13 +33,18 @@ std::filesystem::path modulePath(const std::filesystem::path& directory, const s
 
 }  // namespace
 
-std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot) {
+std::filesystem::path moduleFilePath(const std::string& fileName) {
     const std::filesystem::path directory = executableDirectory();
-    if (directory.empty()) {
+    return directory.empty() ? directory : modulePath(directory, fileName);
+}
+
+std::unique_ptr<Display> openDisplayModule(std::string_view name, std::string& whyNot) {
+    const std::filesystem::path path = moduleFilePath("bodeplot-" + std::string(name) + ".so");
+    if (path.empty()) {
         whyNot = "the " + std::string(name) + " display cannot be loaded: the program cannot tell where it is";
         return nullptr;
     }
-    return openDisplayModuleFile(modulePath(directory, "bodeplot-" + std::string(name) + ".so"), name, whyNot);
+    return openDisplayModuleFile(path, name, whyNot);
 }
 
 std::unique_ptr<Display> openDisplayModuleFile(const std::filesystem::path& path, std::string_view name,

@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 #include "platform/c_file.h"
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {

@@ -10,6 +10,11 @@ struct Rgb {
     std::uint8_t red, green, blue;
 };
 
+// A colour given as 0xRRGGBB.
+constexpr Rgb rgbOf(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+}
+
 // Writes `height` rows of `width` pixels, packed 8 a byte, bit 7 leftmost,
 // `rowBytes` bytes a row: 0 is black, 1 is `foreground`. False with `error`
 // set when the file cannot be written.

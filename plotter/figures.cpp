@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bodeplot {
 
@@ -160,6 +161,31 @@ std::optional<std::size_t> smallest(const std::vector<T>& list, Key key) {
 }
 
 }  // namespace
+
+DeviationFigures computeDeviation(const ResponseData& data, int points, std::string reference) {
+    DeviationFigures deviation;
+    deviation.reference = std::move(reference);
+    const int n = std::clamp(points, 0, storedPoints(data));
+    if (n < 1) return deviation;
+    int amplitude = 1, phase = 1;
+    std::vector<double> amplitudes(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        amplitudes[k] = data.amplitude[k];
+        if (std::abs(data.amplitude[k]) > std::abs(data.amplitude[static_cast<std::size_t>(amplitude)])) amplitude = i;
+        if (std::abs(data.phase[k]) > std::abs(data.phase[static_cast<std::size_t>(phase)])) phase = i;
+    }
+    deviation.amplitude = pointValue(data, data.amplitude, amplitude);
+    deviation.phase = pointValue(data, data.phase, phase);
+    const Axis axis{data};
+    for (const double level : deviationLevels) {
+        LevelCrossings crossings{level, {}};
+        findCrossings(axis, amplitudes, n, Levels{level, 0},
+                      [&](const Crossing& c, double) { crossings.at.push_back(c); });
+        deviation.crossings.push_back(std::move(crossings));
+    }
+    return deviation;
+}
 
 double phaseMarginOf(double phase) {
     // Brought within one turn first, exactly: phases of any size.

@@ -14,6 +14,7 @@
 // is interpolated with the same fraction of the step.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "plotter/response_data.h"
@@ -61,6 +62,25 @@ struct CutoffSide {
     float endFrequency = 0;  // the frequency of the last point walked to
 };
 
+// Where a curve passes one level, in the points' order.
+struct LevelCrossings {
+    double level = 0;
+    std::vector<Crossing> at;
+};
+
+// The figures of a difference of two measurements (the file minus a
+// reference): how far it strays from 0, and where it passes the usual
+// limits of a comparison.
+struct DeviationFigures {
+    std::string reference;  // the reference's name, as messages write it
+    PointValue amplitude;   // the peak deviation: the amplitude farthest from 0 dB
+    PointValue phase;       // the phase farthest from 0 deg
+    std::vector<LevelCrossings> crossings;  // +1, -1, +3 and -3 dB
+};
+
+// The levels a difference's amplitude is watched for, dB.
+inline constexpr double deviationLevels[] = {1, -1, 3, -3};
+
 struct ResponseFigures {
     int points = 0;  // the count the plot uses
     bool logFrequency = false;
@@ -81,6 +101,8 @@ struct ResponseFigures {
     std::optional<std::size_t> gainMargin;
     std::optional<std::size_t> phaseMargin;
     std::optional<std::size_t> delayMargin;
+    // Of a difference, with at least one point.
+    std::optional<DeviationFigures> deviation;
 };
 
 // The level of the -3 dB points, below the peak.
@@ -94,6 +116,10 @@ double cutoffLevelOf(float peak);
 // it). On a logarithmic axis a step to or from a frequency of 0 or below
 // (which the plot refuses) has no crossing.
 ResponseFigures computeFigures(const ResponseData& data, int points);
+
+// The deviation figures of a difference, points 1 to `points` of `data`
+// as computeFigures takes them; the first of equals is the one named.
+DeviationFigures computeDeviation(const ResponseData& data, int points, std::string reference);
 
 // phase + 180 brought into -180 up to (not with) +180, exactly for phases
 // of any size.

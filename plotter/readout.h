@@ -18,8 +18,9 @@ struct ReadoutStore {
 // Fills `store` and gives the table over it and over `asRead`, which holds
 // the values as the file gave them and must last as long; `plotted` holds
 // the same points after scaling, and `g` the graphics screen with the
-// viewport and window the curves were drawn under. The points are those drawCurves draws (none when
-// there is no curve); one that maps to no finite pixel is left out.
+// viewport and window the curves were drawn under. The points are those
+// drawCurves draws (none when there is no curve); one that maps to no
+// finite pixel is left out.
 ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, const ResponseData& plotted,
                                const GraphicsScreen& g);
 

@@ -34,6 +34,24 @@ constexpr std::int16_t maxPointCount = 16383;
 // message the user is shown.
 void loadResponseData(ResponseData& data, std::string_view fileName);
 
+// The reader a file named takes (--format): chosen by the file's name and
+// its first line, or named. A name typed at the prompt always takes the
+// legacy one.
+enum class DataFormat { automatic, legacy, touchstone, spice, delimited };
+// The frequency axis (--axis): as the file says (the count's sign, or for
+// the other formats logarithmic where every frequency is above 0), or named.
+enum class AxisChoice { file, logarithmic, linear };
+
+// How the files named are read.
+struct FileReading {
+    DataFormat format = DataFormat::automatic;
+    AxisChoice axis = AxisChoice::file;
+    std::string trace;  // the trace of a simulator's export shown (--trace); "" for the first
+};
+
+// The axis `reading` names, set in `data` as loaded.
+void applyAxisChoice(ResponseData& data, const FileReading& reading);
+
 // A data file named on the command line: a host path, opened by the host's
 // rules and never checked as a typed name is, or "-" for standard input,
 // read from `inputDescriptor`.
@@ -47,16 +65,24 @@ struct NamedDataFile {
     // link to one counts); a FIFO, a device or a socket there is refused
     // and never opened.
     bool listed = false;
-    // The name as the answered prompt shows it, where it must differ from
-    // `path` (a name with control characters, shown quoted); "" for `path`.
-    std::string shownAs = {};
+    // Of a stepped simulation's export: the run shown (from 0) and what
+    // its "Step Information" line says.
+    std::size_t step = 0;
+    std::string stepText = {};
 };
 
 // loadResponseData for a file named on the command line: the same reading
-// and the same messages. A file that is no regular file (a pipe) waits for
-// its bytes through `wait` where it is given (HostFile::wait).
-void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, void (*wait)(int, void*) = nullptr,
-                           void* waitContext = nullptr);
+// and the same messages for a legacy file, the reader `reading` chooses
+// for the others (formats/). A file that is no regular file (a pipe) waits
+// for its bytes through `wait` where it is given (HostFile::wait).
+void loadNamedResponseData(ResponseData& data, const NamedDataFile& file, const FileReading& reading = {},
+                           void (*wait)(int, void*) = nullptr, void* waitContext = nullptr);
+
+// The steps of a file named that `reading` takes for a stepped
+// simulation's export: the text of each step's line, none for any other
+// file, one that cannot be read, or standard input that cannot be read
+// again.
+std::vector<std::string> namedFileSteps(const NamedDataFile& file, const FileReading& reading);
 
 // Opens a completed name as the data file: "" when `file` is open, else
 // the message of the refusal ("Device unavailable", "Path not found",

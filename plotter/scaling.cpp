@@ -12,9 +12,7 @@ namespace {
 
 // Equal values replace the extreme found so far, so the last of several
 // equal extremes is the one kept (it shows only in the sign of a zero).
-void findExtremes(const ResponseData& data, std::size_t count, PlotLimits& extremes) {
-    extremes.xMax = extremes.xMin = data.frequency[1];
-    extremes.yMax = extremes.yMin = data.amplitude[1];
+void widenExtremes(const ResponseData& data, std::size_t count, PlotLimits& extremes) {
     for (std::size_t i = 1; i <= count; ++i) {
         if (data.frequency[i] >= extremes.xMax) extremes.xMax = data.frequency[i];
         if (data.frequency[i] <= extremes.xMin) extremes.xMin = data.frequency[i];
@@ -56,11 +54,25 @@ void mapPoints(ResponseData& data, std::size_t count, const PlotLimits& extremes
     }
 }
 
+std::size_t pointsOf(const ResponseData* data) {
+    return data == nullptr || data->pointCount < 1 ? 0 : static_cast<std::size_t>(data->pointCount);
+}
+
 // Scaling up to the points' mapping: the extremes into `limits` (on a
 // logarithmic axis the frequencies' as logarithms) and `labels`, and the
-// frequency check.
-void findScale(Console& console, const ResponseData& data, std::size_t count, PlotLimits& limits, AxisLabels& labels) {
-    findExtremes(data, count, limits);
+// frequency check. The extremes start from the first point and go over the
+// file's points, then over an overlay's, as over one file's.
+void findScale(Console& console, const ResponseData& data, const ScaleExtras& extras, PlotLimits& limits,
+               AxisLabels& labels) {
+    const ResponseData& first = pointsOf(&data) > 0 ? data : *extras.overlay;
+    limits.xMax = limits.xMin = first.frequency[1];
+    limits.yMax = limits.yMin = first.amplitude[1];
+    widenExtremes(data, pointsOf(&data), limits);
+    if (pointsOf(extras.overlay) > 0) widenExtremes(*extras.overlay, pointsOf(extras.overlay), limits);
+    if (extras.spanOneAmplitude && limits.yMax == limits.yMin) {
+        limits.yMax = storeSingle(CheckedExtended{limits.yMax} + 1);
+        limits.yMin = storeSingle(CheckedExtended{limits.yMin} - 1);
+    }
     // Kept before any logarithm: the frame shows the frequencies as read.
     labels.lowFrequency = limits.xMin;
     labels.highFrequency = limits.xMax;
@@ -79,25 +91,29 @@ void findScale(Console& console, const ResponseData& data, std::size_t count, Pl
 
 }  // namespace
 
-void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels) {
+void scaleToPlot(Console& console, ResponseData& data, PlotLimits& limits, AxisLabels& labels,
+                 const ScaleExtras& extras) {
     // With no points the extremes are undefined: the labels show 0 and the
     // frame is drawn without curves.
-    if (data.pointCount < 1) {
+    if (pointsOf(&data) + pointsOf(extras.overlay) == 0) {
         labels = AxisLabels{};
         limits = plotRectangle;
         return;
     }
-    const auto count = static_cast<std::size_t>(data.pointCount);
-    findScale(console, data, count, limits, labels);
-    mapPoints(data, count, limits);
+    findScale(console, data, extras, limits, labels);
+    mapPoints(data, pointsOf(&data), limits);
+    if (pointsOf(extras.overlay) > 0) {
+        extras.overlay->logFrequency = data.logFrequency;
+        mapPoints(*extras.overlay, pointsOf(extras.overlay), limits);
+    }
     limits = plotRectangle;
 }
 
-void checkScale(Console& console, const ResponseData& data) {
-    if (data.pointCount < 1) return;
+void checkScale(Console& console, const ResponseData& data, const ScaleExtras& extras) {
+    if (pointsOf(&data) + pointsOf(extras.overlay) == 0) return;
     PlotLimits extremes;
     AxisLabels labels;
-    findScale(console, data, static_cast<std::size_t>(data.pointCount), extremes, labels);
+    findScale(console, data, extras, extremes, labels);
     // Every point lies within the extremes: a zero span makes every
     // quotient of the mapping 0/0, the first of them at point 1.
     if (extremes.xMax == extremes.xMin || extremes.yMax == extremes.yMin) fail("Overflow");

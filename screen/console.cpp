@@ -14,7 +14,8 @@ constexpr int reportPauseMs = 500;
 
 // How every report ends, and all there is of a break's: the key wait
 // (unless the output is redirected), then the end of the run; or, among
-// several files, the next file's run, and a dropped file's run always.
+// several files, the next file's run (the previous one's for p, Backspace
+// and PgUp), and a dropped file's run always.
 [[noreturn]] void finishReport(Console& console) {
     Display& display = *console.display;
     if (!display.redirected()) {
@@ -27,6 +28,7 @@ constexpr int reportPauseMs = 500;
         if (key.kind == KeyKind::endOfInput) endProgram(console);
         onShowingScreen(console, [](auto& s) { lineEnd(s); });
         if (key.kind == KeyKind::fileDropped) throw RunLeft{RunLeft::Way::dropped, display.droppedFile()};
+        if (console.reportStepsBack && isPreviousFileKey(key)) throw RunLeft{RunLeft::Way::previous, {}};
     }
     if (console.reportMovesOn) throw RunLeft{RunLeft::Way::next, {}};
     endProgram(console);

@@ -1,7 +1,7 @@
 #pragma once
 // The console: the text screen and the keyboard as the program uses them
-// before the plot, the graphics screen it switches to, and the three ways a
-// run ends (normally, by a stop, by a fatal error).
+// before the plot, the graphics screen it switches to, and the four ways a
+// run ends (normally, by a stop, by a fatal error, by Break).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +22,9 @@ struct Console {
     // One of several files: a report's key moves on to the next file
     // (RunLeft) instead of ending the program.
     bool reportMovesOn = false;
+    // A file before it: a report's p, Backspace or PgUp steps back to it
+    // (RunLeft).
+    bool reportStepsBack = false;
 };
 
 // Runs a callable on whichever screen is showing.

@@ -29,31 +29,43 @@ bool inside(const PixelBounds& view, const PixelPoint& p) {
     return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
 }
 
-// Every curve segment comes through here, hence inline.
-inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint first, PixelPoint second,
-                          bool foreground, LineStyle style, unsigned& stylePosition) {
+// Every curve segment comes through here, hence inline. `trace` takes the
+// line as clipped.
+template <class Trace>
+inline void clipPixelLine(const PixelBounds& view, PixelPoint first, PixelPoint second, Trace trace) {
     // Nearly every line of a plot lies wholly inside: nothing to clip.
     ClippedLine line{static_cast<int>(first.x), static_cast<int>(first.y), static_cast<int>(second.x),
                      static_cast<int>(second.y), false};
-    if ((inside(view, first) && inside(view, second)) || clipLine(view, first, second, line)) {
-        tracePixelLine(g, line, foreground, style, stylePosition);
-    }
+    if ((inside(view, first) && inside(view, second)) || clipLine(view, first, second, line)) trace(line);
+}
+
+inline void drawPixelLine(GraphicsScreen& g, const PixelBounds& view, PixelPoint first, PixelPoint second,
+                          bool foreground, LineStyle style, unsigned& stylePosition) {
+    clipPixelLine(view, first, second,
+                  [&](const ClippedLine& line) { tracePixelLine(g, line, foreground, style, stylePosition); });
 }
 
 // Lines near the screen (all of a plot's but far-off phases) clip in
 // integers; a coordinate that is infinite or undefined draws nothing.
-void drawMappedLine(GraphicsScreen& g, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
-                    bool foreground, LineStyle style, unsigned& stylePosition) {
+template <class Trace>
+void clipMappedLine(const PixelBounds& view, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
+                    Trace trace) {
     if (withinExactRange(x1) && withinExactRange(y1) && withinExactRange(x2) && withinExactRange(y2)) {
-        drawPixelLine(g, viewportOf(g), PixelPoint{wholeNumber(x1), wholeNumber(y1)},
-                      PixelPoint{wholeNumber(x2), wholeNumber(y2)}, foreground, style, stylePosition);
+        clipPixelLine(view, PixelPoint{wholeNumber(x1), wholeNumber(y1)}, PixelPoint{wholeNumber(x2), wholeNumber(y2)},
+                      trace);
         return;
     }
     ClippedLine line;
     if (extended::isFinite(x1) && extended::isFinite(y1) && extended::isFinite(x2) && extended::isFinite(y2) &&
-        clipLine(viewportOf(g), MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
-        tracePixelLine(g, line, foreground, style, stylePosition);
+        clipLine(view, MappedPoint{x1, y1}, MappedPoint{x2, y2}, line)) {
+        trace(line);
     }
+}
+
+void drawMappedLine(GraphicsScreen& g, ExtendedFloat x1, ExtendedFloat y1, ExtendedFloat x2, ExtendedFloat y2,
+                    bool foreground, LineStyle style, unsigned& stylePosition) {
+    clipMappedLine(viewportOf(g), x1, y1, x2, y2,
+                   [&](const ClippedLine& line) { tracePixelLine(g, line, foreground, style, stylePosition); });
 }
 
 // Without a window, world coordinates are pixels.
@@ -160,27 +172,49 @@ void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, flo
     }
 }
 
-void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
-    if (count < 2) return;
-    // Copies the loop can keep in registers: the raster is written a byte
-    // at a time, and a byte written could be any object read through a
-    // reference, as far as the compiler knows. Drawing changes no viewport.
-    const LinePen pen = linesPen;
-    const PixelBounds view = viewportOf(g);
+namespace {
+
+// Each line from point k to point k + 1 of the points (x[k], y[k]) in turn,
+// clipped, to `trace`; each point mapped once for the two lines it ends.
+template <class Trace>
+void traceSegments(const PixelBounds view, const LinePen pen, const float* x, const float* y, std::size_t count,
+                   Trace trace) {
     PixelPoint from{0, 0};
     bool fromQuick = mapQuickly(x[0], pen.x, from.x) && mapQuickly(y[0], pen.y, from.y);
     for (std::size_t k = 0; k + 1 < count; ++k) {
         PixelPoint to{0, 0};
         const bool toQuick = mapQuickly(x[k + 1], pen.x, to.x) && mapQuickly(y[k + 1], pen.y, to.y);
         if (fromQuick && toQuick) {
-            unsigned stylePosition = 0;
-            drawPixelLine(g, view, from, to, pen.foreground, pen.style, stylePosition);
+            clipPixelLine(view, from, to, trace);
         } else {
-            drawLineWith(g, pen, x[k], y[k], x[k + 1], y[k + 1]);
+            clipMappedLine(view, mapExtended(x[k], pen.x), mapExtended(y[k], pen.y), mapExtended(x[k + 1], pen.x),
+                           mapExtended(y[k + 1], pen.y), trace);
         }
         from = to;
         fromQuick = toQuick;
     }
+}
+
+}  // namespace
+
+void drawLinesWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    // Copies the loop can keep in registers: the raster is written a byte
+    // at a time, and a byte written could be any object read through a
+    // reference, as far as the compiler knows. Drawing changes no viewport.
+    const LinePen pen = linesPen;
+    traceSegments(viewportOf(g), pen, x, y, count, [&](const ClippedLine& line) {
+        unsigned stylePosition = 0;
+        tracePixelLine(g, line, pen.foreground, pen.style, stylePosition);
+    });
+}
+
+void drawPathWith(GraphicsScreen& g, const LinePen& linesPen, const float* x, const float* y, std::size_t count) {
+    if (count < 2) return;
+    const LinePen pen = linesPen;
+    PathStyle path;
+    traceSegments(viewportOf(g), pen, x, y, count,
+                  [&](const ClippedLine& line) { tracePixelPath(g, line, pen.foreground, pen.style, path); });
 }
 
 void drawLine(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour, LineStyle style) {

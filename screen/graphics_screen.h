@@ -121,6 +121,12 @@ void drawLineWith(GraphicsScreen& g, const LinePen& pen, float x1, float y1, flo
 // afresh with every one. Each point is mapped once for the two lines it ends.
 void drawLinesWith(GraphicsScreen& g, const LinePen& pen, const float* x, const float* y, std::size_t count);
 
+// drawLinesWith with the style running on from each line into the next, as
+// along one long line, rather than starting afresh: a pixel where a line
+// starts on the one the line before ended on is not counted twice. So the
+// style shows however close the points lie.
+void drawPathWith(GraphicsScreen& g, const LinePen& pen, const float* x, const float* y, std::size_t count);
+
 // The outline of the rectangle with the two corners, as four clipped lines
 // over which the style runs on.
 void drawBox(GraphicsScreen& g, float x1, float y1, float x2, float y2, std::int16_t colour = defaultColour,

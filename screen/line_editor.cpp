@@ -4,7 +4,10 @@
 // it grows past row 24.
 #include "screen/line_editor.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "core/run_end.h"
@@ -87,6 +90,14 @@ void typeText(Console& console, LineEdit& e, const std::string& text) {
     e.position += text.size();
 }
 
+// The editing keys applyKey acts on.
+constexpr std::array<std::uint8_t, 9> editingKeys{scan::left,     scan::right,    scan::home,
+                                                  scan::end,      scan::ctrlLeft, scan::ctrlRight,
+                                                  scan::ctrlEnd,  scan::insert,   scan::del};
+
+// A character applyKey types.
+bool typesCharacter(unsigned char c) { return c >= 32 && c != 127; }
+
 // Handles one key; true when the line is complete.
 bool applyKey(Console& console, LineEdit& e, const Key& key) {
     if (key.kind == KeyKind::character) {
@@ -102,7 +113,7 @@ bool applyKey(Console& console, LineEdit& e, const Key& key) {
                 e.position = 0;
                 return false;
             default:
-                if (c >= 32 && c != 127) typeText(console, e, std::string(1, static_cast<char>(c)));
+                if (typesCharacter(c)) typeText(console, e, std::string(1, static_cast<char>(c)));
                 return false;
         }
     }
@@ -147,6 +158,18 @@ std::string editLine(Console& console) {
             lineEnd(console.text);
             return e.line;
         }
+    }
+}
+
+bool lineEditorTakesKey(const Key& key) {
+    switch (key.kind) {
+        case KeyKind::breakKey: return true;
+        case KeyKind::character:
+            return typesCharacter(key.code) || key.code == '\r' || key.code == '\b' || key.code == '\t' ||
+                   key.code == 27 || key.code == ctrlC;
+        case KeyKind::extended:
+            return std::find(editingKeys.begin(), editingKeys.end(), key.code) != editingKeys.end();
+        default: return false;
     }
 }
 

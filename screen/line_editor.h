@@ -23,6 +23,12 @@ void showAnsweredPrompt(Console& console, std::string_view prompt, std::string_v
 // does a keyboard that has nothing more to give.
 std::string editLine(Console& console);
 
+// Whether the line editor has a use for `key` (a front end that shares its
+// keys with others takes only these): every character it types, Enter,
+// Backspace, Tab, Esc, Ctrl+C and Break, and the editing keys Left, Right,
+// Home, End, Ctrl+Left, Ctrl+Right, Ctrl+End, Ins and Del.
+bool lineEditorTakesKey(const Key& key);
+
 // The item of an entered line, or nothing when the line must be typed again.
 std::optional<std::string> extractItem(std::string_view line);
 

@@ -174,6 +174,12 @@ void appendBody(std::string& text, const DecimalForm& form) {
 //   3. That form, not the exact value, rounded again to the 7 significant
 //      digits that a float holds.
 //   4. Plain or scientific notation for the digits and their exponent.
+std::string numberWithoutSignPlace(float value) {
+    std::string text = formatNumber(value);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
 std::string formatNumber(float value) {
     std::string text;
     text.reserve(14);

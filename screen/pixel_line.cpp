@@ -6,8 +6,11 @@
 
 namespace bodeplot {
 
-void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground, LineStyle style,
-                    unsigned& stylePosition) {
+namespace {
+
+// Calls visit(x, y) for every pixel of `line`, in tracing order.
+template <class Visit>
+inline void traceLine(const ClippedLine& line, Visit visit) {
     const bool startAtSecond = line.x1 != line.x2 ? line.x2 < line.x1 : line.secondWasOutside;
     const int xStart = startAtSecond ? line.x2 : line.x1;
     const int yStart = startAtSecond ? line.y2 : line.y1;
@@ -30,10 +33,8 @@ void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground,
     int remainder = 3 * major;
     int x = xStart;
     int y = yStart;
-    unsigned position = stylePosition;
     for (int k = 0; k <= major; ++k) {
-        if ((style >> (15u - position % 16u)) & 1u) setPixel(g, x, y, foreground);
-        ++position;
+        visit(x, y);
         if (k == major) break;
         remainder += 4 * minor;
         const bool minorStep = remainder >= denominator;
@@ -46,7 +47,32 @@ void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground,
             if (minorStep) x += stepX;
         }
     }
+}
+
+bool styleLights(LineStyle style, unsigned position) { return (style >> (15u - position % 16u)) & 1u; }
+
+}  // namespace
+
+void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground, LineStyle style,
+                    unsigned& stylePosition) {
+    unsigned position = stylePosition;
+    traceLine(line, [&](int x, int y) {
+        if (styleLights(style, position)) setPixel(g, x, y, foreground);
+        ++position;
+    });
     stylePosition = position;
+}
+
+void tracePixelPath(GraphicsScreen& g, const ClippedLine& line, bool foreground, LineStyle style, PathStyle& path) {
+    PathStyle at = path;
+    traceLine(line, [&](int x, int y) {
+        if (x == at.lastX && y == at.lastY) return;
+        if (styleLights(style, at.position)) setPixel(g, x, y, foreground);
+        ++at.position;
+        at.lastX = x;
+        at.lastY = y;
+    });
+    path = at;
 }
 
 }  // namespace bodeplot

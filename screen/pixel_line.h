@@ -13,4 +13,17 @@ namespace bodeplot {
 void tracePixelLine(GraphicsScreen& g, const ClippedLine& line, bool foreground, LineStyle style,
                     unsigned& stylePosition);
 
+// Where a style stands along a path of lines traced one after another, so
+// that it runs on along the whole path: the position, and the pixel traced
+// last, which the next line does not count again where it starts there. So
+// a curve of many short segments (points closer than the style's period)
+// keeps its style, as one long line would.
+struct PathStyle {
+    unsigned position = 0;
+    int lastX = -1, lastY = -1;
+};
+
+// tracePixelLine as one more line of a path.
+void tracePixelPath(GraphicsScreen& g, const ClippedLine& line, bool foreground, LineStyle style, PathStyle& path);
+
 }  // namespace bodeplot

@@ -7,7 +7,8 @@
 #   install-deps.sh --bench  what building and bench/compare_gnuplot.sh need
 set -euo pipefail
 
-packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libsdl2-dev)
+packages=(cmake g++ make ninja-build pkg-config libpng-dev libtermkey-dev libchafa-dev libncurses-dev libsdl2-dev
+          libcairo2-dev)
 package_tools=(dpkg-dev)
 web_tools=(emscripten node-pako)
 case "${1:-}" in
@@ -15,7 +16,8 @@ case "${1:-}" in
   --web) packages+=("${web_tools[@]}") ;;
   --test) packages+=("${package_tools[@]}" "${web_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb
                      xdotool imagemagick openbox weston clang-14 libclang-rt-14-dev desktop-file-utils groff-base
-                     lintian python3 python3-debian chromium firefox-esr pngcheck) ;;
+                     lintian python3 python3-debian chromium firefox-esr xterm kbd console-setup-linux librsvg2-bin
+                     poppler-utils pngcheck) ;;
   --bench) packages+=(hyperfine gnuplot-nox python3 time) ;;
   "") ;;
   *) echo "usage: install-deps.sh [--package|--web|--test|--bench]" >&2; exit 2 ;;

@@ -51,11 +51,12 @@ TEST(ExportTest, ANamedFileFailsWithTheDataFilesMessages) {
 
 TEST(ExportTest, ABatchWritesThePicturesOfSingleExportsAndNothingForFailures) {
     TempDir dir;
-    std::vector<std::string> files, targets;
+    std::vector<DataFilePath> files;
+    std::vector<std::string> targets;
     for (int i = 0; i < 24; ++i) {
         const std::string name = "f" + std::to_string(i);
         testkit::writeFile(dir / ("in/" + name + ".dat"), i % 5 == 3 ? std::string("7\r\n1,2\r\n") : example);
-        files.push_back(dir / ("in/" + name + ".dat"));
+        files.push_back({dir / ("in/" + name + ".dat"), false});
         targets.push_back(dir / ("out/" + name + ".png"));
     }
     std::filesystem::create_directory(dir / "out");

@@ -20,8 +20,6 @@ constexpr AxisLabels exampleLabels{10, 10000, 0, -40};
 constexpr int sideTickRows[] = {8, 26, 44, 61, 79, 97, 115, 133, 150, 168};
 constexpr int bottomTickColumns[] = {48, 102, 156, 210, 264, 318, 372, 426, 480, 534};
 
-bool lit(const GraphicsScreen& g, int x, int y) { return pixelAt(g, x, y); }
-
 TEST(FrameTest, EntersTheGraphicsScreenAndLeavesThePlotViewportAndWindow) {
     PlotConsole run;
     drawFrame(run.console, plotRectangle, exampleLabels);
@@ -60,17 +58,17 @@ TEST_P(FramePixelsTest, TheBoxAndTheTicksLandOnTheirRoundedPixels) {
     drawFrame(run.console, GetParam().limits, exampleLabels);
     const GraphicsScreen& g = run.console.graphics;
     for (int x = 48; x <= 588; ++x) {
-        EXPECT_TRUE(lit(g, x, 8) && lit(g, x, 186)) << "x " << x;
+        EXPECT_TRUE(pixelAt(g, x, 8) && pixelAt(g, x, 186)) << "x " << x;
     }
     for (int y = 8; y <= 186; ++y) {
-        EXPECT_TRUE(lit(g, 48, y) && lit(g, 588, y)) << "y " << y;
+        EXPECT_TRUE(pixelAt(g, 48, y) && pixelAt(g, 588, y)) << "y " << y;
     }
     for (const int row : sideTickRows) {
-        for (int x = 48; x <= 55; ++x) EXPECT_TRUE(lit(g, x, row)) << x << "," << row;
-        for (int x = 581; x <= 588; ++x) EXPECT_TRUE(lit(g, x, row)) << x << "," << row;
+        for (int x = 48; x <= 55; ++x) EXPECT_TRUE(pixelAt(g, x, row)) << x << "," << row;
+        for (int x = 581; x <= 588; ++x) EXPECT_TRUE(pixelAt(g, x, row)) << x << "," << row;
         if (row != 8) {
-            EXPECT_FALSE(lit(g, 56, row)) << row;
-            EXPECT_FALSE(lit(g, 580, row)) << row;
+            EXPECT_FALSE(pixelAt(g, 56, row)) << row;
+            EXPECT_FALSE(pixelAt(g, 580, row)) << row;
         }
     }
     // Between the side ticks only the edges are lit: the rows are as rounded.
@@ -78,18 +76,18 @@ TEST_P(FramePixelsTest, TheBoxAndTheTicksLandOnTheirRoundedPixels) {
         bool isTickRow = false;
         for (const int row : sideTickRows) isTickRow = isTickRow || row == y;
         if (!isTickRow) {
-            EXPECT_FALSE(lit(g, 50, y) || lit(g, 585, y)) << "y " << y;
+            EXPECT_FALSE(pixelAt(g, 50, y) || pixelAt(g, 585, y)) << "y " << y;
         }
     }
     for (const int column : bottomTickColumns) {
-        for (int y = 184; y <= 186; ++y) EXPECT_TRUE(lit(g, column, y)) << column << "," << y;
+        for (int y = 184; y <= 186; ++y) EXPECT_TRUE(pixelAt(g, column, y)) << column << "," << y;
         if (column != 48) {
-            EXPECT_FALSE(lit(g, column, 181)) << column;  // 48 is the left edge
+            EXPECT_FALSE(pixelAt(g, column, 181)) << column;  // 48 is the left edge
         }
-        EXPECT_FALSE(lit(g, column + 1, 185)) << column;
+        EXPECT_FALSE(pixelAt(g, column + 1, 185)) << column;
         // Rows 182 and 183 lie in the cells of the quit hint for x 264, 318, 372.
         if (column < 232 || column > 375) {
-            EXPECT_TRUE(lit(g, column, 182) && lit(g, column, 183)) << column;
+            EXPECT_TRUE(pixelAt(g, column, 182) && pixelAt(g, column, 183)) << column;
         }
     }
 }
@@ -133,7 +131,7 @@ TEST(FrameTest, TheQuitHintReplacesTheTopOfThreeBottomTicks) {
     // Its cells hold nothing but their glyphs, tick pixels gone.
     EXPECT_TRUE(cellsShow(g, 23, 30, "Press Q/ q to exit"));
     for (const int column : {264, 318, 372}) {
-        for (int y = 184; y <= 186; ++y) EXPECT_TRUE(lit(g, column, y)) << column << "," << y;
+        for (int y = 184; y <= 186; ++y) EXPECT_TRUE(pixelAt(g, column, y)) << column << "," << y;
     }
 }
 
@@ -146,15 +144,15 @@ TEST(FrameTest, LongAmplitudesAtColumnOneClearTheFrameUnderTheirCells) {
     const GraphicsScreen& g = run.console.graphics;
     EXPECT_TRUE(cellsShow(g, 2, 1, "-20.25 "));
     EXPECT_TRUE(cellsShow(g, 24, 1, "-123.4 "));
-    EXPECT_FALSE(lit(g, 48, 8));
-    EXPECT_FALSE(lit(g, 55, 8));
-    EXPECT_FALSE(lit(g, 48, 15));
-    EXPECT_TRUE(lit(g, 56, 8));
-    EXPECT_TRUE(lit(g, 48, 16));
-    EXPECT_FALSE(lit(g, 48, 186));
-    EXPECT_FALSE(lit(g, 48, 184));
-    EXPECT_TRUE(lit(g, 48, 183));  // the tick at x 48 above the cell stays
-    EXPECT_TRUE(lit(g, 56, 186));
+    EXPECT_FALSE(pixelAt(g, 48, 8));
+    EXPECT_FALSE(pixelAt(g, 55, 8));
+    EXPECT_FALSE(pixelAt(g, 48, 15));
+    EXPECT_TRUE(pixelAt(g, 56, 8));
+    EXPECT_TRUE(pixelAt(g, 48, 16));
+    EXPECT_FALSE(pixelAt(g, 48, 186));
+    EXPECT_FALSE(pixelAt(g, 48, 184));
+    EXPECT_TRUE(pixelAt(g, 48, 183));  // the tick at x 48 above the cell stays
+    EXPECT_TRUE(pixelAt(g, 56, 186));
 }
 
 TEST(FrameTest, AHighFrequencyOfTwelveCellsScrollsTheFrameUpOneTextRow) {
@@ -164,12 +162,12 @@ TEST(FrameTest, AHighFrequencyOfTwelveCellsScrollsTheFrameUpOneTextRow) {
     const GraphicsScreen& g = run.console.graphics;
     // The box moved from rows 8 and 186 to 0 and 178 (the title, written
     // later, covers the top edge from column 15 to 61).
-    EXPECT_TRUE(lit(g, 60, 0));
-    EXPECT_TRUE(lit(g, 500, 0));
-    EXPECT_TRUE(lit(g, 300, 178));
-    EXPECT_FALSE(lit(g, 300, 186));
-    EXPECT_FALSE(lit(g, 300, 8));
-    EXPECT_TRUE(lit(g, 50, 18));  // the side tick of row 26
+    EXPECT_TRUE(pixelAt(g, 60, 0));
+    EXPECT_TRUE(pixelAt(g, 500, 0));
+    EXPECT_TRUE(pixelAt(g, 300, 178));
+    EXPECT_FALSE(pixelAt(g, 300, 186));
+    EXPECT_FALSE(pixelAt(g, 300, 8));
+    EXPECT_TRUE(pixelAt(g, 50, 18));  // the side tick of row 26
     EXPECT_TRUE(cellsShow(g, 22, 30, "Press Q/ q to exit"));
     // The number went to row 24 from column 1; the low amplitude overwrote its start.
     EXPECT_TRUE(cellsShow(g, 24, 1, "-40 345E+07 "));
@@ -184,7 +182,7 @@ TEST(FrameTest, AHighFrequencyOfTwelveCellsScrollsTheFrameUpOneTextRow) {
     ASSERT_EQ(formatNumber(12340000.0f).size() + 1, 11u);
     drawFrame(fits.console, plotRectangle, AxisLabels{10, 12340000.0f, 0, -40});
     EXPECT_TRUE(cellsShow(fits.console.graphics, 25, 70, " 1.234E+07 "));
-    EXPECT_TRUE(lit(fits.console.graphics, 300, 186));
+    EXPECT_TRUE(pixelAt(fits.console.graphics, 300, 186));
 }
 
 }  // namespace

@@ -234,6 +234,26 @@ TEST(GraphicsScreenTest, TheDashedStyleStartsAfreshAtTheLeftEndOfEveryLine) {
     EXPECT_EQ(litPixels(g), both);
 }
 
+// A curve of short lines: each of them starting the pattern afresh, none
+// shows; carried on (as --dashes=continuous draws the phase), the curve is
+// dashed as one long line is, the point two lines share counting once.
+TEST(GraphicsScreenTest, ACurveCarriesTheDashPatternOnFromLineToLine) {
+    std::vector<float> x, y;
+    for (int k = 0; k <= 10; ++k) {
+        x.push_back(static_cast<float>(100 + 3 * k));
+        y.push_back(50);
+    }
+    GraphicsScreen apart = pixelWindowScreen(48, 8, 588, 186);
+    drawLinesWith(apart, linePen(apart, defaultColour, dashedLine), x.data(), y.data(), x.size());
+    EXPECT_TRUE(litPixels(apart).empty());
+    GraphicsScreen carried = pixelWindowScreen(48, 8, 588, 186);
+    drawPathWith(carried, linePen(carried, defaultColour, dashedLine), x.data(), y.data(), x.size());
+    PixelSet dashes = rowOfPixels(108, 111, 50);
+    dashes.merge(rowOfPixels(124, 127, 50));
+    EXPECT_EQ(litPixels(carried), dashes);
+    EXPECT_EQ(lineAlone(100, 50, 130, 50, dashedLine), dashes);
+}
+
 TEST(GraphicsScreenTest, AVerticalLineStartsAtItsSecondPointOnlyWhenThatWasOutside) {
     // 20 pixels from row 100 down to 119, drawn either way.
     EXPECT_EQ(lineAlone(100, 100, 100, 119, dashedLine), columnOfPixels(100, 108, 111));

@@ -220,6 +220,15 @@ TEST_F(SeveralFilesTest, AReportsKeyMovesOnToTheNextFile) {
     EXPECT_EQ(shownAfter("\\{Wait}x", {"short.dat", "bandpass.dat"}), 1);
     EXPECT_EQ(shownAfter("nn\\{Wait}x", {"short.dat", "bandpass.dat"}), 1) << "typed ahead, they are discarded";
     EXPECT_EQ(shownAfter("n\\{Wait}p", {"short.dat", "bandpass.dat", "linear.dat"}), 1) << "any key moves on";
+    // Behind a file, p, Backspace and PgUp step back past the report;
+    // any other key moves on.
+    for (const char* back : {"p", "\\b", "\\{PgUp}"}) {
+        EXPECT_EQ(shownAfter(std::string("n\\{Wait}") + back, {"lowpass1.dat", "short.dat", "linear.dat"}), 0)
+            << back;
+    }
+    EXPECT_EQ(shownAfter("n\\{Wait}\\{PgDn}", {"lowpass1.dat", "short.dat", "linear.dat"}), 2);
+    EXPECT_EQ(shownAfter("n\\{Wait}pn\\{Wait}x", {"lowpass1.dat", "short.dat", "linear.dat"}), 2)
+        << "and the report shows again";
 
     // The report is the one of that file alone, and its key after the last
     // file ends the run with the report as it stands.

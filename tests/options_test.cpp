@@ -138,7 +138,7 @@ TEST(OptionsTest, UsageErrorsOfTheCommandLine) {
          "-o shows no display: --display, --keys, --screenshot and --text-dump do not go with it"},
         {{"-o", "o.png", "-", "-"}, "standard input (-) can be read only once"},
         {{"--display", "tv"}, "unknown display 'tv'"},
-        {{"--s=2"}, "option '--s' is ambiguous: --scale --screenshot"},
+        {{"--s=2"}, "option '--s' is ambiguous: --scale --screenshot --svg"},
         {{"a", "--sc", "2"}, "option '--sc' is ambiguous: --scale --screenshot"},
         {{"--colour"}, "unknown option '--colour'"},
         {{"--colour=red", "--help"}, "unknown option '--colour=red'"},
@@ -153,7 +153,14 @@ TEST(OptionsTest, UsageErrorsOfTheCommandLine) {
         {{"--info", "--csv", "a"}, "--info and --csv do not go together"},
         {{"--info", "-o", "x", "a"}, "--info writes to standard output: -o does not go with it"},
         {{"--csv", "--scale=2", "a"}, "--scale goes with pictures, not with --csv"},
+        {{"-o", "p.csv", "--scale=2", "a"}, "--scale goes with pictures, not with CSV"},
+        {{"--display=headless", "--keys=a\\qb", "a"}, "--keys: unknown escape \\q"},
         {{"--csv=x", "a"}, "option '--csv' takes no value"},
+        {{"-o", "x", "--svg", "--pdf", "a"}, "--svg and --pdf do not go together"},
+        {{"--csv", "--svg", "a"}, "--csv and --svg do not go together"},
+        {{"--info", "--pdf", "a"}, "--info and --pdf do not go together"},
+        {{"--pdf", "a"}, "--pdf goes with -o"},
+        {{"-o", "x", "--svg=1", "a"}, "option '--svg' takes no value"},
         {{"--info", "--display=window", "a"},
          "--info shows no display: --display, --keys, --screenshot and --text-dump do not go with it"},
     };
@@ -190,6 +197,55 @@ TEST(OptionsTest, FiguresAndCsvInEveryForm) {
     EXPECT_EQ(parseOptions({"--info", "json"}, nullptr, error)->files, std::vector<std::string>{"json"});
 }
 
+
+// How files are read and the phase dashed: each word, the forms, the
+// refusals; and a beginning that named an option before these came still
+// names it.
+TEST(OptionsTest, FormatAxisTraceAndDashes) {
+    std::string error;
+    std::optional<Options> o = parseOptions({"--format=touchstone", "--axis", "linear", "--trace=V(out)",
+                                             "--dashes=continuous", "-o", "x.png", "a"},
+                                            nullptr, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->reading.format, DataFormat::touchstone);
+    EXPECT_EQ(o->reading.axis, AxisChoice::linear);
+    EXPECT_EQ(o->reading.trace, "V(out)");
+    EXPECT_TRUE(o->continuousDashes);
+    o = parseOptions({"a"}, nullptr, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->reading.format, DataFormat::automatic);
+    EXPECT_EQ(o->reading.axis, AxisChoice::file);
+    EXPECT_FALSE(o->continuousDashes);
+    const std::pair<std::vector<std::string>, DataFormat> formats[] = {
+        {{"--format=auto"}, DataFormat::automatic}, {{"--format=legacy"}, DataFormat::legacy},
+        {{"--format=spice"}, DataFormat::spice},    {{"--form", "csv"}, DataFormat::delimited}};
+    for (auto [arguments, format] : formats) {
+        arguments.push_back("a");
+        o = parseOptions(arguments, nullptr, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->reading.format, format);
+    }
+    o = parseOptions({"--ax=log", "--da=segments", "a"}, nullptr, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->reading.axis, AxisChoice::logarithmic);
+    EXPECT_FALSE(o->continuousDashes);
+
+    EXPECT_FALSE(parseOptions({"--format=xml", "a"}, nullptr, error));
+    EXPECT_EQ(error, "--format takes auto, legacy, touchstone, spice or csv, not 'xml'");
+    EXPECT_FALSE(parseOptions({"--axis=db", "a"}, nullptr, error));
+    EXPECT_EQ(error, "--axis takes log or linear, not 'db'");
+    EXPECT_FALSE(parseOptions({"--dashes=dotted", "a"}, nullptr, error));
+    EXPECT_EQ(error, "--dashes takes continuous or segments, not 'dotted'");
+
+    // --t was --text-dump and --d --display before --trace and --dashes.
+    o = parseOptions({"--d=headless", "--t", "t.txt", "--keys", "--t", "a"}, nullptr, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->display, DisplayChoice::headless);
+    EXPECT_EQ(o->textDumpPath, "t.txt");
+    EXPECT_EQ(o->keys, "--t");
+    EXPECT_EQ(o->files, std::vector<std::string>{"a"});
+    EXPECT_TRUE(o->reading.trace.empty());
+}
 
 }  // namespace
 }  // namespace bodeplot

@@ -1,6 +1,6 @@
 // Names made safe to print: plain ones stay as they are, others show their
 // controls and broken bytes quoted as a shell reads them back.
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 
 #include <gtest/gtest.h>
 

@@ -11,30 +11,14 @@
 #include "console_checks.h"
 #include "core/run_end.h"
 #include "platform/headless/headless_display.h"
+#include "response_points.h"
 #include "screen/text_screen.h"
 
 namespace bodeplot {
 namespace {
 
-struct Point {
-    float frequency, amplitude, phase;
-};
-
-// The record as the loader leaves it: index 0 holds no point.
-ResponseData responseOf(const std::vector<Point>& points, bool logFrequency) {
-    ResponseData data;
-    data.pointCount = static_cast<std::int16_t>(points.size());
-    data.logFrequency = logFrequency;
-    data.frequency.assign(1, 0.0f);
-    data.amplitude.assign(1, 0.0f);
-    data.phase.assign(1, 0.0f);
-    for (const Point& p : points) {
-        data.frequency.push_back(p.frequency);
-        data.amplitude.push_back(p.amplitude);
-        data.phase.push_back(p.phase);
-    }
-    return data;
-}
+using testkit::Point;
+using testkit::responseOf;
 
 // A console over a display with no keys typed: a report's key wait ends the run.
 struct Scaling : testkit::PlotConsole {

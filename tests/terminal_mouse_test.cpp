@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal_input.h"
+
 namespace bodeplot {
 namespace {
 
@@ -35,6 +37,42 @@ TEST(TerminalMouseTest, SgrReportsAreReadWholeWhateverTheTerminfoEntrySays) {
     const std::vector<std::string> expected{"mouse 13,52", "mouse 200,300", "mouse 1,1", "key 113"};
     for (const char* term : {"xterm", "xterm-256color", "screen", "tmux-256color", "dumb"}) {
         EXPECT_EQ(events(term, "\x1b[<35;52;13M\x1b[<32;300;200M\x1b[<0;1;1mq"), expected) << term;
+    }
+}
+
+// What each SGR report tells of the mouse: presses, releases, motion with a
+// button held or none, the four wheels, and Shift with the wheel.
+TEST(TerminalMouseTest, ReportsTellButtonsDragsAndWheels) {
+    std::string failure;
+    TerminalInput input(-1, true, failure);
+    std::string whyNot;
+    ASSERT_TRUE(input.open(nullptr, whyNot)) << whyNot;
+    using Action = PointerReport::Action;
+    struct Case {
+        const char* bytes;
+        Action action;
+        int button;
+        bool shift;
+    };
+    const Case cases[] = {
+        {"\x1b[<0;20;10M", Action::press, 1, false},   {"\x1b[<2;20;10M", Action::press, 3, false},
+        {"\x1b[<32;21;10M", Action::motion, 1, false}, {"\x1b[<35;21;10M", Action::motion, 0, false},
+        {"\x1b[<0;22;10m", Action::release, 1, false}, {"\x1b[<2;22;10m", Action::release, 3, false},
+        {"\x1b[<64;20;10M", Action::wheel, 4, false},  {"\x1b[<65;20;10M", Action::wheel, 5, false},
+        {"\x1b[<66;20;10M", Action::wheel, 6, false},  {"\x1b[<67;20;10M", Action::wheel, 7, false},
+        {"\x1b[<68;20;10M", Action::wheel, 4, true},   {"\x1b[<69;20;10M", Action::wheel, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes + 1);
+        input.takeBytes(c.bytes);
+        input.forcePending();
+        const std::optional<PointerReport> report = input.takePointer();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->action, c.action);
+        EXPECT_EQ(report->button, c.button);
+        EXPECT_EQ(report->shift, c.shift);
+        EXPECT_EQ(report->row, 10);
+        EXPECT_FALSE(input.takeKey()) << "a report is never a key";
     }
 }
 
@@ -192,6 +230,21 @@ TEST(TerminalMouseTest, TheFilesNameHeadsTheTitle) {
     EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - a.dat (2 of 5)\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
 }
 
+// One file alone is named too, from its first screen, and the pointer
+// leaving the plot leaves its name; only the name is ever quoted.
+TEST(TerminalMouseTest, OneFileAloneIsNamedToo) {
+    TwoPoints points;
+    TerminalReadout readout;
+    const PicturePlace place = symbolsPlace(PictureArea{80, 25}, 80, 26);
+    EXPECT_EQ(fileNamed(readout, ShownFile{"dir/one.dat", false, 0, 1}), "\x1b]2;bodeplot - one.dat\x1b\\");
+    tableCame(readout, points.table);
+    EXPECT_EQ(plotDrawn(readout, place), "\x1b]2;bodeplot - one.dat\x1b\\" + std::string(mouseReportingOn));
+    EXPECT_NE(pointerAt(readout, 13, 13).find("\x1b]2;bodeplot - one.dat - point 1 of 2: f 10"), std::string::npos);
+    EXPECT_EQ(pointerAt(readout, 13, 1), "\x1b]2;bodeplot - one.dat\x1b\\\x1b[26;1H\x1b[0;37;40m\x1b[K");
+    TerminalReadout typed;
+    EXPECT_EQ(fileNamed(typed, ShownFile{"a\x1b]0;b", true, 0, 1}), "\x1b]2;bodeplot - 'a'$'\\033'']0;b'\x1b\\");
+}
+
 // Paging with the pointer kept still over the plot: the next file's plot
 // reads out the cell under it as soon as it shows, whichever of the plot
 // and its table comes first. A redraw of the same plot waits for motion.
@@ -201,20 +254,22 @@ TEST(TerminalMouseTest, TheNextPlotReadsOutAStillPointerAtOnce) {
     const std::string readout2 =
         "\x1b]2;bodeplot - b.dat (2 of 2) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
         "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
+    // Each drawing names the file in the title again.
+    const std::string titleA = "\x1b]2;bodeplot - a.dat (1 of 2)\x1b\\", titleB = "\x1b]2;bodeplot - b.dat (2 of 2)\x1b\\";
     for (const bool tableFirst : {true, false}) {
         TerminalReadout readout;
         fileNamed(readout, ShownFile{"a.dat", false, 0, 2});
         tableCame(readout, points.table);
-        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "no pointer yet";
+        EXPECT_EQ(plotDrawn(readout, place), titleA + std::string(mouseReportingOn)) << "no pointer yet";
         EXPECT_NE(pointerAt(readout, 13, 13), "");
         EXPECT_EQ(plotGone(readout), std::string(mouseReportingOff));
         fileNamed(readout, ShownFile{"b.dat", false, 1, 2});
         std::string shown = tableFirst ? tableCame(readout, points.table) : plotDrawn(readout, place);
-        EXPECT_EQ(shown, "") << tableFirst;
+        EXPECT_EQ(shown, tableFirst ? "" : titleB) << tableFirst;
         shown = tableFirst ? plotDrawn(readout, place) : tableCame(readout, points.table);
-        EXPECT_EQ(shown, std::string(mouseReportingOn) + readout2) << tableFirst;
+        EXPECT_EQ(shown, (tableFirst ? titleB : "") + std::string(mouseReportingOn) + readout2) << tableFirst;
         EXPECT_EQ(pointerAt(readout, 13, 13), "") << "already shown";
-        EXPECT_EQ(plotDrawn(readout, place), std::string(mouseReportingOn)) << "drawn again: the same table";
+        EXPECT_EQ(plotDrawn(readout, place), titleB + std::string(mouseReportingOn)) << "drawn again: the same table";
     }
 }
 

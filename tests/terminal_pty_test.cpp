@@ -237,16 +237,16 @@ std::pair<int, int> cursorBefore(std::string_view text, std::size_t at) {
 // picture: the largest whole scale s that fits (640 s x 400 s); below scale
 // 1, 640 wide (or as wide as there is) and as high as there is, up to the
 // proportions' height but at least 200; padded to whole bands of `band`
-// rows, within the area (all rows, or all but the last where `lastRowFree`)
-// and the terminal's largest sixel; centred.
+// rows, within the area (all but a cell of black all round) and the
+// terminal's largest sixel; centred.
 struct ScreenPlace {
-    int x = 0, y = 0;           // from the area's top left corner
+    int x = 0, y = 0;           // from the terminal's top left corner
     int width = 0, height = 0;  // in the terminal's pixels
 };
 
-ScreenPlace expectedPlace(const FakeTerminal& t, bool lastRowFree, int band) {
-    const int areaWidth = t.columns * t.cellWidth;
-    const int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
+ScreenPlace expectedPlace(const FakeTerminal& t, int band) {
+    const int areaWidth = (t.columns - 2) * t.cellWidth;
+    const int areaHeight = (t.rows - 2) * t.cellHeight;
     int limitWidth = areaWidth, limitHeight = areaHeight;
     if (t.sixelMaxWidth > 0) {
         limitWidth = std::min(limitWidth, t.sixelMaxWidth);
@@ -262,8 +262,8 @@ ScreenPlace expectedPlace(const FakeTerminal& t, bool lastRowFree, int band) {
         place.width = std::min(limitWidth, 640);
         place.height = std::min(limitHeight, std::max(200, (place.width * 5 + 4) / 8));
     }
-    place.x = (areaWidth - place.width) / 2;
-    place.y = (areaHeight - place.height) / 2;
+    place.x = t.cellWidth + (areaWidth - place.width) / 2;
+    place.y = t.cellHeight + (areaHeight - place.height) / 2;
     return place;
 }
 
@@ -307,11 +307,14 @@ std::vector<PrintedCell> printedCells(const std::vector<bool>& screen) {
 // and "0" and "8", "c" and "o" stay apart. And the picture, padding
 // included, never reaches past the area.
 void expectShownScreen(const DecodedPicture& picture, std::pair<int, int> cell, const FakeTerminal& t,
-                       const std::vector<bool>& screen, bool lastRowFree, int band) {
-    const ScreenPlace place = expectedPlace(t, lastRowFree, band);
-    const int areaHeight = (lastRowFree ? t.rows - 1 : t.rows) * t.cellHeight;
+                       const std::vector<bool>& screen, int band) {
+    const ScreenPlace place = expectedPlace(t, band);
     const int originX = (cell.second - 1) * t.cellWidth, originY = (cell.first - 1) * t.cellHeight;
-    ASSERT_LE(originY + picture.height, areaHeight) << "the picture reaches past the area: the terminal scrolls";
+    // A cell of black all round: the last row stays free, so no sixel scrolls.
+    ASSERT_GE(originX, t.cellWidth);
+    ASSERT_GE(originY, t.cellHeight);
+    ASSERT_LE(originX + picture.width, (t.columns - 1) * t.cellWidth);
+    ASSERT_LE(originY + picture.height, (t.rows - 1) * t.cellHeight) << "the picture reaches past the area";
     if (t.sixelMaxWidth > 0) {
         EXPECT_LE(picture.width, t.sixelMaxWidth);
         EXPECT_LE(picture.height, t.sixelMaxHeight);
@@ -433,7 +436,7 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {kitty, 80, 25, 10, 20, true, 0, 0, ""},
         {kitty, 100, 30, 9, 18, true, 0, 0, ""},
         {kitty, 180, 55, 10, 20, true, 0, 0, ""},   // scale 2
-        {kitty, 200, 60, 10, 20, true, 0, 0, ""},   // the last row too: 1200 rows, scale 3
+        {kitty, 200, 60, 10, 20, true, 0, 0, ""},   // 1160 rows inside the black cells: scale 2
         {kitty, 200, 60, 12, 24, false, 0, 0, ""},  // cell size only from CSI 16 t
         // Between scale 1 and the screen's 640 x 200: every pixel.
         {sixel, 80, 24, 8, 16, true, 0, 0, ""},  // 640 x 368, in 61 bands
@@ -442,7 +445,6 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {kitty, 90, 23, 8, 16, true, 0, 0, ""},   // wider than 640, lower than 400
         {sixel, 60, 14, 11, 19, true, 0, 0, ""},  // 660 x 247
         // Narrower than the screen.
-        {sixel, 80, 24, 6, 13, true, 0, 0, ""},   // xterm's default window: 480 x 299 left
         {kitty, 71, 22, 9, 18, true, 0, 0, ""},   // kitty's default window: 639 x 396
         {sixel, 100, 40, 6, 13, true, 0, 0, ""},  // 600 x 507: as high as its proportions
         // The sizes terminals open at: tmux in xterm, GNU screen, a small window.
@@ -485,11 +487,52 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         }
         // The cursor moves past a sixel image: it keeps off the last row,
         // padding included. Kitty's stays.
-        expectShownScreen(picture, cursorBefore(after, begin), t, screen, t.answers == sixel, t.answers == sixel ? 6 : 1);
+        expectShownScreen(picture, cursorBefore(after, begin), t, screen, t.answers == sixel ? 6 : 1);
         std::printf("%s %dx%d cells of %dx%d: %dx%d, %zu bytes in %zu chunks, Enter to the last byte %.1f ms\n",
                     t.answers == sixel ? "sixel" : "kitty", t.columns, t.rows, t.cellWidth, t.cellHeight, picture.width,
                     picture.height, bytes, chunks, session.pictureSeconds * 1000);
     }
+}
+
+// Narrow windows, where an image would shrink the cells until a slashed
+// zero reads as an eight (or one glyph as another): the plot comes in
+// symbols, its numbers printed as text, every zero a zero. One a little
+// wider takes the image, its zeros and eights apart.
+TEST_F(TerminalPtyTest, NoZeroReadsAsAnEightInANarrowWindow) {
+    testkit::writeFile(dir / "example.dat", [] {
+        std::ifstream file(std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat", std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }());
+    constexpr Answers sixel = Answers::sixelTerminal, kitty = Answers::kitty;
+    const FakeTerminal narrow[] = {
+        // xterm -ti vt340's 6 x 13 cells, kitty's 9 x 18.
+        {sixel, 54, 24, 6, 13, true, 0, 0, ""}, {sixel, 56, 24, 6, 13, true, 0, 0, ""},
+        {sixel, 60, 24, 6, 13, true, 0, 0, ""}, {sixel, 64, 24, 6, 13, true, 0, 0, ""},
+        {sixel, 80, 24, 6, 13, true, 0, 0, ""}, {kitty, 42, 22, 9, 18, true, 0, 0, ""},
+    };
+    for (const FakeTerminal& t : narrow) {
+        SCOPED_TRACE((t.answers == sixel ? "sixel " : "kitty ") + describe(t));
+        const Session session = runInFakeTerminal(t, dir);
+        expectTheExampleRan(session);
+        const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+        EXPECT_EQ(after.find("\x1bP"), std::string_view::npos) << "no sixel";
+        EXPECT_EQ(after.find("\x1b_Ga=T"), std::string_view::npos) << "no kitty image";
+        for (const char* number : {"100000", "-180", "-53.979", "-.036834"}) {
+            EXPECT_NE(after.find(number), std::string_view::npos) << number << " as text";
+        }
+    }
+    // From 480 pixels inside the black cells, the image.
+    const FakeTerminal wide{sixel, 82, 24, 6, 13, true, 0, 0, ""};
+    const Session session = runInFakeTerminal(wide, dir);
+    const std::string_view after = std::string_view(session.output).substr(session.enterAt);
+    const std::size_t begin = after.find("\x1bP");
+    ASSERT_NE(begin, std::string_view::npos);
+    const DecodedPicture picture = testkit::decodeSixel(after.substr(begin, after.find("\x1b\\", begin) + 2 - begin));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture.width, 480);
+    expectShownScreen(picture, cursorBefore(after, begin), wide, headlessScreen(dir), 6);
 }
 
 // The headless screen at the prompt, the cursor's bar (its cell's two
@@ -564,8 +607,7 @@ TEST_F(TerminalPtyTest, TheTextScreenShowsAtTheSizesTerminalsOpenAt) {
             if (p != 0) p = 0xFFFFFFu;
         }
         EXPECT_EQ(notGrey, 0);
-        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel,
-                          t.answers == sixel ? 6 : 1);
+        expectShownScreen(picture, cursorBefore(before, begin), t, screen, t.answers == sixel ? 6 : 1);
         // The plot after the name, in white.
         EXPECT_NE(after.find(t.answers == sixel ? "\x1bP" : "\x1b_Ga=T"), std::string_view::npos);
         std::printf("%s %dx%d cells of %dx%d: the text screen as a %dx%d picture\n",
@@ -594,10 +636,10 @@ TEST_F(TerminalPtyTest, ASixelWindowMadeLargerGetsALargerPicture) {
         return std::pair{picture.width, picture.height};
     };
     const std::string_view output(session.output);
-    EXPECT_EQ(sixelSize(output.substr(session.enterAt, session.grownAt - session.enterAt)), (std::pair{640, 402}))
-        << "scale 1 within 800 x 480";
+    EXPECT_EQ(sixelSize(output.substr(session.enterAt, session.grownAt - session.enterAt)), (std::pair{640, 414}))
+        << "scale 1 within 780 x 460, inside the black cells";
     EXPECT_EQ(count(output.substr(session.grownAt), "\x1b[?2;1;0S"), 1) << "asked again after the resize";
-    EXPECT_EQ(sixelSize(output.substr(session.grownAt)), (std::pair{1280, 810})) << "scale 2 within 1600 x 980";
+    EXPECT_EQ(sixelSize(output.substr(session.grownAt)), (std::pair{1280, 804})) << "scale 2 within 1580 x 960";
 }
 
 TEST_F(TerminalPtyTest, ATerminalThatAnswersNothingGetsSymbolsAndAPromptAtOnce) {
@@ -665,7 +707,180 @@ TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
     ASSERT_TRUE(picture.ok());
     const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
     EXPECT_NE(after.substr(begin, data - begin).find(size), std::string_view::npos) << "shown at its own size";
-    expectShownScreen(picture, cursorBefore(after, begin), t, screen, true, 1);
+    expectShownScreen(picture, cursorBefore(after, begin), t, screen, 1);
+}
+
+// The program on `arguments` in a terminal of `t`'s size that takes kitty
+// pictures (forced, so that nothing is asked), or symbols: each of `steps`
+// typed once the output has been quiet for a while, the output from each
+// on (the first: the start) and the status.
+struct SteppedSession {
+    std::vector<std::string> outputs;
+    int status = -1;
+};
+
+SteppedSession runSteps(const FakeTerminal& t, const char* picture, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& steps) {
+    SteppedSession session;
+    winsize size{static_cast<unsigned short>(t.rows), static_cast<unsigned short>(t.columns),
+                 static_cast<unsigned short>(t.columns * t.cellWidth), static_cast<unsigned short>(t.rows * t.cellHeight)};
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                                        std::string("BODEPLOT_TERMINAL_PICTURE=") + picture};
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args = arguments;
+        std::vector<char*> argv{const_cast<char*>(BODEPLOT_EXE)};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execve(BODEPLOT_EXE, argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pid < 0) return session;
+    const auto readQuiet = [&](std::string& out) {
+        Clock::time_point last = Clock::now();
+        const Clock::time_point start = last;
+        for (;;) {
+            pollfd in{master, POLLIN, 0};
+            if (poll(&in, 1, 20) > 0) {
+                char buffer[65536];
+                const ssize_t n = read(master, buffer, sizeof buffer);
+                if (n <= 0) return;
+                out.append(buffer, static_cast<std::size_t>(n));
+                last = Clock::now();
+            }
+            if (Clock::now() - last > 300ms || Clock::now() - start > 10s) return;
+        }
+    };
+    session.outputs.emplace_back();
+    readQuiet(session.outputs.back());
+    for (const std::string& step : steps) {
+        writeAll(master, step);
+        session.outputs.emplace_back();
+        readQuiet(session.outputs.back());
+    }
+    writeAll(master, "q");
+    std::string rest;
+    readQuiet(rest);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    session.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    close(master);
+    return session;
+}
+
+// The last title `output` sets, or "" for none.
+std::string lastTitle(std::string_view output) {
+    const std::size_t at = output.rfind("\x1b]2;");
+    if (at == std::string_view::npos) return "";
+    const std::size_t end = output.find("\x1b\\", at);
+    return std::string(output.substr(at + 4, end - at - 4));
+}
+
+// The band a title names, as --band takes it, or "" for none.
+std::string bandOfTitle(const std::string& title) {
+    const std::size_t open = title.find(" ["), to = title.find(" to ", open), close = title.find(']', to);
+    if (open == std::string::npos || to == std::string::npos || close == std::string::npos) return "";
+    return title.substr(open + 2, to - open - 2) + ":" + title.substr(to + 4, close - to - 4);
+}
+
+// The export (-o) of `file` with `options`, one screen row of each two.
+std::vector<bool> exportedScreen(const TempDir& dir, const std::string& file, const std::string& options) {
+    const std::string png = dir / "export.png";
+    const std::string command = "'" + std::string(BODEPLOT_EXE) + "' -o '" + png + "' " + options + " '" + file + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    const DecodedPicture picture = testkit::decodePng(testkit::readFile(png));
+    std::vector<bool> lit;
+    for (int y = 0; y < picture.height; y += 2) {
+        for (int x = 0; x < picture.width; ++x) lit.push_back(picture.at(x, y) != 0);
+    }
+    return lit;
+}
+
+// The mouse zooms: a drag (its columns inverted while under way), a wheel
+// step, the next file in the band and a right-click back to the whole file,
+// each picture the export of the band the title names. The terminal's
+// cells map to the screen as the readout's do: 80 x 25 cells of 10 x 20 put
+// the screen at scale 1 from pixel (80, 50), so that column C shows screen
+// columns 10 C - 90 to 10 C - 81 and row 10 screen rows 65 to 74.
+TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
+    const std::string first = std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat";
+    const std::string second = std::string(BODEPLOT_SOURCE_DIR) + "/examples/lowpass2.dat";
+    FakeTerminal t;
+    const SteppedSession session = runSteps(
+        t, "kitty", {first, second},
+        {"\x1b[<0;20;10M\x1b[<32;30;10M\x1b[<32;45;10M", "\x1b[<0;45;10m", "\x1b[<64;40;10M", "n",
+         "\x1b[<2;40;10M\x1b[<2;40;10m"});
+    EXPECT_EQ(session.status, 0);
+    ASSERT_EQ(session.outputs.size(), 6u);
+    struct Expected {
+        const std::string* file;
+        bool banded;
+    };
+    const Expected expected[] = {{&first, false}, {&first, false}, {&first, true},
+                                 {&first, true},  {&second, true}, {&second, false}};
+    std::string band;
+    for (std::size_t step = 0; step < session.outputs.size(); ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::string& out = session.outputs[step];
+        const std::vector<testkit::KittyImage> images = testkit::kittyImages(out);
+        ASSERT_FALSE(images.empty()) << "no picture";
+        const DecodedPicture picture = testkit::decodePng(images.back().payload);
+        ASSERT_TRUE(picture.ok());
+        const std::size_t begin = out.rfind("\x1b_Ga=T");
+        if (step == 1) {
+            // While the drag is under way: the plot with the columns it
+            // selects inverted on the plot's rows.
+            std::vector<bool> screen = exportedScreen(dir, first, "");
+            for (int y = 8; y <= 186; ++y) {
+                for (int x = 115; x <= 365; ++x) screen[static_cast<std::size_t>(y * 640 + x)].flip();
+            }
+            expectShownScreen(picture, cursorBefore(out, begin), t, screen, 1);
+            continue;
+        }
+        const std::string title = lastTitle(out);
+        if (step > 0) {
+            EXPECT_EQ(title.find(expected[step].file == &first ? "bodeplot - bandpass.dat (1 of 2)"
+                                                               : "bodeplot - lowpass2.dat (2 of 2)"),
+                      0u)
+                << title;
+        }
+        const std::string named = bandOfTitle(title);
+        EXPECT_EQ(!named.empty(), expected[step].banded) << title;
+        if (step == 4) {
+            EXPECT_NE(named, band) << "the second file's own points";
+        }
+        band = named;
+        const std::vector<bool> screen = exportedScreen(dir, *expected[step].file, named.empty() ? "" : "--band=" + named);
+        ASSERT_EQ(screen.size(), 640u * 200u);
+        expectShownScreen(picture, cursorBefore(out, begin), t, screen, 1);
+    }
+}
+
+// In symbols the same gestures zoom: the title names the band, and a
+// double-click shows the whole file again.
+TEST_F(TerminalPtyTest, SymbolsZoomToo) {
+    const std::string file = std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat";
+    FakeTerminal t;
+    t.columns = 100;
+    t.rows = 30;
+    const SteppedSession session =
+        runSteps(t, "symbols", {"--band=100:", file},
+                 {"\x1b[<0;20;10M\x1b[<32;50;10M\x1b[<0;50;10m", "\x1b[<64;40;12M", "\x1b[<0;40;12M\x1b[<0;40;12m\x1b[<0;40;12M\x1b[<0;40;12m"});
+    EXPECT_EQ(session.status, 0);
+    ASSERT_EQ(session.outputs.size(), 4u);
+    // The band of the command line, by its points: the lowest from 100 up.
+    EXPECT_EQ(lastTitle(session.outputs[0]), "bodeplot - bandpass.dat [100.463 to 1e+05]");
+    const std::string dragged = bandOfTitle(lastTitle(session.outputs[1]));
+    const std::string wheeled = bandOfTitle(lastTitle(session.outputs[2]));
+    EXPECT_FALSE(dragged.empty());
+    EXPECT_FALSE(wheeled.empty());
+    EXPECT_NE(dragged, wheeled);
+    EXPECT_EQ(lastTitle(session.outputs[3]).find('['), std::string::npos) << lastTitle(session.outputs[3]);
+    EXPECT_NE(session.outputs[3].find("Frequency"), std::string::npos) << "drawn again";
 }
 
 // Every ESC backslash in `output` ends a string (DCS, APC or OSC) begun

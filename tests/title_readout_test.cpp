@@ -4,6 +4,10 @@
 
 #include <optional>
 
+#include "drive/printable_name.h"
+#include "platform/kit/picture_name.h"
+#include "platform/kit/shown_name.h"
+
 namespace bodeplot {
 namespace {
 
@@ -20,6 +24,35 @@ TEST(TitleReadoutTest, OneOfSeveralFilesIsNamedByItsLastPart) {
     EXPECT_EQ(fileTitle(ShownFile{"data/a.dat", false, 1, 5}), "bodeplot - a.dat (2 of 5)");
     EXPECT_EQ(fileTitle(ShownFile{"dir/", false, 0, 2}), "bodeplot - dir/ (1 of 2)");
     EXPECT_EQ(fileTitle(ShownFile{"a.dat", false, 0, 1}), "bodeplot");
+    // A step of a simulator's export: its text after the name, made
+    // printable where the title must be.
+    EXPECT_EQ(fileTitle(ShownFile{.name = "sim/sweep.txt", .index = 1, .count = 3, .step = "R=2K  (Run: 2/3)"}),
+              "bodeplot - sweep.txt [R=2K  (Run: 2/3)] (2 of 3)");
+    EXPECT_EQ(fileTitle(ShownFile{.name = "sweep.txt", .count = 2, .step = "R=\x1b]0;x"}, true),
+              "bodeplot - sweep.txt" + printableName(" [R=\x1b]0;x]") + " (1 of 2)");
+    // A typed name's parts are parted by '\' and a drive's colon, as its
+    // picture's name is.
+    EXPECT_EQ(fileTitle(ShownFile{"C:\\DATA\\A.DAT", true, 0, 2}), "bodeplot - A.DAT (1 of 2)");
+    EXPECT_EQ(fileTitle(ShownFile{"c:a.dat", true, 1, 2}), "bodeplot - a.dat (2 of 2)");
+    EXPECT_EQ(fileTitle(ShownFile{"dir\\a.dat", false, 1, 2}), "bodeplot - dir\\a.dat (2 of 2)");
+}
+
+TEST(TitleReadoutTest, ThePageNamesTheFileAsTheTitleDoes) {
+    EXPECT_EQ(shownFileName(ShownFile{"data/a.dat", false, 0, 1}), "a.dat");
+    EXPECT_EQ(shownFileName(ShownFile{"C:\\DATA\\A.DAT", true, 0, 2}), "A.DAT (1 of 2)");
+    EXPECT_EQ(pictureName("C:\\DATA\\A.DAT", true), "A.png");
+}
+
+// A file shown against a reference is named with it, also alone.
+TEST(TitleReadoutTest, AReferenceFollowsTheName) {
+    EXPECT_EQ(fileTitle(ShownFile{"units/a.dat", false, 0, 1, "ref/golden.dat", false}),
+              "bodeplot - a.dat vs golden.dat");
+    EXPECT_EQ(fileTitle(ShownFile{"units/a.dat", false, 1, 3, "golden.dat", false}),
+              "bodeplot - a.dat vs golden.dat (2 of 3)");
+    EXPECT_EQ(fileTitle(ShownFile{"a.dat", false, 0, 1, "golden.dat", true}), "bodeplot - a.dat minus golden.dat");
+    TitleReadout readout;
+    EXPECT_TRUE(fileShown(readout, ShownFile{"a.dat", false, 0, 1, "b.dat", false}));
+    EXPECT_EQ(readout.title, "bodeplot - a.dat vs b.dat");
 }
 
 // The file of several heads the title and drops the plot before's table;

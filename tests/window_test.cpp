@@ -12,6 +12,7 @@
 
 #include "core/run_end.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/kit/script_display.h"
 #include "platform/kit/title_readout.h"
 #include "platform/window/window_keys.h"
 #include "plotter/file_list.h"
@@ -295,6 +296,20 @@ TEST_F(WindowDisplayTest, AFileDroppedAnswersThePromptOrJoinsTheFilesAndShows) {
     EXPECT_EQ(run.lastGraphics->bits, plotOf(examples + "bandpass.dat").bits);
     EXPECT_NE(textOf(run.lastText).find("Name of input file (D:\\Path\\Name.ext) ? " + folder / "a.dat"),
               std::string::npos);
+}
+
+// A dropped name with controls in it shows quoted at the prompt, as one
+// named on the command line does: no escape reaches the screen's cells.
+TEST_F(WindowDisplayTest, ADroppedNameWithControlsShowsQuoted) {
+    testkit::TempDir folder;
+    const std::string name = "a\x1b[31mb.dat";
+    testkit::writeFile(folder / name, testkit::readFile(examples + "lowpass1.dat"));
+    pushDrop(folder / name);
+    UntilKeysUsedUp run(window());
+    EXPECT_THROW(runPlotterOverFiles(run, {}), RunEnded);
+    const std::string screen = textOf(run.lastText);
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos);
+    EXPECT_NE(screen.find("? '" + folder.path + "/a'$'\\033''[31mb.dat'"), std::string::npos) << screen;
 }
 
 TEST_F(WindowDisplayTest, KeysComeInTheOrderTyped) {

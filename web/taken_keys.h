@@ -7,12 +7,9 @@
 
 namespace bodeplot {
 
-// In the plot: q and Q, and the keys to the next file (n, Space, PgDn) and
-// the previous one (p, Backspace, PgUp). On the text screen (the prompt,
-// and a report, which takes the same keys): the line editor's, that is
-// every typed character, Enter, Backspace, Tab, Esc, Break and the editing
-// keys (the cursor keys Left, Right, Home and End, Ctrl+Left, Ctrl+Right,
-// Ctrl+End, Ins, Del). Shift+Tab, function keys, Alt and Ctrl
+// In the plot: the plot's keys (plotTakesKey). On the text screen (the
+// prompt, and a report, which takes the same keys): the line editor's
+// (lineEditorTakesKey). Shift+Tab, function keys, Alt and Ctrl
 // combinations beyond those stay the browser's; so does Ctrl with a letter
 // but C (web/page_main.cpp), though the PC makes Ctrl+H, Ctrl+I and Ctrl+M
 // the line editor's Backspace, Tab and Enter.

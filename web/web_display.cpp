@@ -3,9 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "core/utf8.h"
 #include "platform/kit/picture_name.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/kit/shown_name.h"
 
 namespace bodeplot {
 
@@ -15,7 +18,12 @@ namespace {
 EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight), {
     Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight);
 });
-EM_JS(void, pageTitle, (const char* title), { Module.page.title(UTF8ToString(title)); });
+// The title, and the readout in it alone ("" without one).
+EM_JS(void, pageTitle, (const char* title, const char* readout), {
+    Module.page.title(UTF8ToString(title), UTF8ToString(readout));
+});
+// Where the run waits: 0 at the prompt, 1 in a plot, 2 at a report.
+EM_JS(void, pagePlace, (int place), { Module.page.place(place); });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pagePlotShown, (int shown), { Module.page.plotShown(shown); });
 EM_JS(void, pageText, (const char* text, int cursorRow), { Module.page.text(UTF8ToString(text), cursorRow); });
@@ -71,10 +79,63 @@ void WebDisplay::present(const TextScreen& text, const GraphicsScreen* graphics)
     pagePaint(pixels_.data(), graphicsMode ? 1 : 0, bar.x, 2 * bar.y, bar.width, 2 * bar.height);
 }
 
+// The plot again, with the columns of a drag under way inverted.
+void WebDisplay::paintShown() {
+    if (!graphicsMode_) return;
+    GraphicsScreen shown = shownBits_;
+    invertDragged(view_, shown.bits.data());
+    pixels_ = paintFitted(shownText_, &shown, fitScreen(canvasWidth, canvasHeight), PixelOrder::rgbaBytes);
+    pagePaint(pixels_.data(), 1, 0, 0, 0, 0);
+}
+
+bool WebDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (!choice || !graphicsMode_) return false;
+    queueBand(queue_, *choice);
+    return true;
+}
+
+bool WebDisplay::zoomAt(int x, int steps) { return choose(zoomBand(view_, x, steps)); }
+bool WebDisplay::pan(int quarters) { return choose(panBand(view_, quarters)); }
+bool WebDisplay::showWhole() {
+    view_.dragFrom.reset();
+    return choose(wholeBand(view_));
+}
+
+void WebDisplay::beginDragAt(int x, int y) {
+    if (graphicsMode_ && beginDrag(view_, x, y)) paintShown();
+}
+
+void WebDisplay::moveDragTo(int x) {
+    if (moveDrag(view_, x)) paintShown();
+}
+
+bool WebDisplay::endDragAt(int x) {
+    if (!view_.dragFrom) return false;
+    const std::optional<BandChoice> choice = endDrag(view_, x);
+    paintShown();
+    return choose(choice);
+}
+
+std::optional<FrequencyBand> WebDisplay::shownBand() const {
+    if (!view_.band || view_.band->whole) return std::nullopt;
+    return FrequencyBand{view_.band->low, view_.band->high};
+}
+
+void WebDisplay::showBand(const ShownBand& band) {
+    // A plot drawn again for a band chosen on it: the figures follow.
+    const bool redrawn = view_.table.has_value();
+    viewBandShown(view_, band);
+    if (bandShown(readout_, band)) showPageTitle();
+    if (redrawn && graphicsMode_) pagePlotShown(1);
+}
+
 void WebDisplay::waitFor(int timeoutMs, bool forKey) {
+    const int place = graphicsMode_ ? 1 : reportWaiting_ ? 2 : 0;
+    if (place != place_) pagePlace(place);
+    place_ = place;
     const double start = emscripten_get_now();
     for (;;) {
-        if (forKey && !keys_.empty()) return;
+        if (forKey && !queue_.keys.empty()) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const double elapsed = emscripten_get_now() - start;
@@ -87,34 +148,31 @@ void WebDisplay::waitFor(int timeoutMs, bool forKey) {
 
 Key WebDisplay::readKey(int timeoutMs) {
     if (timeoutMs != 0) waitFor(timeoutMs, true);
-    if (keys_.empty()) return Key{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    if (key.kind == KeyKind::fileDropped) {
-        droppedFile_ = std::move(drops_.front());
-        drops_.pop_front();
-    }
-    return key;
+    return takeKey(queue_);
 }
 
 void WebDisplay::waitForInput(int timeoutMs) { waitFor(timeoutMs, true); }
 
-// A file put on the drive is no typed key: it stays.
-void WebDisplay::discardTypedKeys() {
-    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
-}
+void WebDisplay::discardTypedKeys() { bodeplot::discardTypedKeys(queue_); }
 
 void WebDisplay::bell() { pageBell(); }
 
-void WebDisplay::pause(int milliseconds) { waitFor(std::max(milliseconds, 0), false); }
+// Only a report pauses on the text screen: it waits for a key after.
+void WebDisplay::pause(int milliseconds) {
+    if (!graphicsMode_) reportWaiting_ = true;
+    waitFor(std::max(milliseconds, 0), false);
+}
 
 bool WebDisplay::redirected() const { return false; }
 
 void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
+    reportWaiting_ = false;
     if (runOver(readout_)) showPageTitle();
     // The next run may be the run of one file, which names none in the title.
     readout_.name = "bodeplot";
+    readout_.fileNamePart = "bodeplot";
     readout_.fileName.clear();
+    viewGone(view_);
     pageShown("");
     discardTypedKeys();
 }
@@ -122,12 +180,15 @@ void WebDisplay::returnToStartMode(const TextScreen&, const GraphicsScreen*) {
 // The pointer may be over the plot already.
 void WebDisplay::showReadout(const ReadoutTable& table) {
     tableShown(readout_, table);
+    viewTableShown(view_, table);
     if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
 void WebDisplay::showFile(const ShownFile& file) {
+    reportWaiting_ = false;
+    viewGone(view_);
     if (fileShown(readout_, file)) showPageTitle();
-    pageShown(shownFileLine(file).c_str());
+    pageShown(shownFileName(file).c_str());
 }
 
 std::string WebDisplay::plotPictureName() const {
@@ -138,12 +199,9 @@ std::vector<std::uint32_t> WebDisplay::fittedPicture(int width, int height) cons
     return paintFitted(shownText_, graphicsMode_ ? &shownBits_ : nullptr, ScreenFit{width, height, 0}, PixelOrder::rgbaBytes);
 }
 
-void WebDisplay::type(Key key) { keys_.push_back(key); }
+void WebDisplay::type(Key key) { queue_.keys.push_back(key); }
 
-void WebDisplay::drop(std::string path) {
-    drops_.push_back(std::move(path));
-    keys_.push_back(Key{KeyKind::fileDropped, 0});
-}
+void WebDisplay::drop(std::string path) { queueDrop(queue_, std::move(path)); }
 
 void WebDisplay::pointAt(int x, int y, bool onScreen) {
     pointer_.reset();
@@ -151,7 +209,10 @@ void WebDisplay::pointAt(int x, int y, bool onScreen) {
     if (readoutTitleAt(readout_, pointer_)) showPageTitle();
 }
 
-void WebDisplay::showPageTitle() { pageTitle(readout_.title.c_str()); }
+void WebDisplay::showPageTitle() {
+    const std::optional<Readout> shown = pointedReadout(readout_, pointer_);
+    pageTitle(readout_.title.c_str(), shown ? readoutLine(*shown).c_str() : "");
+}
 
 std::string screenText(const TextScreen& text) {
     std::string out;
@@ -162,25 +223,13 @@ std::string screenText(const TextScreen& text) {
             const auto c = static_cast<unsigned char>(row[i]);
             if (c < 0x20) {
                 out += ' ';
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
             } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                appendUtf8(out, c);
             }
         }
         out += '\n';
     }
     return out;
-}
-
-std::string shownFileLine(const ShownFile& file) {
-    const std::string name = file.name;
-    // A typed name's parts are parted by '\' too.
-    const std::size_t separator = name.find_last_of(file.typed ? "/\\:" : "/");
-    std::string line = separator == std::string::npos || separator + 1 == name.size() ? name : name.substr(separator + 1);
-    if (file.count > 1) line += " (" + std::to_string(file.index + 1) + " of " + std::to_string(file.count) + ")";
-    return line;
 }
 
 }  // namespace bodeplot

@@ -7,13 +7,15 @@
 // by a key, a file or the time running out). The page is told the text
 // screen as text, for screen readers, the file shown, and the title with
 // the readout.
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/key_queue.h"
+#include "platform/kit/plot_view.h"
 #include "platform/kit/title_readout.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_screen.h"
@@ -32,9 +34,11 @@ public:
     void pause(int milliseconds) override;
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
-    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showReadout(const ReadoutTable& table) override;
     void showFile(const ShownFile& file) override;
+    void showBand(const ShownBand& band) override;
+    BandChoice chosenBand() const override { return queue_.chosen; }
 
     // What the page hands in, between the run's waits.
     void type(Key key);
@@ -44,7 +48,24 @@ public:
     // The pointer over screen pixel (x, y), or off the screen: the title
     // follows, as the window's does.
     void pointAt(int x, int y, bool onScreen);
+    // The gestures on the plot (platform/kit/plot_view.h), each handed to
+    // the run as the band it chooses: a wheel step in (`steps` > 0) or out
+    // at screen column `x`, a pan of `quarters`, the whole file; and a drag
+    // begun at pixel (x, y), moved to column x (its columns shown inverted)
+    // and ended there. True where the run is to be woken.
+    bool zoomAt(int x, int steps);
+    bool pan(int quarters);
+    bool showWhole();
+    void beginDragAt(int x, int y);
+    void moveDragTo(int x);
+    bool endDragAt(int x);
+    // The band of the points the plot shows, none for the whole file.
+    std::optional<FrequencyBand> shownBand() const;
 
+    // A key of `kind` waits to be read.
+    bool keyWaiting(KeyKind kind) const {
+        return std::any_of(queue_.keys.begin(), queue_.keys.end(), [kind](const Key& key) { return key.kind == kind; });
+    }
     // The plot that shows, or null in text mode.
     const GraphicsScreen* shownPlot() const { return graphicsMode_ ? &shownBits_ : nullptr; }
     // The name a saved picture of the shown plot gets (pictureName of the
@@ -61,10 +82,10 @@ public:
 private:
     void waitFor(int timeoutMs, bool forKey);
     void showPageTitle();
+    bool choose(const std::optional<BandChoice>& choice);
+    void paintShown();
 
-    std::deque<Key> keys_;
-    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
-    std::string droppedFile_;        // of the fileDropped readKey gave last
+    KeyQueue queue_;
     bool presented_ = false;
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
@@ -72,14 +93,13 @@ private:
     std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row, RGBA bytes
     std::optional<ScreenPixel> pointer_;  // none off the screen
     TitleReadout readout_;
+    PlotView view_;
+    bool reportWaiting_ = false;  // a report waits for the key that goes on
+    int place_ = -1;              // where the page was told the run waits
 };
 
 // The text screen as text: its 25 rows, each without its trailing blanks,
 // one line each, the characters as Latin-1 written in UTF-8.
 std::string screenText(const TextScreen& text);
-
-// The shown file as the page names it: the last part of its name, and
-// " (K of N)" when it is one of several.
-std::string shownFileLine(const ShownFile& file);
 
 }  // namespace bodeplot

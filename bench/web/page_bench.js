@@ -1,8 +1,9 @@
 // The web page's figures: the size of its files (raw and gzipped, the
 // examples and the offline worker included), the time from opening the
 // page to the banner, and from picking a 16383-point file (the input's
-// change event) to its plot painted on the canvas, in headless chromium and
-// firefox-esr. Medians of several tries.
+// change event) to its plot painted on the canvas, and from a zoom button
+// pressed to the band's plot painted, in headless chromium and firefox-esr.
+// Medians of several tries.
 //   make web
 //   NODE_PATH=build/web/node/node_modules node bench/web/page_bench.js build-web [TRIES] [chromium|firefox|both]
 // puppeteer-core comes from the tests' npm install (build/web/node once the
@@ -23,8 +24,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KB";
 
 function sizes() {
-  const page = ["index.html", "page.js", "png.js", "pako_deflate.min.js", "examples.js", "bodeplot.js", "bodeplot.wasm",
-    "service-worker.js", "manifest.webmanifest", "icon.svg"];
+  // Every file of the page but the one-file page (its modules included).
+  const page = fs.readdirSync(pageDir).filter((name) => name !== "bodeplot.html" && fs.statSync(path.join(pageDir, name)).isFile()).sort();
   let raw = 0, packed = 0;
   for (const name of page) {
     const bytes = fs.readFileSync(path.join(pageDir, name));
@@ -78,7 +79,7 @@ function launch(name) {
 async function measure(name, file, server) {
   const browser = await launch(name);
   const url = "http://127.0.0.1:" + server.address().port + "/index.html";
-  const banner = [], plot = [], singleBanner = [];
+  const banner = [], plot = [], singleBanner = [], zoom = [];
   for (let i = 0; i < tries; i++) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
@@ -88,6 +89,12 @@ async function measure(name, file, server) {
     await (await page.$("#file")).uploadFile(file);
     await waitFor(page, "window.bodeplotTiming.pickToPlot !== null");
     plot.push(await page.evaluate(() => window.bodeplotTiming.pickToPlot));
+    for (const button of ["#zoom-in", "#zoom-out"]) {
+      await page.evaluate(() => (window.bodeplotTiming.zoomToPaint = null));
+      await page.click(button);
+      await waitFor(page, "window.bodeplotTiming.zoomToPaint !== null");
+      zoom.push(await page.evaluate(() => window.bodeplotTiming.zoomToPaint));
+    }
     await page.close();
     const single = await browser.newPage();
     await single.goto("file://" + path.join(pageDir, "bodeplot.html"));
@@ -100,6 +107,7 @@ async function measure(name, file, server) {
   line("page to banner (no cache)", banner);
   line("bodeplot.html from disk to banner", singleBanner);
   line("16383-point file, pick to plot", plot);
+  line("16383-point file, zoom button to the band's plot painted", zoom);
   await browser.close();
 }
 

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/screen_colours.h"
 #include "platform/png_file.h"
 #include "screen/graphics_screen.h"
 #include "screen/text_render.h"
@@ -14,19 +15,9 @@
 namespace bodeplot {
 
 HeadlessDisplay::HeadlessDisplay(KeyScript keys, std::string screenshotPath, std::string textDumpPath)
-    : keys_(std::move(keys)),
+    : ScriptDisplay(std::move(keys)),
       screenshotPath_(std::move(screenshotPath)),
       textDumpPath_(std::move(textDumpPath)) {}
-
-void HeadlessDisplay::present(const TextScreen&, const GraphicsScreen*) {}
-
-Key HeadlessDisplay::readKey(int) { return keys_.next(); }
-
-void HeadlessDisplay::waitForInput(int) {}
-void HeadlessDisplay::discardTypedKeys() { keys_.discard(); }
-void HeadlessDisplay::bell() { ++bells_; }
-void HeadlessDisplay::pause(int) {}
-bool HeadlessDisplay::redirected() const { return false; }
 
 void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) {
     if (!screenshotPath_.empty()) {
@@ -34,12 +25,12 @@ void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsSc
         bool written;
         if (graphics != nullptr) {
             written = writeOneBitPng(screenshotPath_, graphics->bits.data(), rasterWidth, rasterHeight,
-                                     rasterRowBytes, Rgb{255, 255, 255}, error);
+                                     rasterRowBytes, rgbOf(screenWhite), error);
         } else {
             GraphicsScreen picture;
             renderTextScreen(text, picture.bits.data());
             written = writeOneBitPng(screenshotPath_, picture.bits.data(), rasterWidth, rasterHeight,
-                                     rasterRowBytes, Rgb{170, 170, 170}, error);
+                                     rasterRowBytes, rgbOf(screenGrey), error);
         }
         if (!written) outputError_ += error + "\n";
     }

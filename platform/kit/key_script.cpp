@@ -1,6 +1,7 @@
 #include "platform/kit/key_script.h"
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace bodeplot {
@@ -44,6 +45,31 @@ int hexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// A gesture's name and numbers ("Drag 100 200"), or nothing.
+std::optional<ScriptGesture> gestureNamed(std::string_view text) {
+    const std::size_t space = text.find(' ');
+    const std::string_view name = text.substr(0, space);
+    std::vector<int> numbers;
+    std::string_view rest = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(' ');
+        const std::string_view word = rest.substr(0, end);
+        int value = 0;
+        const auto [last, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (word.empty() || problem != std::errc{} || last != word.data() + word.size()) return std::nullopt;
+        numbers.push_back(value);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    using Kind = ScriptGesture::Kind;
+    if (name == "Drag" && numbers.size() == 2) return ScriptGesture{Kind::drag, numbers[0], numbers[1]};
+    if (name == "WheelUp" && numbers.size() == 1) return ScriptGesture{Kind::wheel, numbers[0], 1};
+    if (name == "WheelDown" && numbers.size() == 1) return ScriptGesture{Kind::wheel, numbers[0], -1};
+    if (name == "PanLeft" && numbers.empty()) return ScriptGesture{Kind::pan, -1, 0};
+    if (name == "PanRight" && numbers.empty()) return ScriptGesture{Kind::pan, 1, 0};
+    if (name == "Whole" && numbers.empty()) return ScriptGesture{Kind::whole, 0, 0};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -91,6 +117,15 @@ std::optional<KeyScript> parseKeyScript(std::string_view script, std::string& er
                 i = close;
                 if (name == "Wait") {
                     keys = &parsed.afterWaits.emplace_back();
+                    break;
+                }
+                if (const std::optional<ScriptGesture> gesture = gestureNamed(name)) {
+                    if (parsed.gestures.size() == maxScriptGestures) {
+                        error = "more than " + std::to_string(maxScriptGestures) + " gestures";
+                        return std::nullopt;
+                    }
+                    keys->push_back(Key{KeyKind::bandChosen, static_cast<std::uint8_t>(parsed.gestures.size())});
+                    parsed.gestures.push_back(*gesture);
                     break;
                 }
                 const NamedKey* found = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/kit/picture_name.h"
 
+#include "platform/kit/shown_name.h"
+
 namespace bodeplot {
 
 std::string pictureName(std::string_view file, bool typed) {
@@ -7,8 +9,7 @@ std::string pictureName(std::string_view file, bool typed) {
     if (!typed) {
         while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
     }
-    const std::size_t separator = name.find_last_of(typed ? "/\\:" : "/");
-    if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
+    name = lastNamePart(name, typed);
     const std::size_t period = name.find_last_of('.');
     // A leading period starts a hidden name, not an extension.
     if (period != std::string_view::npos && period > 0) name = name.substr(0, period);

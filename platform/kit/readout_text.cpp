@@ -31,12 +31,6 @@ std::pair<long long, int> nearestInColumn(const ReadoutMark* begin, const Readou
     return best;
 }
 
-std::string_view withoutSignPlace(const std::string& number) {
-    std::string_view text(number);
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return text;
-}
-
 }  // namespace
 
 std::optional<Readout> readoutAt(const ReadoutTable& table, int x, int y) {
@@ -79,11 +73,11 @@ std::string readoutLine(const Readout& readout) {
 
 std::string valuesText(float frequency, float amplitude, float phase) {
     std::string text = "f ";
-    text += withoutSignPlace(formatNumber(frequency));
+    text += numberWithoutSignPlace(frequency);
     text += "  A ";
-    text += withoutSignPlace(formatNumber(amplitude));
+    text += numberWithoutSignPlace(amplitude);
     text += " dB  P ";
-    text += withoutSignPlace(formatNumber(phase));
+    text += numberWithoutSignPlace(phase);
     text += " deg";
     return text;
 }

@@ -46,6 +46,29 @@ ScreenFit fitScreen(int width, int height) {
     return fit;
 }
 
+ScreenFit fillScreen(int width, int height, int step) {
+    step = std::max(step, 1);
+    const auto down = [step](int value) { return value / step * step; };
+    width = down(width);
+    height = down(height);
+    if (width < step || height < step) return {};
+    const ScreenFit least = fitScreen(width, height);
+    if (least.scale == 0) return {std::max(step, down(least.width)), std::max(step, down(least.height)), 0};
+    // As wide as the height allows; a whole scale where that is within an
+    // eighth of one, which keeps every pixel the same size.
+    const int wide = std::min(width, static_cast<int>(static_cast<long long>(height) * shownWidth / shownHeight));
+    const int scale = wide / shownWidth;
+    if ((wide - scale * shownWidth) * 8 < shownWidth && (scale * shownWidth) % step == 0 &&
+        (scale * shownHeight) % step == 0) {
+        return {scale * shownWidth, scale * shownHeight, scale};
+    }
+    ScreenFit fit;
+    fit.width = down(wide);
+    const int proportional = static_cast<int>((2LL * fit.width * shownHeight + shownWidth) / (2 * shownWidth));
+    fit.height = std::min(height, std::max(step, (proportional + step / 2) / step * step));
+    return fit;
+}
+
 std::pair<int, int> coveredSpan(int t, int target, int source) {
     const int first = static_cast<int>(static_cast<long long>(t) * source / target);
     const int end = static_cast<int>((static_cast<long long>(t + 1) * source + target - 1) / target);

@@ -29,6 +29,20 @@ struct ScreenFit {
 
 ScreenFit fitScreen(int width, int height);
 
+// The screen filling a space of W x H pixels as far as its proportions
+// allow, where a whole scale would leave much of it empty (the page, which
+// has no window to size to the screen): a whole scale where it fits with
+// less than an eighth of the width to spare, otherwise the largest 640 : 400
+// size that fits (every raster pixel still shown at least once), and
+// below scale 1 what fitScreen gives. Both sides are whole multiples of
+// `step` pixels (the page's places on whole CSS pixels), none smaller than
+// one step. All zero when not one step fits.
+ScreenFit fillScreen(int width, int height, int step = 1);
+
+// The largest whole scale the screen is shown or saved at, whatever the
+// space (a terminal's picture, --scale).
+inline constexpr int largestPictureScale = 8;
+
 // The raster columns (or rows) of `source` (640 or 200) that picture column
 // (or row) t of `target` shows, from the first to the one after the last:
 // one where target >= source (t x source / target), a part of a character

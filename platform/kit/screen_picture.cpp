@@ -46,21 +46,25 @@ std::vector<std::uint32_t> paintFitted(const TextScreen& text, const GraphicsScr
     const std::uint8_t* bits = shownBits(text, graphics, drawn);
     const std::uint32_t lit = inPixelOrder(graphics != nullptr ? pictureWhite : pictureGrey, order);
     const std::uint32_t dark = inPixelOrder(pictureBlack, order);
-    std::vector<std::pair<int, int>> columns(static_cast<std::size_t>(std::max(fit.width, 0)));
-    for (int x = 0; x < fit.width; ++x) columns[static_cast<std::size_t>(x)] = shownSpan(x, fit.width, rasterWidth);
-    std::vector<std::uint32_t> pixels(columns.size() * static_cast<std::size_t>(std::max(fit.height, 0)));
-    std::size_t i = 0;
+    const std::vector<PixelSpan> columns = shownSpans(fit.width, rasterWidth);
+    std::vector<std::uint32_t> pixels(columns.size() * static_cast<std::size_t>(std::max(fit.height, 0)), dark);
     for (int y = 0; y < fit.height; ++y) {
-        const auto [rowFirst, rowEnd] = shownSpan(y, fit.height, rasterHeight);
-        for (const auto& [columnFirst, columnEnd] : columns) {
-            bool on = false;
-            for (int sy = rowFirst; sy < rowEnd && !on; ++sy) {
-                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(bits, sx, sy);
-            }
-            pixels[i++] = on ? lit : dark;
-        }
+        std::uint32_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * fit.width;
+        paintSpanRow(bits, columns, shownSpan(y, fit.height, rasterHeight), [&](int x) { row[x] = lit; });
     }
     return pixels;
+}
+
+std::vector<PixelSpan> shownSpans(int target, int source) {
+    std::vector<PixelSpan> spans(static_cast<std::size_t>(std::max(target, 0)));
+    for (int t = 0; t < target; ++t) spans[static_cast<std::size_t>(t)] = shownSpan(t, target, source);
+    return spans;
+}
+
+std::vector<PixelSpan> coveredSpans(int target, int source) {
+    std::vector<PixelSpan> spans(static_cast<std::size_t>(std::max(target, 0)));
+    for (int t = 0; t < target; ++t) spans[static_cast<std::size_t>(t)] = coveredSpan(t, target, source);
+    return spans;
 }
 
 PixelRect cursorBar(const TextCursor& cursor) {

@@ -2,7 +2,10 @@
 
 #include <utility>
 
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
+#include "platform/kit/shown_name.h"
+#include "plotter/band.h"
+#include "plotter/figures_format.h"
 
 namespace bodeplot {
 
@@ -16,15 +19,12 @@ bool setTitle(TitleReadout& readout, std::string title) {
 
 }  // namespace
 
-std::string fileTitle(const ShownFile& file) {
-    if (file.count < 2) return "bodeplot";
-    const std::string_view path = file.name;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos || slash + 1 == path.size()
-                                      ? path
-                                      : path.substr(slash + 1);
-    return "bodeplot - " + std::string(name) + " (" + std::to_string(file.index + 1) + " of " +
-           std::to_string(file.count) + ")";
+std::string fileTitle(const ShownFile& file, bool printable, bool namedAlone) {
+    if (file.count < 2 && !namedAlone && referenceSuffix(file).empty()) return "bodeplot";
+    if (!printable) return "bodeplot - " + shownFileName(file);
+    // Only the names quoted, where they must be.
+    return "bodeplot - " + printableName(shownPart(file)) + printableName(stepSuffix(file)) +
+           printableName(referenceSuffix(file)) + fileCountSuffix(file);
 }
 
 std::string readoutTitle(const std::optional<Readout>& readout, std::string_view name) {
@@ -35,9 +35,24 @@ std::string readoutTitle(const std::optional<Readout>& readout, std::string_view
 bool fileShown(TitleReadout& readout, const ShownFile& file) {
     readout.fileName = file.name;
     readout.fileTyped = file.typed;
-    if (file.count < 2) return false;
+    readout.fileStep = file.step != nullptr ? file.step : "";
+    if (fileTitle(file) == "bodeplot" && !readout.namedAlone) return false;
     readout.table.reset();
-    readout.name = readout.printable ? printableName(fileTitle(file)) : fileTitle(file);
+    readout.fileNamePart = fileTitle(file, readout.printable, readout.namedAlone);
+    readout.name = readout.fileNamePart;
+    return setTitle(readout, readout.name);
+}
+
+std::string bandTitle(const ShownBand& band) {
+    if (band.tooFew) return " [whole file: " + fewerPointsMessage(band.asked) + "]";
+    if (band.whole) return {};
+    return " [" + floatJson(band.low) + " to " + floatJson(band.high) + "]";
+}
+
+bool bandShown(TitleReadout& readout, const ShownBand& band) {
+    std::string name = readout.fileNamePart + bandTitle(band);
+    if (name == readout.name) return false;
+    readout.name = std::move(name);
     return setTitle(readout, readout.name);
 }
 

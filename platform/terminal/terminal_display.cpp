@@ -12,13 +12,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "drive/printable_name.h"
+#include "platform/kit/plot_view.h"
 #include "platform/kit/screen_picture.h"
+#include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_image.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_legibility.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/terminal/terminal_query.h"
@@ -64,6 +69,11 @@ int openOwnOutput(int fd) {
 }
 
 constexpr int defaultCellWidth = 10;
+// The black cells around an image, on each side.
+constexpr int imageMarginCells = 1;
+// Every character the text screen can show but the blank.
+constexpr std::string_view everyGlyph =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 constexpr int defaultCellHeight = 20;
 
 // Taking over: the alternate screen, no autowrap (a cell on the last column
@@ -127,6 +137,8 @@ public:
     const char* failure() const override { return failure_.empty() ? nullptr : failure_.c_str(); }
     void showReadout(const ReadoutTable& table) override;
     void showFile(const ShownFile& file) override;
+    void showBand(const ShownBand& band) override;
+    BandChoice chosenBand() const override { return chosen_; }
 
 private:
     static constexpr int inputFd = STDIN_FILENO;
@@ -147,6 +159,9 @@ private:
     void askTerminal(bool askCellSize);
     void askSixelGeometryAgain();
     bool awaitInput(int timeoutMs);
+    // A mouse report's gesture on the plot.
+    void gesture(const PointerReport& report);
+    void choose(const std::optional<BandChoice>& choice);
 
     bool inputTty_;
     bool outputTty_;
@@ -178,9 +193,30 @@ private:
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> drawnRaster_{};
     std::optional<TerminalPicture> picture_;
     TerminalReadout readout_;
+    // Keys typed while the notice shows, held until the screen fits again.
+    std::deque<Key> heldKeys_;
+    bool endedBehindNotice_ = false;  // q or Ctrl+C typed behind the notice
+    // The band shown and the gestures that change it, the bands chosen not
+    // yet taken, and the last press of the left button (for a double-click).
+    PlotView view_;
+    std::deque<BandChoice> choices_;
+    BandChoice chosen_;
+    std::optional<std::pair<Clock::time_point, std::pair<int, int>>> lastPress_;
+    // The plot as it shows: with the columns of a drag inverted.
+    std::array<std::uint8_t, rasterRowBytes * rasterHeight> shownRaster_{};
 };
 
 bool TerminalDisplay::open(std::string& whyNot) {
+    // A terminal that cannot place its cursor would print every escape
+    // sequence as text: it is sent none, and told what shows the plot
+    // without one.
+    const char* term = std::getenv("TERM");
+    if (outputTty_ && !addressesCursor(term)) {
+        whyNot = "the terminal (TERM=" + printableName(term) +
+                 ") cannot move its cursor; -o PATH writes the plot as a picture, --info prints its figures, --csv its "
+                 "points";
+        return false;
+    }
     utf8_ = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     PictureMode mode = PictureMode::symbols;
     if (outputTty_) {
@@ -352,23 +388,32 @@ void TerminalDisplay::present(const TextScreen& text, const GraphicsScreen* grap
 }
 
 // Where the text screen does not fit as text, a terminal that shows
-// pictures shows it as one.
+// pictures shows it as one, where it is large enough for every character
+// to stay apart from every other: any of them may be typed.
 bool TerminalDisplay::textAsPicture(const TerminalSize& size) const {
-    return picture_ && picture_->mode() != PictureMode::symbols &&
-           (size.columns < minimumTextColumns || size.rows < minimumTextRows) && imageLayout(size).screenWidth > 0;
+    if (!picture_ || picture_->mode() == PictureMode::symbols ||
+        (size.columns >= minimumTextColumns && size.rows >= minimumTextRows)) {
+        return false;
+    }
+    const ImageLayout layout = imageLayout(size);
+    return layout.screenWidth > 0 && glyphsStayApart(everyGlyph, layout.screenWidth, layout.screenHeight);
 }
 
-// Where an image of the screen goes. A sixel or iTerm2 image reaching the
-// last row would scroll the screen as the cursor moves past it; kitty's
-// stays where it is.
+// Where an image of the screen goes: inside a cell of black all round, so
+// that no theme's border or colours meet the screen's edge. The last row
+// stays free with it: a sixel or iTerm2 image reaching it would scroll the
+// screen as the cursor moves past it.
 ImageLayout TerminalDisplay::imageLayout(const TerminalSize& size) const {
-    const PictureMode mode = picture_->mode();
-    const bool sixels = mode == PictureMode::sixels;
-    const int rows = mode == PictureMode::kitty ? size.rows : size.rows - 1;
+    const bool sixels = picture_->mode() == PictureMode::sixels;
     const TerminalAnswers& answers = input_.answers();
-    return layoutImage(size.columns, rows, size.cellWidth > 0 ? size.cellWidth : defaultCellWidth,
-                       size.cellHeight > 0 ? size.cellHeight : defaultCellHeight, sixels ? answers.sixelMaxWidth : 0,
-                       sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+    ImageLayout layout =
+        layoutImage(size.columns - 2 * imageMarginCells, size.rows - 2 * imageMarginCells,
+                    size.cellWidth > 0 ? size.cellWidth : defaultCellWidth,
+                    size.cellHeight > 0 ? size.cellHeight : defaultCellHeight, sixels ? answers.sixelMaxWidth : 0,
+                    sixels ? answers.sixelMaxHeight : 0, sixels ? sixelBand : 1);
+    layout.column += imageMarginCells;
+    layout.row += imageMarginCells;
+    return layout;
 }
 
 void TerminalDisplay::drawPending() {
@@ -394,6 +439,8 @@ void TerminalDisplay::draw() {
     if (!graphicsMode_) out += plotGone(readout_);
     const bool textPicture = !graphicsMode_ && textAsPicture(size);
     if (graphicsMode_ || textPicture) {
+        shownRaster_ = raster_;
+        if (graphicsMode_) invertDragged(view_, shownRaster_.data());
         if (textPicture) {
             // The text screen in the pixels the window shows, the cursor's
             // bar lit.
@@ -407,7 +454,7 @@ void TerminalDisplay::draw() {
             }
         }
         const Showing wanted = textPicture ? Showing::textPicture : Showing::picture;
-        if (showing_ != wanted || drawnRaster_ != (textPicture ? textRaster_ : raster_)) {
+        if (showing_ != wanted || drawnRaster_ != (textPicture ? textRaster_ : shownRaster_)) {
             drawPicture(size, out, !textPicture);
             const PictureMode mode = picture_->mode();
             if (mode != PictureMode::symbols) {
@@ -435,25 +482,31 @@ void TerminalDisplay::draw() {
 
 void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bool plot) {
     const PictureMode mode = picture_->mode();
-    const bool images = mode != PictureMode::symbols;
     const int cellWidth = size.cellWidth > 0 ? size.cellWidth : defaultCellWidth;
     const int cellHeight = size.cellHeight > 0 ? size.cellHeight : defaultCellHeight;
     std::string converted;
     ImageLayout layout;
+    if (mode != PictureMode::symbols) layout = imageLayout(size);
+    // An image too small for the plot's characters to stay apart gives way
+    // to symbols, which print them as text (the text screen's picture
+    // never comes so small: see textAsPicture).
+    const bool images = mode != PictureMode::symbols &&
+                        (!plot || glyphsStayApart(usedGlyphs(characters_.data()), layout.screenWidth,
+                                                  layout.screenHeight));
     SymbolLayout symbols;
     if (images) {
-        layout = imageLayout(size);
-        const OneBitImage image = pictureImage(plot ? raster_.data() : textRaster_.data(), layout);
+        const OneBitImage image = pictureImage(plot ? shownRaster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
-        converted = picture_->image(image, plot ? imageWhite : imageGrey);
+        converted = picture_->image(image, screenForeground(plot));
     } else {
-        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, raster_.data(), characters_.data());
+        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, shownRaster_.data(), characters_.data());
         const HeldSignals held;
-        converted = picture_->convertLaidOut(raster_.data(), symbols, characters_.data());
+        converted = picture_->convertLaidOut(shownRaster_.data(), symbols, characters_.data());
     }
     out += hideCursor;
     if (mode == PictureMode::kitty) out += kittyDeleteImages;
     out += pictureColours;
+    if (images) out += screenBlackBackground;
     out += clearAll;
     if (images) {
         if (!converted.empty()) {
@@ -471,7 +524,7 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
             at = end + 1;
         }
     }
-    drawnRaster_ = plot ? raster_ : textRaster_;
+    drawnRaster_ = plot ? shownRaster_ : textRaster_;
     drawnText_.valid = false;
     showing_ = plot ? Showing::picture : Showing::textPicture;
     if (!plot) return;
@@ -487,8 +540,20 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
     std::optional<Clock::time_point> deadline;
     if (timeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        if (endedBehindNotice_ || (!heldKeys_.empty() && showing_ != Showing::notice)) return true;
         switch (input_.wait(deadline)) {
             case InputEvent::key:
+                // Behind the notice nothing shows what a key does: keys are
+                // held for the screen, but q and Ctrl+C, which end the run.
+                if (showing_ != Showing::notice) return true;
+                while (const std::optional<Key> key = input_.takeKey()) {
+                    if (key->kind == KeyKind::breakKey ||
+                        (key->kind == KeyKind::character && (key->code == 'q' || key->code == 'Q'))) {
+                        endedBehindNotice_ = true;
+                    }
+                    heldKeys_.push_back(*key);
+                }
+                break;
             case InputEvent::ended:
                 return true;
             case InputEvent::timedOut:
@@ -502,7 +567,9 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
             case InputEvent::pointer:
                 while (const std::optional<PointerReport> report = input_.takePointer()) {
                     if (outputTty_) writeOut(pointerAt(readout_, report->row, report->column));
+                    gesture(*report);
                 }
+                if (!choices_.empty()) return true;
                 break;
         }
     }
@@ -510,7 +577,18 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
 
 Key TerminalDisplay::readKey(int timeoutMs) {
     drawPending();
-    if (!awaitInput(timeoutMs)) return Key{};
+    if (choices_.empty() && !awaitInput(timeoutMs)) return Key{};
+    if (endedBehindNotice_) return Key{KeyKind::endOfInput, 0};
+    if (!heldKeys_.empty() && showing_ != Showing::notice) {
+        const Key key = heldKeys_.front();
+        heldKeys_.pop_front();
+        return key;
+    }
+    if (!choices_.empty()) {
+        chosen_ = choices_.front();
+        choices_.pop_front();
+        return Key{KeyKind::bandChosen, 0};
+    }
     if (const std::optional<Key> key = input_.takeKey()) return *key;
     return Key{KeyKind::endOfInput, 0};
 }
@@ -520,7 +598,11 @@ void TerminalDisplay::waitForInput(int timeoutMs) {
     awaitInput(timeoutMs);
 }
 
-void TerminalDisplay::discardTypedKeys() { input_.discardTypedKeys(); }
+void TerminalDisplay::discardTypedKeys() {
+    heldKeys_.clear();
+    input_.discardTypedKeys();
+    choices_.clear();
+}
 
 void TerminalDisplay::bell() {
     if (outputTty_) writeOut("\a");
@@ -532,10 +614,72 @@ void TerminalDisplay::pause(int milliseconds) {
 }
 
 void TerminalDisplay::showReadout(const ReadoutTable& table) {
+    viewTableShown(view_, table);
     if (outputTty_ && inputTty_) writeOut(tableCame(readout_, table));
 }
 
+void TerminalDisplay::showBand(const ShownBand& band) {
+    viewBandShown(view_, band);
+    const std::string sequence = bandCame(readout_, band);
+    if (outputTty_ && inputTty_) writeOut(sequence);
+}
+
+void TerminalDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (choice) choices_.push_back(*choice);
+}
+
+// How soon a second press of the left button on the same cell makes a
+// double-click.
+constexpr auto doubleClickTime = std::chrono::milliseconds(400);
+
+void TerminalDisplay::gesture(const PointerReport& report) {
+    using Action = PointerReport::Action;
+    if (!viewShowsPlot(view_)) return;
+    const std::optional<ScreenPixel> at = cellPixel(readout_, report.row, report.column);
+    const bool dragging = view_.dragFrom.has_value();
+    switch (report.action) {
+        case Action::press: {
+            if (report.button == 3) {
+                view_.dragFrom.reset();
+                choose(wholeBand(view_));
+                break;
+            }
+            if (report.button != 1) break;
+            const Clock::time_point now = Clock::now();
+            const std::pair<int, int> cell{report.row, report.column};
+            if (lastPress_ && lastPress_->second == cell && now - lastPress_->first <= doubleClickTime) {
+                lastPress_.reset();
+                view_.dragFrom.reset();
+                choose(wholeBand(view_));
+                break;
+            }
+            lastPress_ = {now, cell};
+            if (at) beginDrag(view_, at->x, at->y);
+            break;
+        }
+        case Action::motion:
+            if (dragging && at) moveDrag(view_, at->x);
+            break;
+        case Action::release:
+            // Released off the picture, the drag ends where it was last.
+            if (dragging) choose(endDrag(view_, at ? at->x : view_.dragTo));
+            break;
+        case Action::wheel:
+            if ((report.button == 4 || report.button == 5) && !report.shift) {
+                if (at && onPlot(view_, at->x, at->y)) choose(zoomBand(view_, at->x, report.button == 4 ? 1 : -1));
+            } else {
+                // Shift+wheel down, as the wheel to the right, pans to higher frequencies.
+                choose(panBand(view_, report.button == 5 || report.button == 7 ? 1 : -1));
+            }
+            break;
+    }
+    // The inverted columns follow the drag.
+    if ((dragging || view_.dragFrom) && graphicsMode_ && outputTty_ && pendingGraphics_ == nullptr) draw();
+}
+
 void TerminalDisplay::showFile(const ShownFile& file) {
+    viewGone(view_);
+    choices_.clear();
     const std::string sequence = fileNamed(readout_, file);
     if (outputTty_) writeOut(sequence);
 }

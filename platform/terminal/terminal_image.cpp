@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/kit/screen_fit.h"
+#include "platform/kit/screen_picture.h"
 #include "platform/png_file.h"
 #include "platform/terminal/terminal_query.h"
 #include "screen/graphics_screen.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr std::size_t kittyChunkBytes = 4096;
 
 int roundUpTo(int value, int step) { return (value + step - 1) / step * step; }
-
-std::vector<std::pair<int, int>> shownSpans(int target, int source) {
-    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(std::max(target, 0)));
-    for (int t = 0; t < target; ++t) spans[static_cast<std::size_t>(t)] = shownSpan(t, target, source);
-    return spans;
-}
 
 // The image with each of its rows and columns inside the screen's place
 // showing the raster rows and columns of `rowSpans` and `columnSpans`.
@@ -46,14 +41,7 @@ OneBitImage imageFromSpans(const std::uint8_t* raster, const ImageLayout& layout
             std::copy_n(previousRow, image.rowBytes, row);
             continue;
         }
-        for (int x = 0; x < layout.screenWidth; ++x) {
-            const auto [columnFirst, columnEnd] = columnSpans[static_cast<std::size_t>(x)];
-            bool on = false;
-            for (int sy = rowSpan.first; sy < rowSpan.second && !on; ++sy) {
-                for (int sx = columnFirst; sx < columnEnd && !on; ++sx) on = rasterPixel(raster, sx, sy);
-            }
-            if (on) image.set(layout.left + x, layout.top + y);
-        }
+        paintSpanRow(raster, columnSpans, rowSpan, [&](int x) { image.set(layout.left + x, layout.top + y); });
         previousSpan = rowSpan;
         previousRow = row;
     }
@@ -71,8 +59,7 @@ std::string base64(const std::string& bytes) {
 std::string pngOf(const OneBitImage& image, std::uint32_t foreground) {
     std::string error;
     std::vector<unsigned char> png;
-    const Rgb lit{static_cast<std::uint8_t>(foreground >> 16), static_cast<std::uint8_t>(foreground >> 8),
-                  static_cast<std::uint8_t>(foreground)};
+    const Rgb lit = rgbOf(foreground);
     if (!encodeOneBitPng(png, image.bits.data(), image.width, image.height, image.rowBytes, lit, 1, 1, error)) {
         return {};
     }
@@ -124,22 +111,14 @@ OneBitImage pictureImage(const std::uint8_t* raster, const ImageLayout& layout) 
 }
 
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout) {
-    std::vector<std::pair<int, int>> columnSpans(static_cast<std::size_t>(std::max(layout.screenWidth, 0)));
-    for (int x = 0; x < layout.screenWidth; ++x) {
-        columnSpans[static_cast<std::size_t>(x)] = coveredSpan(x, layout.screenWidth, rasterWidth);
-    }
-    std::vector<std::pair<int, int>> rowSpans(static_cast<std::size_t>(std::max(layout.screenHeight, 0)));
-    for (int y = 0; y < layout.screenHeight; ++y) {
-        rowSpans[static_cast<std::size_t>(y)] = coveredSpan(y, layout.screenHeight, rasterHeight);
-    }
-    return imageFromSpans(raster, layout, columnSpans, rowSpans);
+    return imageFromSpans(raster, layout, coveredSpans(layout.screenWidth, rasterWidth),
+                          coveredSpans(layout.screenHeight, rasterHeight));
 }
 
 std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image, std::uint32_t foreground) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-    const std::array<std::uint8_t, 3> lit = {static_cast<std::uint8_t>(foreground >> 16),
-                                             static_cast<std::uint8_t>(foreground >> 8),
-                                             static_cast<std::uint8_t>(foreground)};
+    const Rgb colour = rgbOf(foreground);
+    const std::array<std::uint8_t, 3> lit = {colour.red, colour.green, colour.blue};
     std::size_t at = 0;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -172,7 +151,7 @@ std::string sixelImage(const OneBitImage& image, std::uint32_t foreground) {
     // at times, not white.
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
     chafa_canvas_config_set_fg_color(config, foreground);
-    chafa_canvas_config_set_bg_color(config, 0x000000);
+    chafa_canvas_config_set_bg_color(config, screenBlack);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     ChafaCanvas* canvas = chafa_canvas_new(config);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kit/screen_colours.h"
 #include "platform/kit/screen_fit.h"
 #include "screen/graphics_screen.h"
 
@@ -73,27 +74,24 @@ OneBitImage pictureImage(const std::uint8_t* raster, const ImageLayout& layout);
 OneBitImage scaledImage(const std::uint8_t* raster, const ImageLayout& layout);
 
 // The image's pixels for chafa: RGBA, white (or `foreground`, 0xRRGGBB) on
-// opaque black.
-std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image, std::uint32_t foreground = 0xFFFFFF);
+// opaque black. The colour of an image's lit pixels is the screen's
+// (screen_colours.h): white for the graphics screen, the text screen's light
+// grey for it.
+std::vector<std::uint8_t> whiteOnBlackRgba(const OneBitImage& image, std::uint32_t foreground = screenWhite);
 
 // What chafa prints of `canvas` for the terminal `info`; frees the canvas.
 std::string printedCanvas(ChafaCanvas* canvas, ChafaTermInfo* info);
 
-// The colour of an image's lit pixels, 0xRRGGBB, on black: white for the
-// graphics screen, the text screen's light grey for it.
-inline constexpr std::uint32_t imageWhite = 0xFFFFFF;
-inline constexpr std::uint32_t imageGrey = 0xAAAAAA;
-
 // The image as a sixel string (DCS ... ST), encoded by libchafa with
 // nothing left to resample: its height must be a multiple of 6.
-std::string sixelImage(const OneBitImage& image, std::uint32_t foreground = imageWhite);
+std::string sixelImage(const OneBitImage& image, std::uint32_t foreground = screenWhite);
 
 // The image as kitty graphics commands that show it at the cursor without
 // moving it: a PNG, base64 in chunks of at most 4096 bytes.
-std::string kittyImage(const OneBitImage& image, std::uint32_t foreground = imageWhite);
+std::string kittyImage(const OneBitImage& image, std::uint32_t foreground = screenWhite);
 
 // The image as an iTerm2 inline image (OSC 1337), a PNG shown at its size
 // in pixels.
-std::string itermImage(const OneBitImage& image, std::uint32_t foreground = imageWhite);
+std::string itermImage(const OneBitImage& image, std::uint32_t foreground = screenWhite);
 
 }  // namespace bodeplot

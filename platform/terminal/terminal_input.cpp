@@ -78,11 +78,38 @@ void TerminalInput::takeAnswer(const TermKeyKey& key) {
     }
 }
 
+PointerReport pointerReportOf(int code, bool released, int row, int column) {
+    using Action = PointerReport::Action;
+    PointerReport report{row, column};
+    const int button = (code & 0x03) + 1;
+    if (released) {
+        report.action = Action::release;
+        report.button = button;
+    } else if ((code & 0x40) != 0) {
+        report.action = Action::wheel;
+        report.button = button + 3;
+    } else if ((code & 0x20) != 0) {
+        report.action = Action::motion;
+        report.button = button == 4 ? 0 : button;
+    } else {
+        // The old report tells a release without its button.
+        report.action = button == 4 ? Action::release : Action::press;
+        report.button = button == 4 ? 0 : button;
+    }
+    return report;
+}
+
 void TerminalInput::takePointerReport(const TermKeyKey& key) {
     TermKeyMouseEvent event{};
     int button = 0, row = 0, column = 0;
     if (termkey_interpret_mouse(termkey_, &key, &event, &button, &row, &column) != TERMKEY_RES_KEY) return;
-    pointers_.push_back({row, column});
+    // libtermkey's own reading of the code knows no horizontal wheel and
+    // no motion without a button: the code it keeps is read here instead.
+    const auto code = static_cast<unsigned char>(key.code.mouse[0]);
+    const bool released = (static_cast<unsigned char>(key.code.mouse[3]) & 0x80) != 0;
+    PointerReport report = pointerReportOf(code, released, row, column);
+    report.shift = (key.modifiers & TERMKEY_KEYMOD_SHIFT) != 0;
+    pointers_.push_back(report);
 }
 
 void TerminalInput::takeDecoded(const TermKeyKey& key) {

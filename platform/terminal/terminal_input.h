@@ -30,11 +30,22 @@ enum class InputEvent {
     timedOut,  // the deadline passed first
 };
 
-// A mouse report: the cell under the pointer, row and column from 1.
+// A mouse report: the cell under the pointer, row and column from 1, and
+// what the mouse did there.
 struct PointerReport {
+    enum class Action { motion, press, release, wheel };
     int row = 0;
     int column = 0;
+    Action action = Action::motion;
+    // press, release and a drag's motion: 1 left, 2 middle, 3 right, 0 none;
+    // wheel: 4 up, 5 down, 6 left, 7 right.
+    int button = 0;
+    bool shift = false;
 };
+
+// The report of an SGR (or old) mouse report's button code, without its
+// modifier bits, as libtermkey keeps it; `released` for SGR's final "m".
+PointerReport pointerReportOf(int code, bool released, int row, int column);
 
 class TerminalInput {
 public:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/terminal/terminal_mouse.h"
 
@@ -62,16 +63,21 @@ std::optional<PcKey> pcKeyOf(TermKeySym sym) {
     }
 }
 
+// Some broken sequences make libtermkey hand back a key symbol it never
+// set, a value outside its enumeration: that is no key. The bytes are read
+// as the enumeration's integer so that such a value is never taken as one.
+std::optional<TermKeySym> symbolOf(const TermKeyKey& key) {
+    std::underlying_type_t<TermKeySym> raw = 0;
+    std::memcpy(&raw, &key.code.sym, sizeof raw);
+    if (raw < 0 || raw >= TERMKEY_N_SYMS) return std::nullopt;
+    return static_cast<TermKeySym>(raw);
+}
+
 std::optional<Key> fromSymbol(const TermKeyKey& key) {
-    // After some runs of sequences libtermkey hands back a symbol it never
-    // set, any bits: read as a number, one that names no symbol is no key.
-    int number = 0;
-    static_assert(sizeof number == sizeof key.code.sym);
-    std::memcpy(&number, &key.code.sym, sizeof number);
-    if (number < TERMKEY_SYM_NONE || number >= TERMKEY_N_SYMS) return std::nullopt;
-    const auto sym = static_cast<TermKeySym>(number);
-    if (sym == TERMKEY_SYM_SPACE) return characterKey(' ');
-    const std::optional<PcKey> pcKey = pcKeyOf(sym);
+    const std::optional<TermKeySym> symbol = symbolOf(key);
+    if (!symbol) return std::nullopt;
+    if (*symbol == TERMKEY_SYM_SPACE) return characterKey(' ');
+    const std::optional<PcKey> pcKey = pcKeyOf(*symbol);
     if (!pcKey) return std::nullopt;
     return keyOfPcKey(*pcKey, modifiersOf(key));
 }

@@ -73,6 +73,7 @@ PicturePlace imagePlace(const ImageLayout& layout, int cellWidth, int cellHeight
     const int below = (layout.row * cellHeight + layout.height + cellHeight - 1) / cellHeight + 1;
     place.readoutRow = layout.height > 0 && below <= terminalRows ? below : 0;
     place.terminalColumns = terminalColumns;
+    place.screenBlack = true;
     return place;
 }
 
@@ -126,7 +127,13 @@ std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place) {
     readout.rowText.clear();
     readout.shown.title.clear();
     readout.reporting = false;
-    return startReporting(readout);
+    // The file's name heads the title again at once.
+    std::string out;
+    if (!readout.shown.fileName.empty()) {
+        readout.shown.title = readout.shown.name;
+        out = titleSequence(readout.shown.title);
+    }
+    return out + startReporting(readout);
 }
 
 std::string tableCame(TerminalReadout& readout, const ReadoutTable& table) {
@@ -165,11 +172,24 @@ std::string pointerAt(TerminalReadout& readout, int row, int column) {
     if (lineRow > 0 && line != readout.rowText) {
         out += cursorTo(lineRow, 1);
         out += readoutColours;
+        if (readout.picture->screenBlack) out += screenBlackBackground;
         out += line;
         out += eraseToEnd;
         readout.rowText = std::move(line);
     }
     return out;
+}
+
+std::string bandCame(TerminalReadout& readout, const ShownBand& band) {
+    if (!bandShown(readout.shown, band)) return {};
+    return titleSequence(readout.shown.title);
+}
+
+std::optional<ScreenPixel> cellPixel(const TerminalReadout& readout, int row, int column) {
+    if (!readout.shown.table || !readout.picture) return std::nullopt;
+    const std::optional<CellPixels> cell = pixelsOfCell(*readout.picture, row, column);
+    if (!cell) return std::nullopt;
+    return pointedPixel(*cell, *readout.shown.table);
 }
 
 bool startTermKey(TermKey* termkey) {

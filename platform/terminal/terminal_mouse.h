@@ -34,6 +34,8 @@ struct PicturePlace {
     int screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
     int readoutRow = 0;
     int terminalColumns = 0;
+    // An image, on the screen's own black: the readout row is painted so too.
+    bool screenBlack = false;
     // Symbols on 22 to 24 rows: the screen's text rows (from 1) that share
     // a terminal row with the next (SymbolLayout); 0 for none.
     std::array<int, maximumMergedRows> mergedRows{};
@@ -64,6 +66,7 @@ struct TerminalReadout {
         TitleReadout untitled;
         untitled.title.clear();
         untitled.printable = true;
+        untitled.namedAlone = true;
         return untitled;
     }();
     std::optional<PicturePlace> picture;  // the plot as last drawn
@@ -77,7 +80,8 @@ struct TerminalReadout {
 
 // Each of these returns what to write to the terminal.
 // The plot was drawn at `place` (the screen cleared first, and maybe the
-// terminal taken again after a stop): reporting on, where there is a table;
+// terminal taken again after a stop): the file's name in the title again,
+// reporting on, where there is a table;
 // for a new table (the next file's plot), with the readout of the cell the
 // pointer was last reported at.
 std::string plotDrawn(TerminalReadout& readout, const PicturePlace& place);
@@ -87,12 +91,18 @@ std::string tableCame(TerminalReadout& readout, const ReadoutTable& table);
 // The plot no longer shows: reporting off. The title and row stay as they
 // are; the end of the run puts the title back.
 std::string plotGone(TerminalReadout& readout);
-// Another file's run begins (Display::showFile); one of several, its name
-// heads the title from now on, and shows there at once.
+// Another file's run begins (Display::showFile): its name heads the title
+// from now on ("bodeplot - NAME", with "(K of N)" for one of several), and
+// shows there at once.
 std::string fileNamed(TerminalReadout& readout, const ShownFile& file);
 // A mouse report at a cell (row and column from 1): the title and row for
 // the point there, or the name alone and an empty row off the plot.
 std::string pointerAt(TerminalReadout& readout, int row, int column);
+// The plot's band came (Display::showBand): the title with it, at once.
+std::string bandCame(TerminalReadout& readout, const ShownBand& band);
+// The screen pixel a cell points at, as its readout reads there; nothing
+// off the picture or without a plot.
+std::optional<ScreenPixel> cellPixel(const TerminalReadout& readout, int row, int column);
 
 // Starts a libtermkey instance made with TERMKEY_FLAG_NOSTART; false when it
 // cannot. Terminfo entries that name "\E[<" (the SGR report's start) as the

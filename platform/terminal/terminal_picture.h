@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/kit/screen_colours.h"
 #include "platform/terminal/terminal_picture_mode.h"
 #include "platform/terminal/terminal_symbol_layout.h"
 
@@ -15,12 +16,26 @@ namespace bodeplot {
 
 struct OneBitImage;
 
+// The characters beyond ASCII that the symbols take on the Linux console:
+// those of Debian's default console font (Lat15-Fixed16) that draw lines
+// and blocks, from `first` to `last` each.
+struct SymbolRange {
+    char32_t first, last;
+};
+inline constexpr SymbolRange linuxConsoleSymbols[] = {
+    {0x2500, 0x257F},  // box drawing
+    {0x2588, 0x2588},  // full block
+    {0x2591, 0x2592},  // light and medium shade
+    {0x25A0, 0x25A0},  // black square
+};
+
 // chafa's description of the terminal, found once, and the conversion of a
 // raster for it.
 class TerminalPicture {
 public:
     // `utf8`: symbols may come from Unicode's block and line drawing
-    // characters; otherwise from ASCII only.
+    // characters (on the Linux console only from those its font holds,
+    // linuxConsoleSymbols); otherwise from ASCII only.
     TerminalPicture(char** environment, bool utf8);
     ~TerminalPicture();
     TerminalPicture(const TerminalPicture&) = delete;
@@ -53,12 +68,13 @@ public:
     // Images: the escape sequence that draws `image` at the cursor in the
     // terminal's protocol, its lit pixels `foreground` (0xRRGGBB) on black;
     // empty in symbols.
-    std::string image(const OneBitImage& image, std::uint32_t foreground = 0xFFFFFF) const;
+    std::string image(const OneBitImage& image, std::uint32_t foreground = screenWhite) const;
 
 private:
     ChafaTermInfo* termInfo_;
     PictureMode mode_;
     bool utf8_;
+    bool linuxConsole_;
 };
 
 }  // namespace bodeplot

@@ -31,11 +31,12 @@ bool insideMultiplexer(char** environment) {
     return name.substr(0, 4) == "tmux" || name.substr(0, 6) == "screen";
 }
 
-bool mayAskTerminal(char** environment) {
-    if (insideMultiplexer(environment)) return false;
+bool linuxConsole(char** environment) {
     const char* term = environmentValue(environment, "TERM");
-    return term == nullptr || std::string_view(term) != "linux";
+    return term != nullptr && std::string_view(term) == "linux";
 }
+
+bool mayAskTerminal(char** environment) { return !insideMultiplexer(environment) && !linuxConsole(environment); }
 
 std::optional<PictureMode> forcedPictureMode(char** environment) {
     const char* value = environmentValue(environment, "BODEPLOT_TERMINAL_PICTURE");

@@ -19,6 +19,10 @@ std::optional<PictureMode> forcedPictureMode(char** environment);
 // Inside tmux or screen (TMUX set, or TERM tmux... or screen...).
 bool insideMultiplexer(char** environment);
 
+// The Linux console (TERM linux): its fonts hold ASCII, Latin-1, the box
+// drawing characters and few blocks.
+bool linuxConsole(char** environment);
+
 // Whether the terminal may be asked what pictures it takes: not inside tmux
 // or screen (which draw symbols), nor on the Linux console, which takes
 // no pictures and would print kitty's query as text.

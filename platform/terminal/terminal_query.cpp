@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/utf8.h"
+
 namespace bodeplot {
 
 namespace {
@@ -85,28 +87,15 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
                 // Single bytes: the C1 controls (8-bit CSI and SS3 among
                 // them) are no keys; Latin-1 characters are.
                 if (c >= 0xA0) passOn += static_cast<char>(c);
-            } else if (c >= 0xC2 && c <= 0xF4) {
+            } else if (const Utf8ByteRange next = utf8SecondByte(c); next.low <= next.high) {
                 held_.assign(1, static_cast<char>(c));
-                utf8Left_ = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-                // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-                utf8Low_ = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-                utf8High_ = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+                utf8Left_ = static_cast<int>(utf8SequenceLength(c)) - 1;
+                utf8Next_ = next;
                 state_ = State::utf8;
             }
             // Any other byte above 127 is no UTF-8: dropped.
             return;
-        case State::utf8:
-            if (c < utf8Low_ || c > utf8High_) {
-                // A broken character: dropped, and the byte read anew.
-                drop();
-                take(c, answers, passOn);
-                return;
-            }
-            held_ += static_cast<char>(c);
-            utf8Low_ = 0x80;
-            utf8High_ = 0xBF;
-            if (--utf8Left_ == 0) passHeld();
-            return;
+        case State::utf8: takeUtf8(c, answers, passOn); return;
         case State::escape:
             if (c == '[') {
                 held_ += '[';
@@ -140,35 +129,12 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
         case State::csi:
             if (c >= 0x40 && c <= 0x7E) {
                 endCsi(c, answers, passOn);
-                return;
-            }
-            if (c < 0x20 || c > 0x3F) {
-                if (c >= 0x20 && c <= 0x2F) {
-                    // An intermediate byte: libtermkey misreads every such
-                    // sequence. Dropped whole once it ends.
-                    if (held_.size() < longestAnswer) held_ += static_cast<char>(c);
-                    csiBad_ = true;
-                    return;
-                }
+            } else if (c >= 0x20 && c <= 0x3F) {
+                takeCsiParameter(c);
+            } else {
                 // A control, DEL or a byte above 127 breaks the sequence off.
                 drop();
                 take(c, answers, passOn);
-                return;
-            }
-            if (held_.size() >= longestAnswer) csiBad_ = true;
-            if (csiBad_) return;
-            held_ += static_cast<char>(c);
-            if (c >= '0' && c <= '9') {
-                csiPresent_ = true;
-                if (++csiDigits_ > 9) csiBad_ = true;
-            } else if (c == ';') {
-                if (++csiParameters_ >= 16) csiBad_ = true;
-                csiPresent_ = false;
-                csiDigits_ = 0;
-            } else if (c >= '<' && held_.size() == (meta_ ? 4u : 3u)) {
-                csiInitial_ = c;  // "<", "=", ">" or "?" first
-            } else {
-                csiBad_ = true;  // ":" or a private mark further on
             }
             return;
         case State::apcStart:
@@ -226,6 +192,42 @@ void AnswerScanner::take(unsigned char c, TerminalAnswers& answers, std::string&
             passOn += static_cast<char>(c < 0x20 ? 0x20 : c > 0x7F ? 0x7F : c);
             if (--mouseLeft_ == 0) state_ = State::ground;
             return;
+    }
+}
+
+void AnswerScanner::takeUtf8(unsigned char c, TerminalAnswers& answers, std::string& passOn) {
+    if (!utf8Next_.holds(c)) {
+        // A broken character: dropped, and the byte read anew.
+        drop();
+        take(c, answers, passOn);
+        return;
+    }
+    held_ += static_cast<char>(c);
+    utf8Next_ = Utf8ByteRange{};
+    if (--utf8Left_ == 0) {
+        passOn += held_;
+        drop();
+    }
+}
+
+void AnswerScanner::takeCsiParameter(unsigned char c) {
+    if (held_.size() >= longestAnswer) csiBad_ = true;
+    if (csiBad_) return;
+    held_ += static_cast<char>(c);
+    if (c >= '0' && c <= '9') {
+        csiPresent_ = true;
+        if (++csiDigits_ > 9) csiBad_ = true;
+    } else if (c == ';') {
+        if (++csiParameters_ >= 16) csiBad_ = true;
+        csiPresent_ = false;
+        csiDigits_ = 0;
+    } else if (c >= '<' && held_.size() == (meta_ ? 4u : 3u)) {
+        csiInitial_ = c;  // "<", "=", ">" or "?" first
+    } else {
+        // ":", a private mark further on, or an intermediate byte (0x20 to
+        // 0x2F): libtermkey misreads every such sequence. Dropped whole
+        // once it ends.
+        csiBad_ = true;
     }
 }
 

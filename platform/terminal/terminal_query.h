@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/utf8.h"
+
 namespace bodeplot {
 
 struct TerminalAnswers {
@@ -28,10 +30,10 @@ struct TerminalAnswers {
 // What a terminal says of its size is believed only within these bounds:
 // a window of more pixels, or a cell of more pixels, is no answer at all
 // (the program then goes by the cells alone). The picture never grows
-// beyond the largest whole scale either, whatever the window's size.
+// beyond the largest whole scale either (largestPictureScale), whatever the
+// window's size.
 inline constexpr int largestTerminalPixels = 16384;
 inline constexpr int largestCellPixels = 64;
-inline constexpr int largestPictureScale = 8;
 
 // A window of `width` x `height` pixels as a terminal reports it: true when
 // both lie from 1 to largestTerminalPixels.
@@ -101,6 +103,10 @@ private:
     enum class State { ground, utf8, escape, csi, ss3, apcStart, apc, apcEscape, string, stringEscape, mouseBytes };
 
     void take(unsigned char c, TerminalAnswers& answers, std::string& passOn);
+    // A byte of a UTF-8 character after its first, and a byte of a CSI
+    // sequence before its final byte (0x20 to 0x3F).
+    void takeUtf8(unsigned char c, TerminalAnswers& answers, std::string& passOn);
+    void takeCsiParameter(unsigned char c);
     void endCsi(unsigned char final, TerminalAnswers& answers, std::string& passOn);
     void endString(TerminalAnswers& answers);
     void drop();
@@ -118,7 +124,7 @@ private:
     bool csiPresent_ = false;
     // UTF-8: continuation bytes still to come, and the range of the next.
     int utf8Left_ = 0;
-    unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF;
+    Utf8ByteRange utf8Next_;
     int mouseLeft_ = 0;
 };
 

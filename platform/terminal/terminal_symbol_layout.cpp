@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kit/screen_fit.h"
 #include "platform/terminal/terminal_query.h"
 #include "screen/font8x8.h"
 #include "screen/graphics_screen.h"

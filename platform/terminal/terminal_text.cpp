@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.h"
+
 namespace bodeplot {
 
 namespace {
@@ -16,8 +18,7 @@ void appendCell(std::string& out, char cell, bool utf8) {
     } else if (c < 128 || !utf8) {
         out += static_cast<char>(c);
     } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        appendUtf8(out, c);
     }
 }
 

@@ -3,6 +3,7 @@
 // from what it shows to the current screen, the notice for a terminal too
 // small to hold the screen, and the screen as plain text.
 #include <string>
+#include <string_view>
 
 #include "screen/text_screen.h"
 
@@ -58,6 +59,11 @@ std::string plainTextRows(const TextScreen& text);
 // Whether the locale the environment names (LC_ALL, else LC_CTYPE, else
 // LANG: the first one set and not empty) uses UTF-8. Null means unset.
 bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The screen's own black as the background, in direct colour, whatever the
+// palette's black is (a dark grey in some themes): around an image, so that
+// the image shows on its black.
+inline constexpr std::string_view screenBlackBackground = "\x1b[48;2;0;0;0m";
 
 // Moves the terminal's cursor to a row and column, both from 1.
 std::string cursorTo(int row, int column);

@@ -47,7 +47,10 @@ void WindowDisplay::present(const TextScreen& text, const GraphicsScreen* graphi
     bool cursorMoved = false;
     if (graphicsMode) {
         pictureChanged = pictureChanged || graphics->bits != shownBits_;
-        if (pictureChanged) shownBits_ = graphics->bits;
+        if (pictureChanged) {
+            shownBits_ = graphics->bits;
+            shownGraphics_ = *graphics;
+        }
     } else {
         pictureChanged = pictureChanged || text.cells != shownText_.cells;
         cursorMoved = text.cursor.row != shownText_.cursor.row || text.cursor.column != shownText_.cursor.column;
@@ -145,7 +148,7 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
                 if (!event.key.repeat) toggleFullScreen();  // held down, it switches once
                 return;
             }
-            appendKeys(event, keys_);
+            appendKeys(event, queue_.keys);
             return;
         case SDL_QUIT: closedByUser_ = true; return;
         case SDL_WINDOWEVENT:
@@ -168,18 +171,23 @@ void WindowDisplay::handleEvent(const SDL_Event& event) {
             uploadPicture();
             showFrame();
             return;
-        case SDL_MOUSEMOTION: followPointer(true); return;
+        case SDL_MOUSEMOTION:
+            followPointer(true);
+            if (const std::optional<ScreenPixel> at = pointerPixel(); at && moveDrag(view_, at->x)) showDrag();
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: mouseButton(event.button); return;
+        case SDL_MOUSEWHEEL: mouseWheel(event.wheel); return;
         case SDL_DROPFILE:
         case SDL_DROPTEXT:
             // Only a file is taken; the text of a drop (a link, a selection) is not.
             if (event.drop.file == nullptr) return;
             if (event.type == SDL_DROPFILE) {
-                drops_.emplace_back(event.drop.file);
-                keys_.push_back(Key{KeyKind::fileDropped, 0});
+                queueDrop(queue_, event.drop.file);
             }
             SDL_free(event.drop.file);
             return;
-        default: appendKeys(event, keys_); return;
+        default: appendKeys(event, queue_.keys); return;
     }
 }
 
@@ -197,7 +205,7 @@ void WindowDisplay::waitForEvents(int timeoutMs, Until until) {
     pumpEvents();
     refreshBlink();
     for (;;) {
-        if (closedByUser_ || (until == Until::key && !keys_.empty())) return;
+        if (closedByUser_ || (until == Until::key && !queue_.keys.empty())) return;
         int wait = -1;
         if (timeoutMs >= 0) {
             const Uint64 elapsed = SDL_GetTicks64() - start;
@@ -218,22 +226,14 @@ void WindowDisplay::waitForEvents(int timeoutMs, Until until) {
 Key WindowDisplay::readKey(int timeoutMs) {
     waitForEvents(timeoutMs, Until::key);
     if (closedByUser_ || window_ == nullptr) return Key{KeyKind::endOfInput, 0};
-    if (keys_.empty()) return Key{};
-    const Key key = keys_.front();
-    keys_.pop_front();
-    if (key.kind == KeyKind::fileDropped) {
-        droppedFile_ = std::move(drops_.front());
-        drops_.pop_front();
-    }
-    return key;
+    return takeKey(queue_);
 }
 
 void WindowDisplay::waitForInput(int timeoutMs) { waitForEvents(timeoutMs, Until::key); }
 
-// A file dropped is no key typed: it stays.
 void WindowDisplay::discardTypedKeys() {
     if (window_ != nullptr) pumpEvents();
-    std::erase_if(keys_, [](const Key& key) { return key.kind != KeyKind::fileDropped; });
+    bodeplot::discardTypedKeys(queue_);
 }
 
 void WindowDisplay::bell() {
@@ -247,11 +247,76 @@ bool WindowDisplay::redirected() const { return false; }
 void WindowDisplay::showReadout(const ReadoutTable& table) {
     if (window_ == nullptr) return;
     tableShown(readout_, table);
+    viewTableShown(view_, table);
     followPointer(SDL_GetMouseFocus() == window_);
 }
 
 void WindowDisplay::showFile(const ShownFile& file) {
+    viewGone(view_);
     if (window_ != nullptr && fileShown(readout_, file)) SDL_SetWindowTitle(window_, readout_.title.c_str());
+}
+
+void WindowDisplay::showBand(const ShownBand& band) {
+    viewBandShown(view_, band);
+    if (window_ != nullptr && bandShown(readout_, band)) SDL_SetWindowTitle(window_, readout_.title.c_str());
+}
+
+std::optional<ScreenPixel> WindowDisplay::pointerPixel() const {
+    int windowX = 0, windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    ScreenPixel at{0, 0};
+    if (!screenPixelAt(layout_, windowX, windowY, at.x, at.y)) return std::nullopt;
+    return at;
+}
+
+void WindowDisplay::choose(const std::optional<BandChoice>& choice) {
+    if (choice) queueBand(queue_, *choice);
+}
+
+void WindowDisplay::mouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.which == SDL_TOUCH_MOUSEID) return;
+    ScreenPixel at{0, 0};
+    const bool onScreen = screenPixelAt(layout_, event.x, event.y, at.x, at.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (event.button == SDL_BUTTON_RIGHT || (event.button == SDL_BUTTON_LEFT && event.clicks == 2)) {
+            if (view_.dragFrom) {
+                view_.dragFrom.reset();
+                showDrag();
+            }
+            if (onScreen) choose(wholeBand(view_));
+        } else if (event.button == SDL_BUTTON_LEFT && onScreen && beginDrag(view_, at.x, at.y)) {
+            showDrag();
+        }
+        return;
+    }
+    if (event.button != SDL_BUTTON_LEFT || !view_.dragFrom) return;
+    // Released off the picture, the drag ends at the plot's edge nearest.
+    const int column = onScreen ? at.x : (event.x < layout_.left ? 0 : rasterWidth - 1);
+    const std::optional<BandChoice> choice = endDrag(view_, column);
+    showDrag();
+    choose(choice);
+}
+
+void WindowDisplay::mouseWheel(const SDL_MouseWheelEvent& event) {
+    const int flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const int up = event.y * flip, right = event.x * flip;
+    const std::optional<ScreenPixel> at = pointerPixel();
+    if (up != 0 && (SDL_GetModState() & KMOD_SHIFT) == 0) {
+        if (at && onPlot(view_, at->x, at->y)) choose(zoomBand(view_, at->x, up));
+        return;
+    }
+    // Shift+wheel down, as a horizontal wheel to the right, pans to higher frequencies.
+    const int quarters = up != 0 ? -up : right;
+    if (quarters != 0 && at) choose(panBand(view_, quarters));
+}
+
+void WindowDisplay::showDrag() {
+    if (window_ == nullptr || !graphicsMode_) return;
+    GraphicsScreen shown = shownGraphics_;
+    invertDragged(view_, shown.bits.data());
+    pixels_ = paintPicture(shownText_, &shown);
+    uploadPicture();
+    showFrame();
 }
 
 void WindowDisplay::followPointer(bool inWindow) {

@@ -7,15 +7,20 @@
 // grey on black with a blinking cursor, graphics mode white on black.
 // Closing the window ends the run like a normal end. A file dropped on the
 // window comes as KeyKind::fileDropped, in its place among the keys.
+// The mouse zooms the plot (platform/kit/plot_view.h): a drag with the
+// left button selects the columns' points, the wheel zooms about the
+// pointer, a horizontal wheel or Shift+wheel pans, a right-click or a
+// double-click shows the whole file again.
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
+#include "platform/kit/key_queue.h"
+#include "platform/kit/plot_view.h"
 #include "platform/kit/title_readout.h"
 #include "platform/window/window_bell.h"
 #include "platform/window/window_layout.h"
@@ -47,8 +52,10 @@ public:
     bool redirected() const override;
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override;
     void showReadout(const ReadoutTable& table) override;
-    const char* droppedFile() const override { return droppedFile_.c_str(); }
+    const char* droppedFile() const override { return queue_.droppedFile.c_str(); }
     void showFile(const ShownFile& file) override;
+    void showBand(const ShownBand& band) override;
+    BandChoice chosenBand() const override { return queue_.chosen; }
 
     // The frame last shown in the window (letterbox included), read back from
     // the renderer's output: ARGB row by row, `width` x `height` the output's
@@ -84,19 +91,27 @@ private:
     void checkFirstSize();
     void showFrame();
     void closeWindow();
+    // The gestures on the plot.
+    void mouseButton(const SDL_MouseButtonEvent& event);
+    void mouseWheel(const SDL_MouseWheelEvent& event);
+    std::optional<ScreenPixel> pointerPixel() const;
+    void choose(const std::optional<BandChoice>& choice);
+    // The plot drawn again with the columns of a drag inverted, or without.
+    void showDrag();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     WindowBell bell_;
-    std::deque<Key> keys_;
-    std::deque<std::string> drops_;  // the files of the fileDropped among keys_
-    std::string droppedFile_;        // of the fileDropped readKey gave last
+    KeyQueue queue_;
     bool closedByUser_ = false;
     WindowLayout layout_;
     FirstSize firstSize_;
     // The title: the program, the file of several, the point under the pointer.
     TitleReadout readout_;
+    // The band shown and the gestures that change it.
+    PlotView view_;
+    GraphicsScreen shownGraphics_;
 
     // The screen last presented, to redraw only what changed.
     bool presented_ = false;

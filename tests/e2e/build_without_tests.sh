@@ -31,8 +31,8 @@ expectHeadlessPicture "$work/plain/bodeplot"
 expectTerminalRun "$work/plain/bodeplot" "$work/plain"
 
 # Headless only: pkg-config hidden as well.
-build "$work/headless" -DBODEPLOT_WINDOW=OFF -DBODEPLOT_TERMINAL=OFF -DBODEPLOT_TESTS=OFF -DBODEPLOT_BENCH=OFF \
-  -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON -DBODEPLOT_STATIC_RUNTIME=ON
+build "$work/headless" -DBODEPLOT_WINDOW=OFF -DBODEPLOT_TERMINAL=OFF -DBODEPLOT_VECTOR=OFF -DBODEPLOT_TESTS=OFF \
+  -DBODEPLOT_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON -DBODEPLOT_STATIC_RUNTIME=ON
 [[ -z $(find "$work/headless" -maxdepth 1 -name '*.so') ]] || fail "a headless-only build made display modules"
 expectHeadlessPicture "$work/headless/bodeplot"
 for display in terminal window; do
@@ -42,6 +42,11 @@ for display in terminal window; do
   grep -q "^bodeplot: the $display display cannot be loaded: " "$work/err.txt" ||
     fail "--display=$display without its module: $(cat "$work/err.txt")"
 done
+status=0
+"$work/headless/bodeplot" -o "$work/plot.svg" "$source_dir/examples/example.dat" 2>"$work/err.txt" || status=$?
+[[ $status -eq 1 && ! -e $work/plot.svg ]] || fail "an SVG export without its module: status $status"
+grep -q "^bodeplot: SVG and PDF pictures cannot be drawn: " "$work/err.txt" ||
+  fail "an SVG export without its module: $(cat "$work/err.txt")"
 
 # The runtime linked in: no shared C++ library, and no libpng or zlib where
 # their archives were there to link.

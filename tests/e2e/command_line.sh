@@ -8,22 +8,15 @@
 #   command_line.sh BODEPLOT_EXE [SOURCE_DIR]
 set -euo pipefail
 
-exe=$(realpath "$1")
+socket=bodeplot-cli-$$
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
 src=$(realpath "${2:-$(dirname "$0")/../..}")
 command -v compare >/dev/null || { echo "ImageMagick is not installed"; exit 1; }
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
-socket=bodeplot-cli-$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+cleanupMore() {
   [[ -n "${lockPid:-}" ]] && kill "$lockPid" 2>/dev/null
   chmod -R u+rwx "$work" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
+# Every case runs, and the failures are counted.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -177,7 +170,7 @@ check "--scale without -o" 2 "usage: --scale goes with -o" "" -- --scale=2 in/lo
 check "-o with a display" 2 "usage: -o shows no display: --display, --keys, --screenshot and --text-dump do not go with it" "" \
   -- -o out --display=terminal in/lowpass1.dat
 check "an unknown option" 2 "usage: unknown option '--colour'" "" -- -o out --colour in/lowpass1.dat
-check "an ambiguous option" 2 "usage: option '--s' is ambiguous: --scale --screenshot" "" -- -o out --s 2 in/lowpass1.dat
+check "an ambiguous option" 2 "usage: option '--s' is ambiguous: --scale --screenshot --svg" "" -- -o out --s 2 in/lowpass1.dat
 check "a value given to --help" 2 "usage: option '--help' takes no value" "" -- --help=all
 # A picture never replaces a data file of the same export, by any of its names.
 cp in/lowpass1.dat in/data.png
@@ -228,10 +221,6 @@ pictureShows() {
   pane=$(tm capture-pane -p -t cli)
   ! grep -qF 'Screen Plot Routine' <<<"$pane" && [[ -n "$(tr -d ' \n' <<<"$pane")" ]]
 }
-waitFor() {
-  for ((i = 0; i < 200; i++)); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 for form in file stdin; do
   rm -f status.txt
   if [[ $form == file ]]; then
@@ -241,9 +230,9 @@ for form in file stdin; do
   fi
   tm new-session -d -s cli -x 80 -y 25 -c "$work" \
     "env TERM=screen LANG=C.UTF-8 bash --norc --noprofile -c \"$command; echo \\\$? >status.txt; sleep 600\""
-  if waitFor pictureShows; then
+  if within 10 pictureShows; then
     tm send-keys -t cli q
-    waitFor test -s status.txt || fail "terminal, $form: q did not end the run"
+    within 10 test -s status.txt || fail "terminal, $form: q did not end the run"
     [[ "$(cat status.txt 2>/dev/null)" == 0 ]] || fail "terminal, $form: status $(cat status.txt 2>/dev/null)"
   else
     fail "terminal, $form: no plot; the pane shows: $(tm capture-pane -p -t cli | head -25)"
@@ -257,11 +246,11 @@ rm -f status.txt
 tm new-session -d -s cli -x 80 -y 25 -c "$work" \
   "env TERM=screen LANG=C.UTF-8 bash --norc --noprofile -c \"'$exe' --display=terminal in/lowpass1.dat in/bandpass.dat; echo \\\$? >status.txt; sleep 600\""
 titleIs() { [[ "$(tm display -p -t cli '#{pane_title}')" == "$1" ]]; }
-if waitFor pictureShows && waitFor titleIs 'bodeplot - lowpass1.dat (1 of 2)'; then
+if within 10 pictureShows && within 10 titleIs 'bodeplot - lowpass1.dat (1 of 2)'; then
   tm send-keys -t cli n
-  waitFor titleIs 'bodeplot - bandpass.dat (2 of 2)' || fail "terminal, two files: n did not step on"
+  within 10 titleIs 'bodeplot - bandpass.dat (2 of 2)' || fail "terminal, two files: n did not step on"
   tm send-keys -t cli q
-  waitFor test -s status.txt || fail "terminal, two files: q did not end the run"
+  within 10 test -s status.txt || fail "terminal, two files: q did not end the run"
   [[ "$(cat status.txt 2>/dev/null)" == 0 ]] || fail "terminal, two files: status $(cat status.txt 2>/dev/null)"
 else
   fail "terminal, two files: the title is '$(tm display -p -t cli '#{pane_title}')'"
@@ -276,9 +265,9 @@ rm -rf progress status.txt && mkdir progress
 tm new-session -d -s cli -x 80 -y 25 -c "$work" \
   "bash --norc --noprofile -c \"'$exe' -o progress in/lowpass1.dat late.dat in/bandpass.dat; echo \\\$? >status.txt; sleep 600\""
 progressShows() { tm capture-pane -p -t cli | grep -qx 'bodeplot: 2 of 3 files done, 0 failed *'; }
-if waitFor progressShows; then
+if within 10 progressShows; then
   cat in/lowpass1.dat >late.dat
-  waitFor test -s status.txt || fail "progress: the batch did not end"
+  within 10 test -s status.txt || fail "progress: the batch did not end"
   [[ "$(cat status.txt 2>/dev/null)" == 0 ]] || fail "progress: status $(cat status.txt 2>/dev/null)"
   [[ -z "$(tm capture-pane -p -t cli | tr -d ' \n')" ]] ||
     fail "progress: the line is not cleared: $(tm capture-pane -p -t cli | head -3)"

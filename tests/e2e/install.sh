@@ -25,6 +25,7 @@ expected=(bin/bodeplot share/man/man1/bodeplot.1.gz share/applications/bodeplot.
           share/doc/bodeplot/copyright share/doc/bodeplot/changelog.gz)
 [[ -e $build_dir/bodeplot-terminal.so ]] && expected+=("$libdir/bodeplot/bodeplot-terminal.so")
 [[ -e $build_dir/bodeplot-window.so ]] && expected+=("$libdir/bodeplot/bodeplot-window.so")
+[[ -e $build_dir/bodeplot-vector.so ]] && expected+=("$libdir/bodeplot/bodeplot-vector.so")
 for f in "${expected[@]}"; do
   [[ -f $root/$f ]] || fail "not installed: $f"
 done

@@ -34,6 +34,7 @@ depends=$(field Depends)
 needs=(libc6)
 [[ -e $build_dir/bodeplot-terminal.so ]] && needs+=(libchafa0 libtermkey1)
 [[ -e $build_dir/bodeplot-window.so ]] && needs+=(libsdl2-2.0-0)
+[[ -e $build_dir/bodeplot-vector.so ]] && needs+=(libcairo2)
 # The C++ runtime and libpng (with zlib) are the system's, shared, so that
 # its security updates reach the program (lintian finds any copy linked in).
 needs+=(libstdc++6 libpng16-16)
@@ -53,7 +54,7 @@ for f in ./usr/bin/bodeplot ./usr/share/man/man1/bodeplot.1.gz ./usr/share/appli
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
 done
 libdir=$(configured "$build_dir" CMAKE_INSTALL_LIBDIR)
-for module in terminal window; do
+for module in terminal window vector; do
   if [[ -e $build_dir/bodeplot-$module.so ]]; then
     grep -qxF "./usr/$libdir/bodeplot/bodeplot-$module.so" "$work/contents" || fail "the package lacks the $module module"
   fi
@@ -123,6 +124,21 @@ expectHeadlessPicture "$work/root/usr/bin/bodeplot"
 "$work/root/usr/bin/bodeplot" -o "$work/unpacked.png" "$source_dir/examples/example.dat" ||
   fail "the unpacked program's export: status $?"
 cmp -s "$work/built.png" "$work/unpacked.png" || fail "the unpacked program exports another picture than the build's"
+# ... and so are those of the other formats' files.
+for example in lowpass.s2p rc_steps.txt butterworth3.csv; do
+  "$1" -o "$work/built-$example.png" "$source_dir/examples/$example" || fail "the build's export of $example: status $?"
+  "$work/root/usr/bin/bodeplot" -o "$work/unpacked-$example.png" "$source_dir/examples/$example" ||
+    fail "the unpacked program's export of $example: status $?"
+  cmp -s "$work/built-$example.png" "$work/unpacked-$example.png" || fail "the unpacked program exports $example otherwise"
+done
+if [[ -e $build_dir/bodeplot-vector.so ]]; then
+  "$1" -o "$work/built.pdf" "$source_dir/examples/example.dat" || fail "the build's PDF export: status $?"
+  LD_DEBUG=files "$work/root/usr/bin/bodeplot" -o "$work/unpacked.pdf" "$source_dir/examples/example.dat" \
+    2>"$work/vector.err" || fail "the unpacked program's PDF export: status $?"
+  grep -q "file=$work/root/usr/$libdir/bodeplot/bodeplot-vector.so " "$work/vector.err" ||
+    fail "the unpacked program did not load its own SVG and PDF module"
+  cmp -s "$work/built.pdf" "$work/unpacked.pdf" || fail "the unpacked program exports another PDF than the build's"
+fi
 if [[ -e $build_dir/bodeplot-terminal.so ]]; then
   expectTerminalRun "$work/root/usr/bin/bodeplot" "$work/root/usr/$libdir/bodeplot"
 fi

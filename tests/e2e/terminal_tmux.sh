@@ -214,26 +214,27 @@ titleIs "$shellTitle" || fail "the title changed at the prompt"
 tm send-keys -t "$session" Enter
 waitFor "mouse reporting with the plot" mouseReporting
 within 5 pictureShows || fail "the picture did not replace the text screen"
+waitFor "the file's name in the title" titleIs 'bodeplot - resp.dat'
 sleep 0.3
 picture=$(pane | sed -n 3,27p)
 # Column 52 of 80 shows pixels 408 to 415, row 15 (the screen's row 13)
 # pixel rows 96 to 103: the third point (column 408, rows 97 and 142).
 motion 52 15
-waitFor "the third point in the title" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+waitFor "the third point in the title" titleIs 'bodeplot - resp.dat - point 3 of 4: f 1000  A -20 dB  P -90 deg'
 waitFor "the readout row" rowIs 28 'point 3 of 4: f 1000  A -20 dB  P -90 deg'
 # Column 74 shows pixels 584 to 591, row 26 pixel rows 184 to 191, of which
 # 186 is the plot's last: the fourth point (column 588, row 186).
 motion 74 26
-waitFor "the fourth point in the title" titleIs 'bodeplot - point 4 of 4: f 10000  A -40 dB  P -135 deg'
+waitFor "the fourth point in the title" titleIs 'bodeplot - resp.dat - point 4 of 4: f 10000  A -40 dB  P -135 deg'
 waitFor "the readout row" rowIs 28 'point 4 of 4: f 10000  A -40 dB  P -135 deg'
 # Off the plot rectangle (the caption at the left), and below the picture.
 motion 2 15
-waitFor "the name alone in the title" titleIs 'bodeplot'
+waitFor "the name alone in the title" titleIs 'bodeplot - resp.dat'
 waitFor "the readout row cleared" rowIs 28 ''
 motion 52 15
-waitFor "the third point again" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+waitFor "the third point again" titleIs 'bodeplot - resp.dat - point 3 of 4: f 1000  A -20 dB  P -90 deg'
 motion 40 29
-waitFor "the name alone below the picture" titleIs 'bodeplot'
+waitFor "the name alone below the picture" titleIs 'bodeplot - resp.dat'
 waitFor "the readout row cleared" rowIs 28 ''
 # Nothing redrew the picture, and no report ended the run as a key.
 [[ "$(pane | sed -n 3,27p)" == "$picture" ]] || fail "the picture changed with the readout"
@@ -249,7 +250,7 @@ tm send-keys -t "$session" -l resp.dat
 tm send-keys -t "$session" Enter
 waitFor "mouse reporting with the plot" mouseReporting
 motion 52 15
-waitFor "the third point in the title" titleIs 'bodeplot - point 3 of 4: f 1000  A -20 dB  P -90 deg'
+waitFor "the third point in the title" titleIs 'bodeplot - resp.dat - point 3 of 4: f 1000  A -20 dB  P -90 deg'
 kill -s TERM "$pid"
 expectRestored 143
 [[ $(mouseFlag) == 0 ]] || fail "mouse reporting is still on after SIGTERM"

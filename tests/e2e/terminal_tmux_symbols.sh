@@ -4,41 +4,19 @@
 #   terminal_tmux_symbols.sh BODEPLOT_EXE SOURCE_DIR
 set -euo pipefail
 
-exe=$(realpath "$1")
-source_dir=$(realpath "${2:-$(dirname "$0")/../..}")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
 socket=bodeplot-symbols-$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pane.sh"
+source_dir=$(realpath "${2:-$(dirname "$0")/../..}")
+session=plot
 cp "$source_dir/examples/example.dat" "$work/"
-
-pane() { tm capture-pane -p -t plot; }
-fail() {
-  echo "FAIL: $*"
-  pane | cat -n
-  exit 1
-}
-waitFor() {  # what text
-  for ((i = 0; i < 200; i++)); do
-    pane | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for $1"
-}
 
 for lang in C.UTF-8 C; do
   tm new-session -d -s plot -x 80 -y 25 -c "$work" \
     "env -i HOME='$work' PATH='$PATH' TERM=screen LANG=$lang '$exe'; sleep 30"
-  waitFor "the prompt ($lang)" "Name of input file"
+  waitFor "the prompt ($lang)" paneHas "Name of input file"
   tm send-keys -t plot -l example.dat
   tm send-keys -t plot Enter
-  waitFor "the picture ($lang)" "Press Q/ q to exit"
+  waitFor "the picture ($lang)" paneHas "Press Q/ q to exit"
   sleep 0.3
   screen=$(pane)
   row() { sed -n "${1}p" <<<"$screen"; }
@@ -63,7 +41,7 @@ numbersOf() { grep -oE -- '[-+.0-9E]*[0-9][-+.0-9E]*' <<<"$1" | sort -u || true;
 plotPane() {  # file columns rows lang: the pane in $screen
   tm new-session -d -s plot -x "$2" -y "$3" -c "$work" \
     "env -i HOME='$work' PATH='$PATH' TERM=screen LANG=$4 '$exe' '$1'; sleep 30"
-  waitFor "the picture ($1, $2 x $3, $4)" "Press Q/ q to exit"
+  waitFor "the picture ($1, $2 x $3, $4)" paneHas "Press Q/ q to exit"
   sleep 0.3
   screen=$(pane)
   tm send-keys -t plot q

@@ -35,26 +35,6 @@ find_window
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
 [[ $size == 640x400 ]] || fail "the window is $size, not 640x400"
 
-# The pointer on the middle of a screen pixel: the picture is the screen
-# with every row twice, scaled by the largest whole step that fits the
-# window and centred in it.
-pointAt() {  # SCREEN_X SCREEN_Y
-  local width height scale
-  read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
-  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
-  xdotool mousemove --window "$window" $(((width - 640 * scale) / 2 + ($1 * 2 + 1) * scale / 2)) \
-    $(((height - 400 * scale) / 2 + ($2 * 4 + 2) * scale / 2))
-}
-name=
-titleIs() {  # PATTERN: waits until the window's title matches
-  for _ in $(seq 50); do
-    name=$(xdotool getwindowname "$window")
-    # shellcheck disable=SC2053
-    [[ $name == $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "the window's title is '$name', not '$1'"
-}
 
 # The pointer where the third point will be: no readout at the prompt.
 pointAt 408 97

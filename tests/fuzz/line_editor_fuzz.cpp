@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/run_end.h"
-#include "plotter/picture_run.h"
+#include "platform/kit/script_display.h"
 #include "screen/console.h"
 #include "screen/line_editor.h"
 #include "screen/text_screen.h"

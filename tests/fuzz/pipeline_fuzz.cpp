@@ -18,6 +18,7 @@
 
 #include "core/run_end.h"
 #include "platform/kit/readout_text.h"
+#include "platform/kit/script_display.h"
 #include "plotter/picture_run.h"
 #include "plotter/scaling.h"
 

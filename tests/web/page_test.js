@@ -1,11 +1,14 @@
 // The page in a real browser (Debian's chromium or firefox-esr, driven by
 // puppeteer-core): the banner, a picked file's plot against the export, the
-// readout in the title, the saved picture, q and the fresh run, a typed
-// name, a file picked during a run, and the one-file page from disk. Then
-// the page for everyone: the browser's own keys left to it, Tab leaving the
-// screen, the screen's text, a phone with touch, whole device pixels at
-// pixel ratios 1.25 and 1.5, several files paged, a folder dropped, a file
-// named dev, ?file= links, the examples, and the reload with no network.
+// readout in the title, on the page and read out, the saved picture, q and
+// the fresh run, a typed name, a file picked during a run, and the one-file
+// page from disk (index.html from disk says to open it). Then the page for
+// everyone: the browser's own keys left to it, Tab leaving the screen, the
+// focus and its ring, the screen's text, a phone with touch and its keys at
+// the prompt, in a plot and at a report, the layout and crisp pixels on ten
+// shapes of screen, several files paged, a folder dropped, a file named
+// dev, ?file= links in their order (a malformed one told), the examples,
+// and the reload with no network.
 //   node page_test.js PAGE_DIR BODEPLOT_EXE SOURCE_DIR CHECK_JS [chromium|firefox]
 "use strict";
 const assert = require("assert");
@@ -64,6 +67,21 @@ function exported(file) {
   execFileSync(exe, ["-o", out + "/", file]);
   const name = path.basename(file).replace(/\.[^.]*$/, "") + ".png";
   return fs.readFileSync(path.join(out, name));
+}
+
+// The export of `file` with the options `extra` before it.
+function exportedWith(extra, file) {
+  const out = path.join(work, "export-with");
+  fs.mkdirSync(out, { recursive: true });
+  execFileSync(exe, ["-o", out + "/picture.png", ...extra, file]);
+  return fs.readFileSync(path.join(out, "picture.png"));
+}
+
+// The export of the points of `file` in `band` (F1:F2).
+function exportedBand(file, band) {
+  const out = path.join(work, "band.png");
+  execFileSync(exe, ["-o", out, "--band=" + band, file]);
+  return fs.readFileSync(out);
 }
 
 // The text screen after typing `keys` (the headless display's key script),
@@ -252,7 +270,7 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
   const base = "http://127.0.0.1:" + server.address().port + "/";
   const missing = [];
   const examplePictures = {};
-  for (const name of ["bandpass", "example", "linear", "lowpass1", "lowpass2"]) {
+  for (const name of ["wideband", "bandpass", "example", "linear", "lowpass1", "lowpass2"]) {
     examplePictures[name] = exported(path.join(examples, name + ".dat"));
   }
   const showsExport = (page, png) => showsPicture(page, doubledRows(decodePng(png)));
@@ -268,10 +286,13 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     return page;
   }
   const text = (page, id) => page.$eval("#" + id, (element) => element.textContent);
+  // The touch keys that show: the key each types, or the field's id.
+  const touchKeys = (page) => page.$$eval("#keys button, #keys input",
+    (all) => all.filter((element) => element.getClientRects().length > 0).map((element) => element.dataset.key || element.id));
   const focused = (page) => page.evaluate(() => (document.activeElement ? document.activeElement.id : ""));
   async function tryExample(page) {
     await page.click("#example");
-    await until("the first example", () => showsExport(page, examplePictures.bandpass));
+    await until("the first example", () => showsExport(page, examplePictures.wideband));
   }
 
   await check(browserName + ": the browser keeps its own keys, at the prompt and in the plot", async () => {
@@ -295,7 +316,7 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     // The run's own keys are taken (the page's listener stops them there).
     await page.focus("#screen");
     await page.keyboard.press("n");
-    await until("the next example", () => showsExport(page, examplePictures.example));
+    await until("the next example", () => showsExport(page, examplePictures.bandpass));
     assert.deepStrictEqual(await page.evaluate(() => window.keyLog.splice(0)), []);
     await page.close();
   });
@@ -315,16 +336,24 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     // "Save picture" is disabled at the prompt, so Shift+Tab passes it.
     assert.strictEqual(await focused(page), "example");
     await page.keyboard.press("Enter");
-    await until("the first example", () => showsExport(page, examplePictures.bandpass));
-    assert.strictEqual(await text(page, "shown"), "bandpass.dat (1 of 5)");
-    for (let i = 0; i < 4 && (await focused(page)) !== "screen"; i++) await page.keyboard.press("Tab");
+    await until("the first example", () => showsExport(page, examplePictures.wideband));
+    assert.strictEqual(await text(page, "shown"), "wideband.dat (1 of 6)");
+    // The examples from the keyboard put the focus on the screen.
     assert.strictEqual(await focused(page), "screen");
+    // "Try an example" again, in a plot, starts the list afresh.
     await page.keyboard.press("n");
-    await until("the second example", () => showsExport(page, examplePictures.example));
-    assert.strictEqual(await title(page), "bodeplot - example.dat (2 of 5)");
+    await until("the second example", () => showsExport(page, examplePictures.bandpass));
+    await page.click("#example");
+    await until("the examples afresh", async () => (await text(page, "shown")) === "wideband.dat (1 of 6)");
+    assert.ok(await showsExport(page, examplePictures.wideband));
+    await page.keyboard.press("n");
+    await until("the second example", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(await title(page), "bodeplot - bandpass.dat (2 of 6)");
+    await page.keyboard.press("n");
+    await until("the third example", () => showsExport(page, examplePictures.example));
     // The arrow keys walk the readout along the plot.
     for (let i = 0; i < 40; i++) await page.keyboard.press("ArrowRight");
-    await until("a readout", async () => /^example\.dat \(2 of 5\) - point \d of 4: f /.test(await text(page, "readout")));
+    await until("a readout", async () => /^point \d of 4: f /.test(await text(page, "readout")));
     // In the plot Tab leaves the screen forwards.
     await page.keyboard.press("Tab");
     assert.notStrictEqual(await focused(page), "screen");
@@ -339,21 +368,151 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
-  await check(browserName + ": the figures beside the plot are the command line's, as text; full screen shows the screen alone", async () => {
+  await check(browserName + ": the figures beside the plot are the command line's data; full screen shows the screen alone", async () => {
     const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
-    await tryExample(page);
-    const expected = execFileSync(exe, ["--info", path.join(examples, "bandpass.dat")], { encoding: "utf8" })
-      .trimEnd().split("\n").slice(1).map((line) => [line.slice(2, 22).trim(), line.slice(22)]);
+    await (await page.$("#file")).uploadFile(path.join(examples, "lowpass2.dat"));
+    await until("the plot", () => showsExport(page, examplePictures.lowpass2));
+    const json = JSON.parse(execFileSync(exe, ["--info=json", path.join(examples, "lowpass2.dat")], { encoding: "utf8" }));
     await until("the figures", () => page.evaluate(() => document.querySelectorAll("#figures tr").length > 0));
-    const shown = await page.$$eval("#figures tr", (rows) => rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
-    assert.deepStrictEqual(shown, expected);
-    assert.strictEqual(await page.$eval("#figures caption", (caption) => caption.textContent), "bandpass.dat");
+    const shown = Object.fromEntries(await page.$$eval("#figures tr", (rows) => rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent])));
+    const figure = (value) => String(Number(value.toPrecision(7)));
+    assert.strictEqual(shown.points, "50, logarithmic frequency axis");
+    assert.strictEqual(shown["-3 dB below peak"], figure(json.cutoff.below));
+    assert.strictEqual(shown["phase margin"], figure(json.phase_margin.value) + " deg at " + figure(json.phase_margin.frequency));
+    assert.strictEqual(shown["gain margin"], "none");
+    assert.strictEqual(shown.peak.split(" ")[0], figure(json.peak.amplitude));
+    assert.strictEqual(await page.$eval("#figures caption", (caption) => caption.textContent), "lowpass2.dat");
+    await tryExample(page);
     const before = (await (await page.$("#screen")).boundingBox()).width;
     await page.click("#full");
     await until("full screen", () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id === "screen-box"));
     await until("the screen at its largest", async () => (await (await page.$("#screen")).boundingBox()).width > before);
-    assert.ok(await showsExport(page, examplePictures.bandpass));
+    assert.ok(await showsExport(page, examplePictures.wideband));
     await page.evaluate(() => document.exitFullscreen());
+    await page.close();
+  });
+
+  await check(browserName + ": compared with a reference: the overlay and the difference, kept while paging, the figures following", async () => {
+    const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
+    const [linear, lowpass1, lowpass2] = ["linear", "lowpass1", "lowpass2"].map((name) => path.join(examples, name + ".dat"));
+    const against = (option, file) => exportedWith([option + "=" + lowpass2], file);
+    await (await page.$("#file")).uploadFile(lowpass1, linear);
+    await until("the first file", () => showsExport(page, examplePictures.linear));
+    await (await page.$("#compare-file")).uploadFile(lowpass2);
+    await until("the overlay", () => showsExport(page, against("--compare", linear)));
+    assert.strictEqual(await title(page), "bodeplot - linear.dat vs lowpass2.dat (1 of 2)");
+    assert.strictEqual(await text(page, "compare-name"), "compared with lowpass2.dat");
+    assert.strictEqual(await focused(page), "screen");
+    await page.keyboard.press("n");
+    await until("the next file over the reference", () => showsExport(page, against("--compare", lowpass1)));
+    assert.ok((await saved(page, downloads, "lowpass1.png")).equals(against("--compare", lowpass1)), "the saved overlay");
+    // The switch by keyboard: the difference, and its figures.
+    await page.focus('input[name="compare-use"][value="0"]');
+    await page.keyboard.press("ArrowRight");
+    await until("the difference", () => showsExport(page, against("--minus", lowpass1)));
+    assert.ok((await saved(page, downloads, "lowpass1.png")).equals(against("--minus", lowpass1)), "the saved difference");
+    const json = JSON.parse(execFileSync(exe, ["--info=json", "--minus=" + lowpass2, lowpass1], { encoding: "utf8" }));
+    const figure = (value) => String(Number(value.toPrecision(7)));
+    await until("the difference's figures", () => page.evaluate(() =>
+      Array.from(document.querySelectorAll("#figures th")).some((cell) => cell.textContent === "peak deviation")));
+    const shown = Object.fromEntries(await page.$$eval("#figures tr", (rows) => rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent])));
+    assert.strictEqual(shown["peak deviation"], figure(json.deviation.peak.amplitude) + " dB at " + figure(json.deviation.peak.frequency));
+    assert.strictEqual(shown.points, json.points + ", logarithmic frequency axis");
+    assert.strictEqual(await text(page, "compare-name"), "minus lowpass2.dat");
+    // Dropped: the plot alone again.
+    await page.click("#compare-drop");
+    await until("the plot alone", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await title(page), "bodeplot - lowpass1.dat (2 of 2)");
+    const labels = await page.$$eval("#compare input, #compare button, #compare [role]", (all) =>
+      all.map((e) => e.getAttribute("aria-label") || (e.labels && e.labels[0] ? e.labels[0].textContent.trim() : e.textContent.trim())));
+    assert.ok(labels.every((label) => label.length > 0), "every control has a name: " + JSON.stringify(labels));
+    await page.close();
+  });
+
+  await check(browserName + ": the mouse, two fingers and the zoom buttons zoom into a band and back; each picture is the export of the band the title names, and the figures follow", async () => {
+    const page = await open("index.html", { width: 1280, height: 800, deviceScaleFactor: 1 });
+    const file = path.join(examples, "bandpass.dat");
+    await (await page.$("#file")).uploadFile(file);
+    await until("the plot", () => showsExport(page, examplePictures.bandpass));
+    const bandOf = (text) => {
+      const found = /\[(\S+) to (\S+)\]/.exec(text);
+      return found ? found[1] + ":" + found[2] : null;
+    };
+    async function showsBand(what, before) {
+      const band = await until(what + ": a band in the title", async () => {
+        const named = bandOf(await title(page));
+        return named && named !== before ? named : null;
+      });
+      const png = exportedBand(file, band);
+      await until(what + ": the export of " + band, () => showsExport(page, png));
+      return band;
+    }
+    // A drag with the left button.
+    let [x, y] = await pointerAt(page, 150, 100);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    [x, y] = await pointerAt(page, 300, 100);
+    await page.mouse.move(x, y, { steps: 4 });
+    await page.mouse.up();
+    let band = await showsBand("a drag", null);
+    const json = JSON.parse(execFileSync(exe, ["--info=json", "--band=" + band, file], { encoding: "utf8" }));
+    await until("the band's figures", () => page.$$eval("#figures tr", (rows, wanted) =>
+      rows.some((row) => row.cells[0].textContent === "points" && row.cells[1].textContent === wanted),
+      json.points + ", logarithmic frequency axis"));
+    // A wheel step in about the pointer, and the buttons.
+    [x, y] = await pointerAt(page, 400, 100);
+    await page.mouse.move(x, y);
+    await page.mouse.wheel({ deltaY: -120 });
+    band = await showsBand("a wheel step", band);
+    await page.click("#zoom-right");
+    band = await showsBand("the button Higher", band);
+    await page.focus("#zoom-out");
+    await page.keyboard.press("Enter");
+    band = await showsBand("the button Zoom out by keyboard", band);
+    // Two fingers spread apart: a step in about their middle; a double tap: the whole file.
+    const touch = (type, id, sx, sy) => page.evaluate((type, id, sx, sy) => {
+      const canvas = document.getElementById("screen"), rect = canvas.getBoundingClientRect();
+      canvas.dispatchEvent(new PointerEvent(type, { pointerId: id, pointerType: "touch", isPrimary: id === 11, bubbles: true,
+        clientX: rect.left + ((sx + 0.5) * rect.width) / 640, clientY: rect.top + ((sy + 0.5) * rect.height) / 200 }));
+    }, type, id, sx, sy);
+    await touch("pointerdown", 11, 300, 100);
+    await touch("pointerdown", 12, 340, 100);
+    await touch("pointermove", 11, 270, 100);
+    await touch("pointermove", 12, 370, 100);
+    await touch("pointerup", 11, 270, 100);
+    await touch("pointerup", 12, 370, 100);
+    band = await showsBand("a pinch", band);
+    for (let tap = 0; tap < 2; tap++) {
+      await touch("pointerdown", 13, 320, 100);
+      await touch("pointerup", 13, 320, 100);
+    }
+    await until("the whole file after a double tap", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(bandOf(await title(page)), null);
+    // Again in, then a right-click: the whole file.
+    await page.click("#zoom-in");
+    band = await showsBand("the button Zoom in", null);
+    [x, y] = await pointerAt(page, 320, 100);
+    await page.mouse.click(x, y, { button: "right" });
+    await until("the whole file after a right-click", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(bandOf(await title(page)), null);
+    await page.close();
+  });
+
+  await check(browserName + ": keys reach the screen only while it has the focus and its ring; a pick gives it the focus", async () => {
+    const page = await open();
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    const ring = () => page.$eval("#screen-box", (box) => getComputedStyle(box).boxShadow !== "none");
+    assert.ok(await ring(), "the ring on opening");
+    await page.click("#about"); // plain text
+    assert.notStrictEqual(await focused(page), "screen");
+    assert.ok(!(await ring()), "no ring without the focus");
+    await page.keyboard.type("abc");
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.ok(await showsPicture(page, prompt.grey, prompt), "the run saw no key");
+    await (await page.$("#file")).uploadFile(path.join(examples, "lowpass1.dat"));
+    await until("the plot", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await focused(page), "screen");
+    assert.ok(await ring(), "the ring after a pick");
     await page.close();
   });
 
@@ -367,7 +526,9 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     assert.strictEqual(screen.tab, 0);
     assert.match(await text(page, "screen-text"), /Screen Plot Routine[\s\S]*Name of input file/);
     assert.match(await text(page, "screen-live"), /Name of input file/);
-    assert.strictEqual(await page.$eval("#readout", (line) => line.getAttribute("aria-live")), "polite");
+    // The readout is read out where it rests (#said), not on the line that follows the pointer.
+    assert.strictEqual(await page.$eval("#readout", (line) => line.getAttribute("aria-live")), null);
+    assert.strictEqual(await page.$eval("#said", (line) => line.getAttribute("aria-live")), "polite");
     await page.keyboard.type("nofile.dat");
     await page.keyboard.press("Enter");
     await until("the report read out", async () => /Hit any key to return to system/.test(await text(page, "screen-live")));
@@ -382,31 +543,58 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
       html: getComputedStyle(document.documentElement).overscrollBehaviorX,
       body: getComputedStyle(document.body).overscrollBehaviorX }));
     assert.deepStrictEqual(styles, { canvas: "none", box: "none", html: "none", body: "none" });
+    assert.deepStrictEqual(await touchKeys(page), ["Enter", "Backspace", "Escape", "typed"], "at the prompt");
     await page.tap("#example");
-    await until("the first example", () => showsExport(page, examplePictures.bandpass));
+    await until("the first example", () => showsExport(page, examplePictures.wideband));
+    assert.deepStrictEqual(await touchKeys(page), ["q", "p", "n", "zoom-in", "zoom-out", "zoom-left", "zoom-right", "zoom-whole"],
+      "in a plot");
     const box = await (await page.$("#screen")).boundingBox();
     // Its width but the page's margins (and a scroll bar where one shows).
     const room = await page.evaluate(() => document.documentElement.clientWidth);
-    assert.ok(box.width >= room - 30, "the screen fills the phone's width: " + box.width + " of " + room);
+    assert.ok(box.width >= room - 40, "the screen fills the phone's width: " + box.width + " of " + room);
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 3);
-    await until("a finger's readout", async () => /point \d+ of 500: f /.test(await text(page, "readout")));
+    await until("a finger's readout", async () => /point \d+ of 21: f /.test(await text(page, "readout")));
     await page.tap('#keys button[data-key="n"]');
-    await until("the next example", () => showsExport(page, examplePictures.example));
-    assert.strictEqual(await text(page, "shown"), "example.dat (2 of 5)");
-    const target = path.join(downloads, "example.png");
+    await until("the next example", () => showsExport(page, examplePictures.bandpass));
+    assert.strictEqual(await text(page, "shown"), "bandpass.dat (2 of 6)");
+    const target = path.join(downloads, "bandpass.png");
     if (fs.existsSync(target)) fs.unlinkSync(target);
     await page.tap("#save");
-    await until("example.png downloaded", () => fs.existsSync(target) && fs.statSync(target).size > 0);
+    await until("bandpass.png downloaded", () => fs.existsSync(target) && fs.statSync(target).size > 0);
     await new Promise((resolve) => setTimeout(resolve, 100));
-    assert.ok(fs.readFileSync(target).equals(examplePictures.example));
+    assert.ok(fs.readFileSync(target).equals(examplePictures.bandpass));
     await page.tap('#keys button[data-key="p"]');
-    await until("the first example again", () => showsExport(page, examplePictures.bandpass));
+    await until("the first example again", () => showsExport(page, examplePictures.wideband));
+    await page.tap('#keys button[data-key="q"]');
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    // The field shows what is typed, and the touch keys edit it; an
+    // example is found by its own name.
+    const typedOnce = promptScreen("lowpass1.da");
+    await page.tap("#typed");
+    await page.keyboard.type("lowpass1.dat");
+    await page.tap('.keys[data-place=prompt] button[data-key="Backspace"]');
+    assert.strictEqual(await page.$eval("#typed", (field) => field.value), "lowpass1.da");
+    await until("the name typed", () => showsPicture(page, typedOnce.grey, typedOnce));
+    await page.keyboard.type("t");
+    await page.tap('.keys[data-place=prompt] button[data-key="Enter"]');
+    await until("the typed example", () => showsExport(page, examplePictures.lowpass1));
+    assert.strictEqual(await page.$eval("#typed", (field) => field.value), "");
+    // A report: the key that goes on, and "Shown" says the file failed.
     await page.tap('#keys button[data-key="q"]');
     await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
     await page.tap("#typed");
-    await page.keyboard.type("examples\\lowpass1.dat");
-    await page.tap('#keys button[data-key="Enter"]');
-    await until("the typed example", () => showsExport(page, examplePictures.lowpass1));
+    await page.keyboard.type("nofile.dat");
+    await page.tap('.keys[data-place=prompt] button[data-key="Enter"]');
+    await until("the report's key", async () => (await touchKeys(page)).join() === "Enter");
+    assert.match(await text(page, "shown"), /^nofile\.dat .*failed/);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    await page.tap('.keys[data-place=report] button[data-key="Enter"]');
+    await until("the prompt after the report", () => showsPicture(page, prompt.grey, prompt));
+    assert.deepStrictEqual(await touchKeys(page), ["Enter", "Backspace", "Escape", "typed"]);
+    await page.tap("#typed");
+    await page.keyboard.type("lowpass1.dat");
+    await page.tap('.keys[data-place=prompt] button[data-key="Enter"]');
+    await until("the typed example again", () => showsExport(page, examplePictures.lowpass1));
     // A finger dragged along the plot.
     const first = await text(page, "readout");
     await page.touchscreen.touchStart(box.x + box.width * 0.2, box.y + box.height / 2);
@@ -417,18 +605,48 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.close();
   });
 
-  await check(browserName + ": whole device pixels at ratios 1.25 and 1.5, and below 640 wide", async () => {
-    for (const viewport of [{ width: 1100, height: 700, deviceScaleFactor: 1.25 }, { width: 1000, height: 700, deviceScaleFactor: 1.5 },
-      { width: 1300, height: 900, deviceScaleFactor: 1 }, { width: 520, height: 700, deviceScaleFactor: 1 }]) {
+  // Desktops at ratio 2, phones both ways, a tablet, 200 % zoom (half the
+  // CSS pixels at ratio 2), ratios 1.25 and 1.5, and below 640 wide.
+  await check(browserName + ": on every shape of screen the plot is crisp, fills its room and is in view with its touch keys", async () => {
+    const touch = { isMobile: true, hasTouch: true };
+    const screens = [
+      { width: 1366, height: 768, deviceScaleFactor: 2 }, { width: 1280, height: 720, deviceScaleFactor: 2 },
+      { width: 430, height: 932, deviceScaleFactor: 2, ...touch }, { width: 844, height: 390, deviceScaleFactor: 3, ...touch },
+      { width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true }, { width: 683, height: 384, deviceScaleFactor: 2 },
+      { width: 960, height: 540, deviceScaleFactor: 2 }, { width: 1100, height: 700, deviceScaleFactor: 1.25 },
+      { width: 1000, height: 700, deviceScaleFactor: 1.5 }, { width: 520, height: 700, deviceScaleFactor: 1 }];
+    for (const viewport of screens) {
+      const at = " at " + JSON.stringify(viewport);
       const page = await open("index.html", viewport);
       await tryExample(page);
       await new Promise((resolve) => setTimeout(resolve, 200));
       const box = await (await page.$("#screen")).boundingBox();
       const r = viewport.deviceScaleFactor;
+      // Whole CSS pixels that are whole device pixels.
       for (const value of [box.x, box.y, box.width, box.height]) {
-        assert.ok(Math.abs(value * r - Math.round(value * r)) < 0.01, "whole device pixels at " + r + ": " + JSON.stringify(box));
+        assert.ok(Math.abs(value - Math.round(value)) < 0.01 && Math.abs(value * r - Math.round(value * r)) < 0.01,
+          "whole pixels" + at + ": " + JSON.stringify(box));
       }
-      assert.ok(box.width * r >= (viewport.width < 640 ? 400 : 640), "large enough: " + JSON.stringify(box));
+      const room = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= room.width && box.y + box.height <= room.height,
+        "the whole plot in view" + at + ": " + JSON.stringify(box));
+      // The width across, or the height the controls leave, or its box
+      // (the figures beside it) across.
+      const inside = await page.$eval("#screen-box", (element) => ({ width: element.clientWidth - 8, height: element.clientHeight - 8 }));
+      const fills = box.width >= 0.85 * room.width || box.height >= 0.7 * room.height ||
+        (box.width >= inside.width - 3 && box.width >= 0.6 * room.width);
+      assert.ok(fills, "the plot fills its room" + at + ": " + JSON.stringify(box));
+      const targets = await page.$$eval("#keys button, #keys input, #bar button, #bar .button", (all) => all
+        .filter((element) => element.getClientRects().length > 0)
+        .map((element) => [element.dataset.key || element.id || element.textContent, element.getBoundingClientRect().toJSON()]));
+      assert.ok(targets.filter(([, rect]) => rect.width > 0).length >= 7, "the bar and the plot's keys" + at);
+      for (const [name, rect] of targets) {
+        assert.ok(rect.width >= 44 && rect.height >= 44, name + " is at least 44 x 44" + at + ": " + JSON.stringify(rect));
+        if (["q", "p", "n"].includes(name)) {
+          assert.ok(rect.left >= 0 && rect.top >= 0 && rect.right <= room.width && rect.bottom <= room.height, name + " in view" + at);
+        }
+      }
+      assert.ok(await showsExport(page, examplePictures.wideband), "the canvas is the export's" + at);
       const shot = decodeRgbaPng(Buffer.from(await page.screenshot({ clip: box })));
       let blurred = 0, lit = 0;
       for (let i = 0; i < shot.rgba.length; i += 4) {
@@ -436,7 +654,7 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
         if (!(red === green && green === blue && (red === 0 || red === 255))) blurred++;
         if (red === 255) lit++;
       }
-      assert.strictEqual(blurred, 0, "pixels neither black nor white at " + JSON.stringify(viewport));
+      assert.strictEqual(blurred, 0, "pixels neither black nor white" + at);
       assert.ok(lit > 1000, "the plot shows");
       await page.close();
     }
@@ -465,6 +683,27 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
     await page.keyboard.press("PageDown");
     await until("the list goes on", () => showsExport(page, examplePictures.lowpass1));
     assert.strictEqual(await text(page, "shown"), "lowpass1.dat (3 of 4)");
+    // A name typed at the prompt finds a file of the pick by its own name.
+    await page.keyboard.press("q");
+    await until("the prompt", () => showsPicture(page, prompt.grey, prompt));
+    await page.keyboard.type("LINEAR.DAT");
+    await page.keyboard.press("Enter");
+    await until("the typed file of the pick", () => showsExport(page, examplePictures.linear));
+    await page.close();
+  });
+
+  await check(browserName + ": p at a report pages back to the file before it", async () => {
+    const page = await open();
+    const short = path.join(work, "m.dat");
+    fs.writeFileSync(short, "3\r\n1,2,3\r\n");
+    await (await page.$("#file")).uploadFile(path.join(examples, "linear.dat"), short);
+    await until("the first file", () => showsExport(page, examplePictures.linear));
+    await page.keyboard.press("n");
+    await until("the report", async () => /Hit any key to return to system/.test(await text(page, "screen-live")));
+    await new Promise((resolve) => setTimeout(resolve, 700));  // keys in the report's first half second are dropped
+    await page.keyboard.press("p");
+    await until("the first file again", () => showsExport(page, examplePictures.linear));
+    assert.strictEqual(await title(page), "bodeplot - linear.dat (1 of 2)");
     await page.close();
   });
 
@@ -517,12 +756,13 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
 
   await check(browserName + ": ?file= links load published files as a list, and a failed load says why", async () => {
     for (const name of ["lowpass1.dat", "lowpass2.dat"]) fs.copyFileSync(path.join(examples, name), path.join(dataDir, name));
-    // A list in the order of the names, as a folder's.
-    let page = await open("index.html?file=data/lowpass2.dat&file=" + encodeURIComponent(base + "data/lowpass1.dat"));
-    await until("the first linked file", () => showsExport(page, examplePictures.lowpass1));
-    assert.strictEqual(await title(page), "bodeplot - lowpass1.dat (1 of 2)");
+    // A list in the link's order; a malformed link is told in its turn and the others load.
+    let page = await open("index.html?file=a%ZZ.dat&file=data/lowpass2.dat&file=" + encodeURIComponent(base + "data/lowpass1.dat"));
+    await until("the first linked file", () => showsExport(page, examplePictures.lowpass2));
+    assert.strictEqual(await title(page), "bodeplot - lowpass2.dat (1 of 2)");
+    assert.match(await text(page, "messages"), /^a%ZZ\.dat: cannot be read \(a%ZZ\.dat is not a web address/);
     await page.keyboard.press("n");
-    await until("the second linked file", () => showsExport(page, examplePictures.lowpass2));
+    await until("the second linked file", () => showsExport(page, examplePictures.lowpass1));
     await page.close();
     page = await open("index.html?file=data/lowpass2.dat");
     await until("the one linked file", () => showsExport(page, examplePictures.lowpass2));
@@ -559,12 +799,26 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
       await page.reload();
       return false;
     }, 10000);
+    // The worker keeps one copy of the page, whatever the query.
+    for (const query of ["?file=data/lowpass1.dat", "?file=data/lowpass2.dat"]) {
+      await page.goto(base + "index.html" + query);
+      await until("the banner", () => page.evaluate(() => window.bodeplotTiming.banner !== null));
+    }
+    const kept = await page.evaluate(async () => (await (await caches.open("bodeplot-page")).keys()).map((request) => request.url));
+    assert.deepStrictEqual(kept.filter((url) => url.includes("?")), []);
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
     await page.reload();
     await until("the banner with no network", () => page.evaluate(() => window.bodeplotTiming && window.bodeplotTiming.banner !== null));
     await until("the prompt with no network", () => showsPicture(page, prompt.grey, prompt));
     await tryExample(page);
+    if (browserName === "chromium") {
+      // A link not kept, with the browser offline, says so.
+      await page.setOfflineMode(true);
+      await page.goto(base + "index.html?file=data/linear.dat");
+      await until("the link told", async () => /linear\.dat: cannot be read \(the browser is offline\)/.test(await text(page, "messages")))
+        .catch(async (error) => { throw new Error(error.message + ": " + (await text(page, "messages"))); });
+    }
     await page.close();
   });
 }
@@ -611,6 +865,10 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
         const [x, y] = await pointerAt(page, probes[i][0], probes[i][1]);
         await page.mouse.move(x, y);
         await until("the title " + readouts[i], async () => (await title(page)) === readouts[i]);
+        // The readout alone on the page's line, read out once the pointer rests.
+        const readout = readouts[i].replace(/^bodeplot( - )?/, "");
+        assert.strictEqual(await page.$eval("#readout", (line) => line.textContent), readout);
+        if (readout) await until("the readout read out", () => page.$eval("#said", (said, wanted) => said.textContent === wanted, readout));
       }
       assert.match(readouts[0], /^bodeplot - point \d+ of 50: f \S+  A \S+ dB  P \S+ deg$/);
       assert.strictEqual(readouts[3], "bodeplot");
@@ -667,6 +925,18 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
       await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
     });
 
+    await check("\"Try an example\" at a report, at once, starts the examples", async () => {
+      const short = path.join(work, "short.dat");
+      const report = reportScreen("short.dat");
+      await (await page.$("#file")).uploadFile(short);
+      await until("the report", () => showsPicture(page, report.grey, report));
+      await page.click("#example");
+      const first = doubledRows(decodePng(exported(path.join(examples, "wideband.dat"))));
+      await until("the first example", () => showsPicture(page, first));
+      await page.keyboard.press("q");
+      await until("the prompt again", () => showsPicture(page, prompt.grey, prompt));
+    });
+
     await check("Ctrl+C is Break", async () => {
       await page.keyboard.type("abc");
       await page.keyboard.down("Control");
@@ -680,10 +950,13 @@ async function forEveryone({ browser, server, downloads, downloadsTo, dataDir, p
 
     await check("no errors on the page", async () => assert.deepStrictEqual(errors, []));
 
-    await check("the one-file page works from disk", async () => {
+    await check("the one-file page works from disk; index.html from disk says to open it", async () => {
       const single = await browser.newPage();
       await single.goto("file://" + path.resolve(pageDir, "bodeplot.html"));
       await until("the prompt screen", () => showsPicture(single, prompt.grey, prompt));
+      assert.strictEqual(await single.$("#from-disk-note"), null, "the one-file page says nothing of it");
+      await single.goto("file://" + path.resolve(pageDir, "index.html"));
+      assert.match(await single.$eval("#from-disk-note", (note) => (note.hidden ? "" : note.textContent)), /Open\s+bodeplot\.html/);
       await single.close();
     });
 

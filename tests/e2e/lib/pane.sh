@@ -8,9 +8,11 @@ command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 work=$(mktemp -d)
 session=""
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
+# A test with more to undo at the end defines cleanupMore.
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  if declare -F cleanupMore >/dev/null; then cleanupMore; fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,6 +1,7 @@
 # Shared by the end-to-end tests of the window (sourced, not run): a work
 # folder, virtual X servers and other helpers started in the background and
-# ended on exit, the program's window found, and its end awaited.
+# ended on exit, the program's window found, and its end awaited; the
+# pointer placed on a screen pixel, and the window's title awaited.
 # Set `test_name` before sourcing; `fail` keeps the run's pictures.
 
 work=$(mktemp -d)
@@ -69,4 +70,25 @@ expect_end() {
   wait "$app_pid" || status=$?
   app_pid=
   [[ $status -eq 0 ]] || fail "the program ended with status $status ($what)"
+}
+
+# The pointer on the middle of a screen pixel: the picture is the screen
+# with every row twice, scaled by the largest whole step that fits the
+# window and centred in it.
+pointAt() {  # SCREEN_X SCREEN_Y
+  local width height scale
+  read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
+  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
+  xdotool mousemove --window "$window" $(((width - 640 * scale) / 2 + ($1 * 2 + 1) * scale / 2)) \
+    $(((height - 400 * scale) / 2 + ($2 * 4 + 2) * scale / 2))
+}
+name=
+titleIs() {  # PATTERN: waits until the window's title matches
+  for _ in $(seq 50); do
+    name=$(xdotool getwindowname "$window")
+    # shellcheck disable=SC2053
+    [[ $name == $1 ]] && return 0
+    sleep 0.1
+  done
+  fail "the window's title is '$name', not '$1'"
 }

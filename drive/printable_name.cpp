@@ -1,4 +1,4 @@
-#include "platform/kit/printable_name.h"
+#include "drive/printable_name.h"
 
 #include <cstdint>
 #include <optional>

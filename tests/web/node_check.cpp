@@ -7,11 +7,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/readout_table.h"
 #include "core/run_end.h"
 #include "platform/kit/key_script.h"
+#include "platform/kit/script_display.h"
 #include "platform/kit/title_readout.h"
 #include "plotter/picture_run.h"
 #include "plotter/run.h"
@@ -22,21 +24,15 @@ using namespace bodeplot;
 
 namespace {
 
-// Keys from a script, typed ahead; the screens as they last stood.
-class ScriptDisplay final : public Display {
+// Keys from a script, typed ahead, as the headless display takes them; the
+// screens as they last stood.
+class CheckDisplay final : public ScriptDisplay {
 public:
-    explicit ScriptDisplay(KeyScript script) : keys_(std::move(script)) {}
-    void present(const TextScreen&, const GraphicsScreen*) override {}
-    Key readKey(int) override { return keys_.next(); }
-    void waitForInput(int) override {}
-    void discardTypedKeys() override { keys_.discard(); }
-    void bell() override { ++bells; }
+    explicit CheckDisplay(KeyScript script) : ScriptDisplay(std::move(script)) {}
     // The readout at the probed pixels, read while the table lasts.
     void showReadout(const ReadoutTable& table) override {
         for (const ScreenPixel& pixel : probes) readouts += readoutTitle(readoutAt(table, pixel.x, pixel.y)) + "\n";
     }
-    void pause(int) override {}
-    bool redirected() const override { return false; }
     void returnToStartMode(const TextScreen& text, const GraphicsScreen* graphics) override {
         graphicsShown = graphics != nullptr;
         if (graphics != nullptr) {
@@ -50,12 +46,8 @@ public:
     bool graphicsShown = false;
     std::array<std::uint8_t, rasterRowBytes * rasterHeight> bits{};
     std::string dump;
-    int bells = 0;
     std::vector<ScreenPixel> probes;
     std::string readouts;
-
-private:
-    KeyReplay keys_;
 };
 
 // What the last call left: the message (export) or text dump (run), and
@@ -98,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE int checkRun(const char* keys) {
         last.text = error;
         return 0;
     }
-    ScriptDisplay display(std::move(*parsed));
+    CheckDisplay display(std::move(*parsed));
     display.probes = std::move(last.probes);
     last.probes.clear();
     try {
