@@ -39,11 +39,16 @@ int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std
 // failed.
 using ExportOne = std::function<std::string(const DataFilePath& file, const std::string& target, mode_t mode)>;
 
+// An output as messages name it: "standard output" for "-".
+std::string outputName(const std::string& target);
+
 // The cores this process may run on.
 unsigned processorCount();
 
 // Each file exported to its target by `one`, as exportPictures does it:
-// on every core, the reports in the files' order, the same statuses.
+// on every core (fewer where threads cannot be had), the reports in the
+// files' order, the same statuses. Memory that cannot be had ends a file's
+// run with "Out of memory".
 int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, const ExportOne& one);
 
 }  // namespace bodeplot

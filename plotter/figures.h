@@ -90,6 +90,7 @@ struct ResponseFigures {
     PointValue lowPhase, highPhase;
     PointValue first;           // point 1's amplitude
     double peakRise = 0;        // dB, the peak above point 1's amplitude
+    double cutoffLevel = 0;     // dB, of the -3 dB points (cutoffLevelOf the peak)
     CutoffSide belowPeak, abovePeak;  // lower and higher frequencies than the peak's
     std::vector<GainCrossover> gainCrossovers;
     std::vector<PhaseCrossover> phaseCrossovers;
@@ -107,6 +108,10 @@ struct ResponseFigures {
 // The level of the -3 dB points, below the peak.
 constexpr double cutoffDrop = 3.0;
 
+// The -3 dB points' level for `peak`: peak - cutoffDrop, or where that is
+// the peak again (a peak of 1e17 dB), the next double below the peak.
+double cutoffLevelOf(float peak);
+
 // The figures of points 1 to `points` of `data` (at most storedPoints of
 // it). On a logarithmic axis a step to or from a frequency of 0 or below
 // (which the plot refuses) has no crossing.
@@ -116,7 +121,8 @@ ResponseFigures computeFigures(const ResponseData& data, int points);
 // as computeFigures takes them; the first of equals is the one named.
 DeviationFigures computeDeviation(const ResponseData& data, int points, std::string reference);
 
-// phase + 180 brought into -180 up to (not with) +180.
+// phase + 180 brought into -180 up to (not with) +180, exactly for phases
+// of any size.
 double phaseMarginOf(double phase);
 
 }  // namespace bodeplot

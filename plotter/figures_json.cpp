@@ -104,7 +104,7 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f, const s
                             .done()
                       : "null");
     o.add("cutoff", any ? JsonObject{}
-                              .add("level", doubleJson(static_cast<double>(f.highAmplitude.value) - cutoffDrop))
+                              .add("level", doubleJson(f.cutoffLevel))
                               .add("below", cutoffJson(f.belowPeak))
                               .add("above", cutoffJson(f.abovePeak))
                               .done()

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -211,6 +212,8 @@ void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
         plot(run, answer);
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
+    } catch (const std::bad_alloc&) {
+        reportFatalError(run.console, "Out of memory");
     }
 }
 

@@ -220,6 +220,102 @@ TEST(FiguresTest, PhaseMarginsAreBroughtIntoOneTurnAround0) {
     for (const auto& [phase, margin] : cases) EXPECT_EQ(phaseMarginOf(phase), margin) << phase;
 }
 
+// Phases far beyond a double's whole degrees and a peak too large for 3 dB
+// less: the margins stay in their ranges, the -3 dB point is found.
+TEST(FiguresTest, AbsurdMagnitudesGiveFiguresInTheirRanges) {
+    const ResponseData huge = response(false, {{1, 1, 1e21f}, {2, -1, 1e21f}});
+    const ResponseFigures h = computeFigures(huge, 2);
+    ASSERT_EQ(h.gainCrossovers.size(), 1u);
+    const double margin = h.gainCrossovers[0].phaseMargin;
+    EXPECT_GE(margin, -180);
+    EXPECT_LT(margin, 180);
+    // 1e21 as a float is 1000000020040877342720, 200 more than a whole number of turns.
+    EXPECT_EQ(margin, phaseMarginOf(200));
+
+    const ResponseData peak = response(false, {{1, 1e17f, 0}, {2, 1e17f, 0}, {3, 0, 0}});
+    const ResponseFigures p = computeFigures(peak, 3);
+    EXPECT_LT(p.cutoffLevel, 1e17f);
+    EXPECT_EQ(p.cutoffLevel, std::nextafter(static_cast<double>(1e17f), 0.0));
+    ASSERT_TRUE(p.abovePeak.at.has_value());
+    EXPECT_EQ(p.abovePeak.at->segment, 2);
+    EXPECT_GT(p.abovePeak.at->fraction, 0);
+    EXPECT_LT(p.abovePeak.at->fraction, 1e-15);
+
+    // Crossings of -180 + 360 k at 1e10 deg (exact levels) and at 1e20 deg
+    // (no level is a double there): the same as one turn around -180.
+    for (const float base : {1e10f, 1e20f, -1e20f}) {
+        const double offset = std::fmod(static_cast<double>(base), 360);
+        const float up = std::nextafter(base, HUGE_VALF);
+        const ResponseData wrapped = response(false, {{1, -10, base}, {2, -10, up}, {3, -20, base}});
+        const ResponseFigures w = computeFigures(wrapped, 3);
+        const double turned = std::fmod(static_cast<double>(up), 360) - offset;
+        const double step = std::abs(static_cast<double>(up) - base) <= 180 ? static_cast<double>(up) - base
+                                                                             : turned - 360 * std::round(turned / 360);
+        const bool crosses = std::floor((offset + 180) / 360) != std::floor((offset + step + 180) / 360);
+        EXPECT_EQ(w.phaseCrossovers.size(), crosses ? 2u : 0u) << base;
+        for (const PhaseCrossover& c : w.phaseCrossovers) {
+            EXPECT_EQ(std::fmod(c.phase + 180, 360), 0) << base << " " << c.phase;
+            if (std::abs(base) < 9e15) {
+                EXPECT_LT(std::abs(c.phase - base), 360) << base;
+            }
+        }
+    }
+}
+
+// Random files of every magnitude: every margin in its range, every
+// crossing within its step, every figure a number.
+TEST(FiguresTest, EveryMarginLiesInItsRange) {
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const auto anyFloat = [&](int largestExponent) {
+        const double mantissa = static_cast<double>(next() % 2000001) / 1000000.0 - 1.0;
+        const int exponent = static_cast<int>(next() % static_cast<std::uint64_t>(largestExponent + 1));
+        return static_cast<float>(mantissa * std::pow(10.0, exponent));
+    };
+    for (int file = 0; file < 3000; ++file) {
+        const int count = 2 + static_cast<int>(next() % 12);
+        const int scale = static_cast<int>(next() % 38);
+        std::vector<Point> points;
+        for (int i = 0; i < count; ++i) {
+            points.push_back({static_cast<float>(i + 1), next() % 4 == 0 ? 0.0f : anyFloat(scale),
+                              next() % 5 == 0 ? -180.0f : anyFloat(scale)});
+        }
+        const ResponseFigures f = computeFigures(response(false, points), count);
+        for (const GainCrossover& g : f.gainCrossovers) {
+            EXPECT_GE(g.phaseMargin, -180) << file;
+            EXPECT_LT(g.phaseMargin, 180) << file;
+            EXPECT_TRUE(std::isfinite(g.phase)) << file;
+            EXPECT_GE(g.at.fraction, 0) << file;
+            EXPECT_LE(g.at.fraction, 1) << file;
+        }
+        for (const PhaseCrossover& c : f.phaseCrossovers) {
+            EXPECT_EQ(std::fmod(c.phase + 180, 360), 0) << file << " " << c.phase;
+            EXPECT_TRUE(std::isfinite(c.gainMargin)) << file;
+            EXPECT_GE(c.at.fraction, 0) << file;
+            EXPECT_LE(c.at.fraction, 1) << file;
+        }
+        EXPECT_LT(f.cutoffLevel, f.highAmplitude.value) << file;
+        for (const CutoffSide* side : {&f.belowPeak, &f.abovePeak}) {
+            if (side->at) {
+                EXPECT_TRUE(side->at->fraction >= 0 && side->at->fraction <= 1) << file;
+            }
+        }
+        // A point at or below the level on the way to an end is a -3 dB point found.
+        const auto peak = static_cast<std::size_t>(f.highAmplitude.point);
+        bool fallsAfter = false, fallsBefore = false;
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
+            if (points[i - 1][1] <= f.cutoffLevel) (i > peak ? fallsAfter : fallsBefore) = true;
+        }
+        EXPECT_EQ(f.abovePeak.at.has_value(), fallsAfter) << file;
+        EXPECT_EQ(f.belowPeak.at.has_value(), fallsBefore) << file;
+    }
+}
+
 TEST(FiguresTest, NumbersAreWrittenInFullForToolsAndAsTheScreenDoesForPeople) {
     EXPECT_EQ(floatJson(0.1f), "0.1");
     EXPECT_EQ(floatJson(100.0f), "100");

@@ -62,6 +62,20 @@ TEST(HostileTerminalTest, CsiSequencesWithIntermediateBytesAreNoCrash) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Standard input closed (<&-): the keys come from the terminal, which is
+// made raw, and q ends the run.
+TEST(HostileTerminalTest, WithStandardInputClosedQEndsTheRun) {
+    TempDir dir;
+    PtyRun run(dir, {examplePath}, {25, 80, 800, 500}, {}, true);
+    const termios before = run.modes();
+    ASSERT_TRUE(run.read(5000ms, plotShown)) << "no plot";
+    EXPECT_FALSE(sameModes(before, run.modes())) << "the terminal was not taken";
+    run.type("q");
+    const int status = run.waitEnd(5000ms);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // Every signal that ends a process gives the terminal back first, and the
 // program then ends by that signal.
 TEST(HostileTerminalTest, EveryEndingSignalGivesTheTerminalBack) {
