@@ -53,11 +53,18 @@ bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vec
     }
     const Rgb background = rgbOf(screenBlack);
     const BodeplotVectorPicture vector{form.format == PictureFormat::svg ? bodeplotSvg : bodeplotPdf,
-                                       picture.bits, picture.width, picture.height, picture.rowBytes,
-                                       savedPicture.pixelWidth, savedPicture.pixelHeight,
-                                       picture.characters, screenRows, screenColumns,
+                                       picture.bits,
+                                       picture.width,
+                                       picture.height,
+                                       picture.rowBytes,
+                                       savedPicture.pixelWidth,
+                                       savedPicture.pixelHeight,
+                                       picture.characters,
+                                       screenRows,
+                                       screenColumns,
                                        {foreground.red, foreground.green, foreground.blue},
-                                       {background.red, background.green, background.blue}, form.scale};
+                                       {background.red, background.green, background.blue},
+                                       form.scale};
     return drawVectorPicture(form.draw, vector, bytes, reason);
 }
 
@@ -66,11 +73,13 @@ bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vec
 std::string exportOne(const DataFilePath& file, const std::string& target, const PictureForm& form, mode_t mode,
                       const std::optional<FrequencyBand>& band, const Reference* reference,
                       const PlotChoices& choices) {
-    if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
+    if (file.listed && !isRegularHostFile(file.path))
+        return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
     drawing.run.reference = reference;
     drawing.run.choices = choices;
-    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
+    const std::string message =
+        drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
     std::vector<unsigned char> bytes;
     std::string reason;
@@ -159,13 +168,14 @@ void work(Batch& batch) {
 unsigned processorCount() {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   PictureFormat format, const std::optional<FrequencyBand>& band,
-                   const Reference* reference, const PlotChoices& choices) {
+                   PictureFormat format, const std::optional<FrequencyBand>& band, const Reference* reference,
+                   const PlotChoices& choices) {
     PictureForm form{format, scale, nullptr};
     if (format != PictureFormat::png) {
         std::string whyNot;
@@ -175,10 +185,11 @@ int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std
             return 1;
         }
     }
-    return exportFiles(files, targets,
-                       [&form, &band, reference, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
-                           return exportOne(file, target, form, mode, band, reference, choices);
-                       });
+    return exportFiles(
+        files, targets,
+        [&form, &band, reference, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
+            return exportOne(file, target, form, mode, band, reference, choices);
+        });
 }
 
 namespace {
@@ -227,8 +238,7 @@ int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::s
     try {
         for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work, std::ref(batch));
     } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     if (threads.empty()) {
         work(batch);
         return batch.failed > 0 ? 1 : 0;
@@ -242,7 +252,8 @@ int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::s
         while (batch.done < files.size()) {
             batch.changed.wait_for(guard, progressInterval);
             const Clock::time_point now = Clock::now();
-            if (terminal && batch.done < files.size() && now - start >= progressDelay && now - shown >= progressInterval) {
+            if (terminal && batch.done < files.size() && now - start >= progressDelay &&
+                now - shown >= progressInterval) {
                 showProgress(batch);
                 shown = now;
             }

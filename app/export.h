@@ -30,9 +30,8 @@ enum class PictureFormat { png, svg, pdf };
 // Each file is read and drawn as `choices` say. With `band` each picture is the plot of the file's points in it; each
 // plot is shown against `reference` where one is given.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   PictureFormat format = PictureFormat::png,
-                   const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr,
-                   const PlotChoices& choices = {});
+                   PictureFormat format = PictureFormat::png, const std::optional<FrequencyBand>& band = std::nullopt,
+                   const Reference* reference = nullptr, const PlotChoices& choices = {});
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what

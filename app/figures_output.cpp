@@ -27,7 +27,8 @@ std::string readData(PictureRun& drawing, const DataFilePath& file, const std::o
                      const Reference* reference, const FileReading& reading) {
     drawing.run.reference = reference;
     drawing.run.choices.reading = reading;
-    if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
+    if (file.listed && !isRegularHostFile(file.path))
+        return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     const std::string message = readPlotData(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     return message.empty() ? message : "bodeplot: " + printableName(file.path) + ": " + message + "\n";
 }

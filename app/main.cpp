@@ -23,10 +23,10 @@
 #include "app/standard_input.h"
 #include "core/run_end.h"
 #include "drive/directory_files.h"
+#include "drive/printable_name.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
-#include "drive/printable_name.h"
 #include "plotter/file_list.h"
 
 using namespace bodeplot;
@@ -44,8 +44,7 @@ int runHeadless(const Options& options, const std::vector<NamedDataFile>& files,
     HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
         runPlotterOverFiles(display, files, options.band, reference, choicesOf(options));
-    } catch (const RunEnded&) {
-    }
+    } catch (const RunEnded&) {}
     if (!display.outputError().empty()) {
         std::fprintf(stderr, "bodeplot: %s", display.outputError().c_str());
         return 1;
@@ -80,8 +79,7 @@ int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::
           const Reference* reference, const PlotChoices& choices) {
     try {
         runPlotterOverFiles(display, files, band, reference, choices);
-    } catch (const RunEnded&) {
-    }
+    } catch (const RunEnded&) {}
     if (const char* failure = display.failure()) {
         // A terminal that took nothing more may take no message either:
         // it is written without waiting for room.
@@ -130,7 +128,9 @@ void takeKeysInsteadOfNothing() {
 // gives way to the terminal's keys, as a FILE - does.
 std::optional<Reference> readReference(const Options& options) {
     Reference reference{options.reference == ReferenceChoice::minus ? ReferenceUse::difference : ReferenceUse::overlay,
-                        options.referencePath, printableName(options.referencePath), {}};
+                        options.referencePath,
+                        printableName(options.referencePath),
+                        {}};
     const bool display = options.info == InfoChoice::none && !options.csv && !options.outputGiven &&
                          options.display != DisplayChoice::headless;
     int input = STDIN_FILENO;
@@ -188,10 +188,12 @@ int exportAll(const Options& options, const Reference* reference) {
     if (!files) return 1;
     if (csv) return csvAll(options, *files, reference);
     const PictureFormat format = pictureFormatOf(options);
-    const OutputKind& kind =
-        format == PictureFormat::svg ? svgOutput : format == PictureFormat::pdf ? pdfOutput : pictureOutput;
+    const OutputKind& kind = format == PictureFormat::svg   ? svgOutput
+                             : format == PictureFormat::pdf ? pdfOutput
+                                                            : pictureOutput;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = outputTargets(options.outputPath, pathsOf(*files), kind, error);
+    const std::optional<std::vector<std::string>> targets =
+        outputTargets(options.outputPath, pathsOf(*files), kind, error);
     if (!targets) return usageError(error);
     return exportPictures(*files, *targets, options.scale, format, options.band, reference, choicesOf(options));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Writing a file whole or not at all.
+#include <sys/types.h>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace bodeplot {
 

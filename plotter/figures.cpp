@@ -263,10 +263,12 @@ ResponseFigures computeFigures(const ResponseData& data, int points) {
         figures.phaseCrossovers.push_back(PhaseCrossover{c, phase, amplitude, -amplitude});
     });
 
-    figures.gainMargin = smallest(figures.phaseCrossovers,
-                                  [](const PhaseCrossover& p) -> std::optional<double> { return std::abs(p.gainMargin); });
-    figures.phaseMargin = smallest(figures.gainCrossovers,
-                                   [](const GainCrossover& g) -> std::optional<double> { return std::abs(g.phaseMargin); });
+    figures.gainMargin = smallest(figures.phaseCrossovers, [](const PhaseCrossover& p) -> std::optional<double> {
+        return std::abs(p.gainMargin);
+    });
+    figures.phaseMargin = smallest(figures.gainCrossovers, [](const GainCrossover& g) -> std::optional<double> {
+        return std::abs(g.phaseMargin);
+    });
     figures.delayMargin = smallest(figures.gainCrossovers, [](const GainCrossover& g) -> std::optional<double> {
         if (g.delayMargin && *g.delayMargin >= 0) return g.delayMargin;
         return std::nullopt;

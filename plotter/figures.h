@@ -31,8 +31,8 @@ struct PointValue {
 // A place between two points (or on one) where a curve reaches a level.
 struct Crossing {
     double frequency = 0;
-    int segment = 0;        // between point `segment` and the next
-    double fraction = 0;    // of that step, 0 to 1 (1: on the next point)
+    int segment = 0;      // between point `segment` and the next
+    double fraction = 0;  // of that step, 0 to 1 (1: on the next point)
 };
 
 // Where the amplitude passes 0 dB.
@@ -72,9 +72,9 @@ struct LevelCrossings {
 // reference): how far it strays from 0, and where it passes the usual
 // limits of a comparison.
 struct DeviationFigures {
-    std::string reference;  // the reference's name, as messages write it
-    PointValue amplitude;   // the peak deviation: the amplitude farthest from 0 dB
-    PointValue phase;       // the phase farthest from 0 deg
+    std::string reference;                  // the reference's name, as messages write it
+    PointValue amplitude;                   // the peak deviation: the amplitude farthest from 0 dB
+    PointValue phase;                       // the phase farthest from 0 deg
     std::vector<LevelCrossings> crossings;  // +1, -1, +3 and -3 dB
 };
 
@@ -88,9 +88,9 @@ struct ResponseFigures {
     float lowFrequency = 0, highFrequency = 0;
     PointValue lowAmplitude, highAmplitude;  // highAmplitude is the peak
     PointValue lowPhase, highPhase;
-    PointValue first;           // point 1's amplitude
-    double peakRise = 0;        // dB, the peak above point 1's amplitude
-    double cutoffLevel = 0;     // dB, of the -3 dB points (cutoffLevelOf the peak)
+    PointValue first;                 // point 1's amplitude
+    double peakRise = 0;              // dB, the peak above point 1's amplitude
+    double cutoffLevel = 0;           // dB, of the -3 dB points (cutoffLevelOf the peak)
     CutoffSide belowPeak, abovePeak;  // lower and higher frequencies than the peak's
     std::vector<GainCrossover> gainCrossovers;
     std::vector<PhaseCrossover> phaseCrossovers;

@@ -20,15 +20,19 @@ TEST(PrintableNameTest, PlainNamesStayAndOthersAreQuoted) {
         {"\x1b[31mred", "$'\\033''[31mred'"},
         {"x\xff", "'x'$'\\377'"},
         {"it's\r", "'it'\\''s'$'\\r'"},
-        {"\xc2\x9b" "1A", "$'\\302\\233''1A'"},  // a C1 control as UTF-8
+        {"\xc2\x9b"
+         "1A",
+         "$'\\302\\233''1A'"},  // a C1 control as UTF-8
         {"\x7f", "$'\\177'"},
         {"\a\x1b[31mINJ\x1b]52;c;SElKQUNL\a\x1b\\z.dat",
          "$'\\a\\033''[31mINJ'$'\\033'']52;c;SElKQUNL'$'\\a\\033''\\z.dat'"},
         // Line and paragraph separators, noncharacters, unassigned and private planes.
-        {"a\xe2\x80\xa8" "b", "'a'$'\\342\\200\\250''b'"},
+        {"a\xe2\x80\xa8"
+         "b",
+         "'a'$'\\342\\200\\250''b'"},
         {"\xe2\x80\xa9", "$'\\342\\200\\251'"},
-        {"x\xef\xbf\xbf", "'x'$'\\357\\277\\277'"},          // U+FFFF
-        {"\xef\xb7\x90", "$'\\357\\267\\220'"},              // U+FDD0
+        {"x\xef\xbf\xbf", "'x'$'\\357\\277\\277'"},       // U+FFFF
+        {"\xef\xb7\x90", "$'\\357\\267\\220'"},           // U+FDD0
         {"\xf4\x8f\xbf\xbd", "$'\\364\\217\\277\\275'"},  // U+10FFFD, plane 16
         {"\xf3\xb0\x80\x80", "$'\\363\\260\\200\\200'"},  // U+F0000, plane 15
         {"\xf1\x80\x80\x80", "$'\\361\\200\\200\\200'"},  // U+40000, plane 4

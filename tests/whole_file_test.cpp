@@ -31,7 +31,8 @@ TEST(WholeFileTest, AFailedWriteLeavesNothingAndTheDeviceAsItWas) {
     TempDir dir;
     const unsigned char bytes[] = "picture";
     std::string reason;
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(stat("/dev/full", &before), 0);
     EXPECT_FALSE(writeWholeFile("/dev/full", bytes, sizeof bytes, 0644, reason));
     EXPECT_EQ(reason, "No space left on device");
