@@ -3,6 +3,7 @@
 // number read as the record stores it, and the points gathered into the
 // response record with the plot's limit. A fault in a file throws
 // FatalError("line N: ..."), the line counted from 1.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -124,11 +125,50 @@ inline constexpr double inversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e
 template <class Number>
 inline constexpr std::uint64_t exactWhole = std::uint64_t{1} << std::numeric_limits<Number>::digits;
 
+// Eight bytes from `p`, the first in the lowest byte; and which of them
+// are no digit, as the high bit of each such byte.
+[[gnu::always_inline]] inline std::uint64_t eightBytes(const char* p) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    return bytes;
+}
+[[gnu::always_inline]] inline std::uint64_t notDigits(std::uint64_t bytes) {
+    // A byte minus '0' (as exclusive or: a digit's high nibble is 3) is a
+    // digit's value below 10: 0x76 added to its low seven bits leaves the
+    // high bit clear, and its own high bit is clear.
+    const std::uint64_t offsets = bytes ^ 0x3030303030303030u;
+    return (((offsets & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | offsets) & 0x8080808080808080u;
+}
+// The eight digits' values of `offsets` (the first the most significant)
+// as one number.
+[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint64_t offsets) {
+    offsets = (offsets * 10) + (offsets >> 8);
+    offsets = ((offsets & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32)) +
+               ((offsets >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32))) >>
+              32;
+    return offsets & 0xFFFFFFFFu;
+}
+inline constexpr std::uint64_t wholePowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // Appends the digits at `p` to `digits` and moves `p` past them; eight
-// at a time where eight bytes are there to look at.
+// at a time where eight bytes are there to look at. (Past 19 digits the
+// number is the library's to read, whatever `digits` holds.)
 [[gnu::always_inline]] inline void takeDigits(const char*& p, const char* end, std::uint64_t& digits) {
     for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
         digits = digits * 10 + static_cast<unsigned>(*p - '0');
+}
+// Moves `p` past the digits there.
+[[gnu::always_inline]] inline void skipDigits(const char*& p, const char* end) {
+    while (end - p >= 8) {
+        const std::uint64_t others = notDigits(eightBytes(p));
+        if (others != 0) {
+            p += std::countr_zero(others) >> 3;
+            return;
+        }
+        p += 8;
+    }
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) ++p;
 }
 
 template <class Number, std::size_t powers>
@@ -205,6 +245,31 @@ template <class Number, std::size_t powers>
 }
 
 }  // namespace scanning
+
+// The end of the number written at `p`, as scanNumber would find it,
+// for a value that only needs to be a number: nullptr where scanNumber
+// finds none or leaves the number to the library (20 digits or more),
+// which readNumber then judges.
+[[gnu::always_inline]] inline const char* skipNumber(const char* p, const char* end) {
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    const char* const first = p;
+    scanning::skipDigits(p, end);
+    std::ptrdiff_t count = p - first;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        scanning::skipDigits(p, end);
+        count += p - fractionStart;
+    }
+    if (count == 0 || count > 19) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        const char* const exponentStart = p;
+        scanning::skipDigits(p, end);
+        if (p == exponentStart) return nullptr;
+    }
+    return p;
+}
 
 [[gnu::always_inline]] inline const char* scanNumber(const char* p, const char* end, float& value) {
     return scanning::scanDecimal(p, end, value, scanning::floatPowers);

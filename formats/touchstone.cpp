@@ -139,10 +139,11 @@ template <class Scan>
     const int pair = r.ports == 1 ? 0 : r.s21Pair;
     const int index = r.have;
     if (index == 0) {
-        const char* after = nullptr;
-        if (r.options.frequencyUnit == 1) after = scan(r.frequency);
-        if (r.ports == 2 || r.options.frequencyUnit != 1) after = scan(r.values[0]);
-        return after;
+        // In hertz the frequency is read as a float; a two-port record's
+        // is wanted as a double too, to be compared with the last one.
+        if (r.options.frequencyUnit != 1) return scan(r.values[0]);
+        const char* const after = scan(r.frequency);
+        return r.ports == 2 && after != nullptr ? scan(r.values[0]) : after;
     }
     if (index == 1 + 2 * pair || index == 2 + 2 * pair) {
         const bool first = index == 1 + 2 * pair;
@@ -171,6 +172,45 @@ template <class Scan>
     addPoint(points, r.recordLine, frequency, r.amplitude, r.phase);
 }
 
+// A line of data that holds one whole record and nothing more, as nearly
+// every line does, read straight through as the values one by one would
+// be. False where anything differs: the values one by one then read the
+// line from its start.
+[[gnu::always_inline]] inline bool plainRecord(Reading& r, PointGatherer& points, const char* p, const char* end,
+                                               std::size_t number) {
+    const auto ends = [end](const char* q) {
+        return q != nullptr && (q == end || *q == ' ' || *q == '\t' || *q == '!');
+    };
+    p = skipBlanks(p, end);
+    const char* q = takeValue(
+        r, [&](auto& value) __attribute__((always_inline)) { return scanNumber(p, end, value); });
+    if (!ends(q)) return false;
+    if (r.ports == 2 && r.anyRecord && r.values[0] <= r.lastFrequency) {
+        r.ended = true;
+        return true;
+    }
+    const int pair = r.ports == 1 ? 0 : r.s21Pair;
+    const int perRecord = 1 + 2 * r.ports * r.ports;
+    const PairForm form = r.options.form;
+    for (int index = 1; index < perRecord; ++index) {
+        p = skipBlanks(q, end);
+        if (index == 1 + 2 * pair)
+            q = form == PairForm::decibelAngle ? scanNumber(p, end, r.amplitude) : scanNumber(p, end, r.values[index]);
+        else if (index == 2 + 2 * pair)
+            q = form == PairForm::realImaginary ? scanNumber(p, end, r.values[index]) : scanNumber(p, end, r.phase);
+        else
+            q = skipNumber(p, end);
+        if (!ends(q)) return false;
+    }
+    p = skipBlanks(q, end);
+    if (p < end && *p != '!') return false;
+    r.recordLine = number;
+    takeRecord(r, points);
+    r.lastFrequency = r.values[0];
+    r.anyRecord = true;
+    return true;
+}
+
 // The values of a data line into records.
 void takeDataLine(Reading& r, PointGatherer& points, std::string_view line, std::size_t number) {
     const char* p = line.data();
@@ -189,13 +229,20 @@ void takeDataLine(Reading& r, PointGatherer& points, std::string_view line, std:
         else
             lineFault(number, "the ports are not known: a line of 3 values is one port, of 9 two ports");
     }
+    if (r.have == 0 && plainRecord(r, points, p, end, number)) return;
     const int perRecord = 1 + 2 * r.ports * r.ports;
     for (;;) {
         p = skipBlanks(p, end);
         if (p >= end || *p == '!') return;
         const char* const start = p;
-        p = takeValue(
-            r, [&](auto& value) __attribute__((always_inline)) { return scanNumber(start, end, value); });
+        // A two-port record's values besides the frequency and S21 need
+        // only be numbers.
+        const int pair = r.ports == 1 ? 0 : r.s21Pair;
+        if (r.have != 0 && r.have != 1 + 2 * pair && r.have != 2 + 2 * pair)
+            p = skipNumber(start, end);
+        else
+            p = takeValue(
+                r, [&](auto& value) __attribute__((always_inline)) { return scanNumber(start, end, value); });
         if (p == nullptr || (p < end && *p != ' ' && *p != '\t' && *p != '!')) {
             // Not a plain number: read whole, as "inf" is, or refused.
             p = start;
