@@ -140,25 +140,13 @@ inline constexpr std::uint64_t exactWhole = std::uint64_t{1} << std::numeric_lim
     const std::uint64_t offsets = bytes ^ 0x3030303030303030u;
     return (((offsets & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | offsets) & 0x8080808080808080u;
 }
-// The eight digits' values of `offsets` (the first the most significant)
-// as one number.
-[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint64_t offsets) {
-    offsets = (offsets * 10) + (offsets >> 8);
-    offsets = ((offsets & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32)) +
-               ((offsets >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32))) >>
-              32;
-    return offsets & 0xFFFFFFFFu;
-}
-inline constexpr std::uint64_t wholePowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// Appends the digits at `p` to `digits` and moves `p` past them; eight
-// at a time where eight bytes are there to look at. (Past 19 digits the
-// number is the library's to read, whatever `digits` holds.)
+// Appends the digits at `p` to `digits` and moves `p` past them.
 [[gnu::always_inline]] inline void takeDigits(const char*& p, const char* end, std::uint64_t& digits) {
     for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
         digits = digits * 10 + static_cast<unsigned>(*p - '0');
 }
-// Moves `p` past the digits there.
+// Moves `p` past the digits there, eight bytes looked at together where
+// there are eight.
 [[gnu::always_inline]] inline void skipDigits(const char*& p, const char* end) {
     while (end - p >= 8) {
         const std::uint64_t others = notDigits(eightBytes(p));
