@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "drive/host_files.h"
@@ -51,11 +53,18 @@ bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vec
     }
     const Rgb background = rgbOf(screenBlack);
     const BodeplotVectorPicture vector{form.format == PictureFormat::svg ? bodeplotSvg : bodeplotPdf,
-                                       picture.bits, picture.width, picture.height, picture.rowBytes,
-                                       savedPicture.pixelWidth, savedPicture.pixelHeight,
-                                       picture.characters, screenRows, screenColumns,
+                                       picture.bits,
+                                       picture.width,
+                                       picture.height,
+                                       picture.rowBytes,
+                                       savedPicture.pixelWidth,
+                                       savedPicture.pixelHeight,
+                                       picture.characters,
+                                       screenRows,
+                                       screenColumns,
                                        {foreground.red, foreground.green, foreground.blue},
-                                       {background.red, background.green, background.blue}, form.scale};
+                                       {background.red, background.green, background.blue},
+                                       form.scale};
     return drawVectorPicture(form.draw, vector, bytes, reason);
 }
 
@@ -64,19 +73,32 @@ bool encodePicture(const PlotPicture& picture, const PictureForm& form, std::vec
 std::string exportOne(const DataFilePath& file, const std::string& target, const PictureForm& form, mode_t mode,
                       const std::optional<FrequencyBand>& band, const Reference* reference,
                       const PlotChoices& choices) {
-    if (file.listed && !isRegularHostFile(file.path)) return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
+    if (file.listed && !isRegularHostFile(file.path))
+        return "bodeplot: " + printableName(file.path) + ": not a regular file\n";
     PictureRun drawing;
     drawing.run.reference = reference;
     drawing.run.choices = choices;
-    const std::string message = drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
+    const std::string message =
+        drawPlotPicture(drawing, NamedDataFile{file.path, STDIN_FILENO, false, file.listed}, band);
     if (!message.empty()) return "bodeplot: " + printableName(file.path) + ": " + message + "\n";
     std::vector<unsigned char> bytes;
     std::string reason;
     if (!encodePicture(finishedPicture(drawing), form, bytes, reason) ||
         !writeWholeFile(target, bytes.data(), bytes.size(), mode, reason)) {
-        return "bodeplot: " + printableName(target) + ": " + reason + "\n";
+        return "bodeplot: " + outputName(target) + ": " + reason + "\n";
     }
     return {};
+}
+
+// What `one` tells of one file; memory that cannot be had ends that file's
+// run as an endless item does.
+std::string reportOfOne(const ExportOne& one, const DataFilePath& file, const std::string& target, mode_t mode) {
+    try {
+        return one(file, target, mode);
+    } catch (const std::bad_alloc&) {
+        // What the run held is given back by now: there is room for the line.
+        return "bodeplot: " + printableName(file.path) + ": Out of memory\n";
+    }
 }
 
 // The files of one export shared out among the workers. The reports go to
@@ -137,7 +159,7 @@ void work(Batch& batch) {
     for (;;) {
         const std::size_t i = batch.next.fetch_add(1);
         if (i >= batch.files.size()) return;
-        finish(batch, i, batch.one(batch.files[i], batch.targets[i], batch.mode));
+        finish(batch, i, reportOfOne(batch.one, batch.files[i], batch.targets[i], batch.mode));
     }
 }
 
@@ -146,13 +168,14 @@ void work(Batch& batch) {
 unsigned processorCount() {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   PictureFormat format, const std::optional<FrequencyBand>& band,
-                   const Reference* reference, const PlotChoices& choices) {
+                   PictureFormat format, const std::optional<FrequencyBand>& band, const Reference* reference,
+                   const PlotChoices& choices) {
     PictureForm form{format, scale, nullptr};
     if (format != PictureFormat::png) {
         std::string whyNot;
@@ -162,10 +185,32 @@ int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std
             return 1;
         }
     }
-    return exportFiles(files, targets,
-                       [&form, &band, reference, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
-                           return exportOne(file, target, form, mode, band, reference, choices);
-                       });
+    return exportFiles(
+        files, targets,
+        [&form, &band, reference, &choices](const DataFilePath& file, const std::string& target, mode_t mode) {
+            return exportOne(file, target, form, mode, band, reference, choices);
+        });
+}
+
+namespace {
+
+// The files one after the other on this thread.
+int exportOneByOne(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
+                   const ExportOne& one, mode_t mode) {
+    bool failed = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string report = reportOfOne(one, files[i], targets[i], mode);
+        if (report.empty()) continue;
+        std::fwrite(report.data(), 1, report.size(), stderr);
+        failed = true;
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+std::string outputName(const std::string& target) {
+    return target == "-" ? std::string("standard output") : printableName(target);
 }
 
 int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, const ExportOne& one) {
@@ -179,21 +224,25 @@ int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::s
     mallopt(M_MMAP_THRESHOLD, exportHeapKept);
     const unsigned workers =
         files.size() == 1 ? 1 : static_cast<unsigned>(std::min<std::size_t>(processorCount(), files.size()));
-    if (workers <= 1) {
-        bool failed = false;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string report = one(files[i], targets[i], mode);
-            if (report.empty()) continue;
-            std::fwrite(report.data(), 1, report.size(), stderr);
-            failed = true;
-        }
-        return failed ? 1 : 0;
-    }
+    if (workers <= 1) return exportOneByOne(files, targets, one, mode);
+    // The workers' temporary files are cleaned up by one thread that takes
+    // the ending signals; where it cannot be had, one thread does it all.
+    const EndingSignals signals;
+    if (!signals.taken()) return exportOneByOne(files, targets, one, mode);
 
     Batch batch(files, targets, one, mode);
     std::vector<std::thread> threads;
     threads.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work, std::ref(batch));
+    // Workers that cannot be started (a limit on threads or on memory)
+    // are fewer workers.
+    try {
+        for (unsigned i = 0; i < workers; ++i) threads.emplace_back(work, std::ref(batch));
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {}
+    if (threads.empty()) {
+        work(batch);
+        return batch.failed > 0 ? 1 : 0;
+    }
     {
         // The progress line, on a terminal, once the batch takes a while.
         const bool terminal = isatty(STDERR_FILENO) == 1;
@@ -203,7 +252,8 @@ int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::s
         while (batch.done < files.size()) {
             batch.changed.wait_for(guard, progressInterval);
             const Clock::time_point now = Clock::now();
-            if (terminal && batch.done < files.size() && now - start >= progressDelay && now - shown >= progressInterval) {
+            if (terminal && batch.done < files.size() && now - start >= progressDelay &&
+                now - shown >= progressInterval) {
                 showProgress(batch);
                 shown = now;
             }

@@ -30,20 +30,24 @@ enum class PictureFormat { png, svg, pdf };
 // Each file is read and drawn as `choices` say. With `band` each picture is the plot of the file's points in it; each
 // plot is shown against `reference` where one is given.
 int exportPictures(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, int scale,
-                   PictureFormat format = PictureFormat::png,
-                   const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr,
-                   const PlotChoices& choices = {});
+                   PictureFormat format = PictureFormat::png, const std::optional<FrequencyBand>& band = std::nullopt,
+                   const Reference* reference = nullptr, const PlotChoices& choices = {});
 
 // What an export does with one file: writes it to `target`, a new file
 // with `mode`; "" when written, else the line (ended by LF) that tells what
 // failed.
 using ExportOne = std::function<std::string(const DataFilePath& file, const std::string& target, mode_t mode)>;
 
+// An output as messages name it: "standard output" for "-".
+std::string outputName(const std::string& target);
+
 // The cores this process may run on.
 unsigned processorCount();
 
 // Each file exported to its target by `one`, as exportPictures does it:
-// on every core, the reports in the files' order, the same statuses.
+// on every core (fewer where threads cannot be had), the reports in the
+// files' order, the same statuses. Memory that cannot be had ends a file's
+// run with "Out of memory".
 int exportFiles(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets, const ExportOne& one);
 
 }  // namespace bodeplot

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "platform/kit/picture_name.h"
 #include "drive/printable_name.h"
+#include "platform/kit/picture_name.h"
 
 namespace bodeplot {
 
@@ -63,8 +63,8 @@ bool namesFileOf(const std::string& output, const OutputKind& kind) {
     return end == kind.extension;
 }
 
-std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
-                                                       const std::vector<std::string>& files, std::string& error) {
+std::optional<std::vector<std::string>> pictureTargets(const std::string& output, const std::vector<std::string>& files,
+                                                       std::string& error) {
     return outputTargets(output, files, pictureOutput, error);
 }
 
@@ -73,7 +73,8 @@ std::optional<std::vector<std::string>> outputTargets(const std::string& output,
     std::vector<std::string> targets;
     if (output == "-" || !isDirectory(output)) {
         if (files.size() != 1) {
-            error = "-o " + printableName(output) + " is no directory, so it takes one FILE, not " + std::to_string(files.size());
+            error = "-o " + printableName(output) + " is no directory, so it takes one FILE, not " +
+                    std::to_string(files.size());
             return std::nullopt;
         }
         targets.push_back(output);
@@ -82,8 +83,8 @@ std::optional<std::vector<std::string>> outputTargets(const std::string& output,
         std::map<std::string, std::size_t> taken;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (files[i] == "-") {
-                error = "standard input (-) has no name for a " + std::string(kind.noun) + " in " + printableName(output) +
-                        "; give -o FILE" + std::string(kind.extension);
+                error = "standard input (-) has no name for a " + std::string(kind.noun) + " in " +
+                        printableName(output) + "; give -o FILE" + std::string(kind.extension);
                 return std::nullopt;
             }
             targets.push_back(directory + outputName(files[i], kind.extension));

@@ -27,8 +27,8 @@ inline constexpr OutputKind pdfOutput{".pdf", "picture"};
 // output that would replace a data file.
 std::optional<std::vector<std::string>> outputTargets(const std::string& output, const std::vector<std::string>& files,
                                                       const OutputKind& kind, std::string& error);
-std::optional<std::vector<std::string>> pictureTargets(const std::string& output,
-                                                       const std::vector<std::string>& files, std::string& error);
+std::optional<std::vector<std::string>> pictureTargets(const std::string& output, const std::vector<std::string>& files,
+                                                       std::string& error);
 
 // The output's name in a directory: pictureName's rule
 // (platform/kit/picture_name.h) with the kind's extension ("b.measure.dat"

@@ -34,6 +34,6 @@ int printFigures(const std::vector<DataFilePath>& files, FiguresForm form,
 // With `band`, each file's points in it; with a difference, its points.
 int writePointsCsv(const std::vector<DataFilePath>& files, const std::vector<std::string>& targets,
                    const std::optional<FrequencyBand>& band = std::nullopt, const Reference* reference = nullptr,
-                 const FileReading& reading = {});
+                   const FileReading& reading = {});
 
 }  // namespace bodeplot

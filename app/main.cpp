@@ -3,12 +3,14 @@
 // ending of a run on a display exits with status 0, unless the display
 // failed under it (status 1).
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +23,10 @@
 #include "app/standard_input.h"
 #include "core/run_end.h"
 #include "drive/directory_files.h"
+#include "drive/printable_name.h"
 #include "platform/desktop.h"
 #include "platform/display_module.h"
 #include "platform/headless/headless_display.h"
-#include "drive/printable_name.h"
 #include "plotter/file_list.h"
 
 using namespace bodeplot;
@@ -42,8 +44,7 @@ int runHeadless(const Options& options, const std::vector<NamedDataFile>& files,
     HeadlessDisplay display(options.keyScript, options.screenshotPath, options.textDumpPath);
     try {
         runPlotterOverFiles(display, files, options.band, reference, choicesOf(options));
-    } catch (const RunEnded&) {
-    }
+    } catch (const RunEnded&) {}
     if (!display.outputError().empty()) {
         std::fprintf(stderr, "bodeplot: %s", display.outputError().c_str());
         return 1;
@@ -78,8 +79,7 @@ int runOn(Display& display, const std::vector<NamedDataFile>& files, const std::
           const Reference* reference, const PlotChoices& choices) {
     try {
         runPlotterOverFiles(display, files, band, reference, choices);
-    } catch (const RunEnded&) {
-    }
+    } catch (const RunEnded&) {}
     if (const char* failure = display.failure()) {
         // A terminal that took nothing more may take no message either:
         // it is written without waiting for room.
@@ -110,12 +110,27 @@ int takeKeysFromTerminal() {
     return data;
 }
 
+// Runs that write files: a write past the file size limit fails (EFBIG)
+// and is told as any failed write is, instead of ending the process.
+void keepOnPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
+
+// Standard input closed at the start (now on /dev/null): the keys come
+// from the controlling terminal, where there is one.
+void takeKeysInsteadOfNothing() {
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return;
+    dup2(tty, STDIN_FILENO);
+    ::close(tty);
+}
+
 // REF of --compare or --minus, read whole before anything runs: nothing,
 // told on stderr, where it cannot be read. On a display standard input
 // gives way to the terminal's keys, as a FILE - does.
 std::optional<Reference> readReference(const Options& options) {
     Reference reference{options.reference == ReferenceChoice::minus ? ReferenceUse::difference : ReferenceUse::overlay,
-                        options.referencePath, printableName(options.referencePath), {}};
+                        options.referencePath,
+                        printableName(options.referencePath),
+                        {}};
     const bool display = options.info == InfoChoice::none && !options.csv && !options.outputGiven &&
                          options.display != DisplayChoice::headless;
     int input = STDIN_FILENO;
@@ -173,17 +188,17 @@ int exportAll(const Options& options, const Reference* reference) {
     if (!files) return 1;
     if (csv) return csvAll(options, *files, reference);
     const PictureFormat format = pictureFormatOf(options);
-    const OutputKind& kind =
-        format == PictureFormat::svg ? svgOutput : format == PictureFormat::pdf ? pdfOutput : pictureOutput;
+    const OutputKind& kind = format == PictureFormat::svg   ? svgOutput
+                             : format == PictureFormat::pdf ? pdfOutput
+                                                            : pictureOutput;
     std::string error;
-    const std::optional<std::vector<std::string>> targets = outputTargets(options.outputPath, pathsOf(*files), kind, error);
+    const std::optional<std::vector<std::string>> targets =
+        outputTargets(options.outputPath, pathsOf(*files), kind, error);
     if (!targets) return usageError(error);
     return exportPictures(*files, *targets, options.scale, format, options.band, reference, choicesOf(options));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv, unsigned closedAtStart) {
     std::string error;
     const std::optional<Options> options =
         parseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("BODEPLOT_DISPLAY"), error);
@@ -196,6 +211,10 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::fputs("bodeplot " BODEPLOT_VERSION "\n", stdout);
         return 0;
+    }
+    if (options->info != InfoChoice::none || options->outputGiven || options->csv ||
+        options->display == DisplayChoice::headless) {
+        keepOnPastFileSizeLimit();
     }
     if (options->reference == ReferenceChoice::compare && namesCsvFile(options->outputPath)) {
         return usageError("--compare draws REF on the plot: it goes with pictures, not with CSV");
@@ -230,6 +249,8 @@ int main(int argc, char** argv) {
             const int copy = keepWhole(standardInput->inputDescriptor);
             if (copy >= 0) *standardInput = NamedDataFile{"-", copy, true};
         }
+    } else if ((closedAtStart & 1u) != 0 && options->display != DisplayChoice::headless) {
+        takeKeysInsteadOfNothing();
     }
     if (options->display == DisplayChoice::headless) return runHeadless(*options, files, against);
     std::unique_ptr<Display> display = openDisplay(options->display, error);
@@ -238,4 +259,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return runOn(*display, files, options->band, against, choicesOf(*options));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned closed = reserveStandardDescriptors();
+    try {
+        return run(argc, argv, closed);
+    } catch (const std::bad_alloc&) {
+        std::fputs("bodeplot: Out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -158,7 +158,8 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
                 given.scaleGiven = true;
                 return true;
             }
-            error = "--scale takes a whole number from 1 to " + std::to_string(largestPictureScale) + ", not '" + value + "'";
+            error = "--scale takes a whole number from 1 to " + std::to_string(largestPictureScale) + ", not '" +
+                    value + "'";
             return false;
         case displayCode:
             if (const std::optional<DisplayChoice> choice = displayNamed(value)) {
@@ -187,9 +188,7 @@ bool takeOption(int code, const char* value, GivenOptions& given, std::string& e
         case axisCode:
         case dashesCode: return takeReadingOption(code, value, options, error);
         case traceCode: options.reading.trace = value; return true;
-        case bandCode:
-            options.band = bandNamed(value, error);
-            return options.band.has_value();
+        case bandCode: options.band = bandNamed(value, error); return options.band.has_value();
         case svgCode: options.svg = true; return true;
         case pdfCode: options.pdf = true; return true;
         case compareCode:
@@ -274,7 +273,8 @@ std::optional<float> bandEnd(std::string_view text) {
 
 std::optional<FrequencyBand> bandNamed(std::string_view text, std::string& error) {
     const std::size_t colon = text.find(':');
-    const std::string_view low = text.substr(0, colon), high = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+    const std::string_view low = text.substr(0, colon),
+                           high = colon == std::string_view::npos ? "" : text.substr(colon + 1);
     FrequencyBand band;
     const std::optional<float> from = low.empty() ? std::optional<float>(band.low) : bandEnd(low);
     const std::optional<float> to = high.empty() ? std::optional<float>(band.high) : bandEnd(high);
@@ -351,8 +351,8 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
         error = "--compare draws REF on the plot: it goes with pictures, not with --info or --csv";
         return std::nullopt;
     }
-    const bool displayOptions = given.displayGiven || options.keysGiven || !options.screenshotPath.empty() ||
-                                !options.textDumpPath.empty();
+    const bool displayOptions =
+        given.displayGiven || options.keysGiven || !options.screenshotPath.empty() || !options.textDumpPath.empty();
     if (options.svg || options.pdf) {
         const std::string name = options.svg ? "--svg" : "--pdf";
         if (options.svg && options.pdf) {
@@ -379,7 +379,8 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
         } else if (given.scaleGiven) {
             error = std::string("--scale goes with pictures, not with ") + name;
         } else if (displayOptions) {
-            error = std::string(name) + " shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
+            error = std::string(name) +
+                    " shows no display: --display, --keys, --screenshot and --text-dump do not go with it";
         } else if (options.outputGiven && options.outputPath.empty()) {
             error = "-o needs a PATH";
         } else {

@@ -34,7 +34,7 @@ struct Options {
     std::vector<std::string> files;
     bool outputGiven = false;  // -o PATH, --output=PATH: export pictures
     std::string outputPath;
-    int scale = 1;  // --scale=N with an output, 1 to 8
+    int scale = 1;                       // --scale=N with an output, 1 to 8
     InfoChoice info = InfoChoice::none;  // --info[=text|json]: the figures on standard output
     bool csv = false;                    // --csv: the points as CSV
     // --band=F1:F2 (F1: or :F2): every mode takes the points in the band.
@@ -42,9 +42,9 @@ struct Options {
     bool svg = false;  // --svg, --pdf: pictures as SVG or PDF
     bool pdf = false;
     ReferenceChoice reference = ReferenceChoice::none;
-    std::string referencePath;  // REF
-    FileReading reading;                 // --format, --axis, --trace
-    bool continuousDashes = false;       // --dashes=continuous
+    std::string referencePath;      // REF
+    FileReading reading;            // --format, --axis, --trace
+    bool continuousDashes = false;  // --dashes=continuous
 };
 
 // The band of --band's value "F1:F2", "F1:" or ":F2", each number rounded

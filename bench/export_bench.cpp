@@ -25,7 +25,8 @@ namespace {
 
 void encodePlot(benchmark::State& state) {
     PictureRun drawing;
-    const std::string failure = drawPlotPicture(drawing, NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0});
+    const std::string failure =
+        drawPlotPicture(drawing, NamedDataFile{BODEPLOT_SOURCE_DIR "/examples/lowpass2.dat", 0});
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
         return;
@@ -36,8 +37,8 @@ void encodePlot(benchmark::State& state) {
     std::vector<unsigned char> png;
     std::string error;
     for (auto _ : state) {
-        encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes,
-                        Rgb{255, 255, 255}, scale, height, error);
+        encodeOneBitPng(png, picture.bits, picture.width, picture.height, picture.rowBytes, Rgb{255, 255, 255}, scale,
+                        height, error);
         benchmark::DoNotOptimize(png.data());
     }
     state.counters["bytes"] = static_cast<double>(png.size());
@@ -88,9 +89,18 @@ void exportLargest(benchmark::State& state) {
         } else {
 #ifdef BODEPLOT_VECTOR_BUILT
             const BodeplotVectorPicture vector{format == svg ? bodeplotSvg : bodeplotPdf,
-                                               picture.bits, picture.width, picture.height, picture.rowBytes, 1, 2,
-                                               picture.characters, screenRows, screenColumns,
-                                               {255, 255, 255}, {0, 0, 0}, 1};
+                                               picture.bits,
+                                               picture.width,
+                                               picture.height,
+                                               picture.rowBytes,
+                                               1,
+                                               2,
+                                               picture.characters,
+                                               screenRows,
+                                               screenColumns,
+                                               {255, 255, 255},
+                                               {0, 0, 0},
+                                               1};
             drawVector(vector, bytes, error);
 #else
             state.SkipWithError("built without the SVG and PDF exports");

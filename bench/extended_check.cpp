@@ -7,6 +7,7 @@
 // status is 1 when any did. Not a test: it takes a while.
 //
 //   bodeplot_extended_check [millions of operands per operation] [threads]
+#include <quadmath.h>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <quadmath.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,8 +54,8 @@ std::uint64_t randomSignificand(Random& r) {
     switch (r.below(8)) {
         case 0: return top;
         case 1: return ~std::uint64_t{0};
-        case 2: return top | (r.next() >> (1 + r.below(63)));           // few low bits
-        case 3: {  // few high bits: exact ties
+        case 2: return top | (r.next() >> (1 + r.below(63)));  // few low bits
+        case 3: {                                              // few high bits: exact ties
             const std::uint64_t bits = r.next() | top;
             return bits & ~((std::uint64_t{1} << r.below(64)) - 1);
         }
@@ -73,8 +73,10 @@ SoftExtended randomExtended(Random& r) {
         case 1: return make(negative, 0x7FFF, std::uint64_t{1} << 63);
         case 2: {  // a NaN: quiet, or signalling with a nonzero payload
             std::uint64_t payload = r.next() >> 2;
-            if (r.next() & 1) payload |= std::uint64_t{1} << 62;
-            else if (payload == 0) payload = 1;
+            if (r.next() & 1)
+                payload |= std::uint64_t{1} << 62;
+            else if (payload == 0)
+                payload = 1;
             return make(negative, 0x7FFF, (std::uint64_t{1} << 63) | payload);
         }
         case 3:
@@ -141,11 +143,11 @@ struct Tally {
 // What the operands of the arithmetic came to: how often the hard cases
 // were met.
 struct Cases {
-    std::uint64_t ties = 0;            // an exact sum or product half way between two values
-    std::uint64_t subnormal = 0;       // a nonzero result below the normal range
-    std::uint64_t overflow = 0;        // finite operands, an infinite result
-    std::uint64_t cancellation = 0;    // a difference of nonzero values, zero or many bits lost
-    std::uint64_t special = 0;         // an infinity or a NaN among the operands
+    std::uint64_t ties = 0;          // an exact sum or product half way between two values
+    std::uint64_t subnormal = 0;     // a nonzero result below the normal range
+    std::uint64_t overflow = 0;      // finite operands, an infinite result
+    std::uint64_t cancellation = 0;  // a difference of nonzero values, zero or many bits lost
+    std::uint64_t special = 0;       // an infinity or a NaN among the operands
 };
 
 // Whether the exact value m x 2^k (m nonzero) lies half way between two
@@ -207,13 +209,48 @@ template <class T>
 }
 
 enum Check {
-    add, subtract, multiply, divide, compare, fromFloat, fromDouble, toFloat, toDouble, fromInt64, fromUint64,
-    truncate, llrint, rint, round, abs, negate, logarithm, logarithmHardware, decimal, checkCount
+    add,
+    subtract,
+    multiply,
+    divide,
+    compare,
+    fromFloat,
+    fromDouble,
+    toFloat,
+    toDouble,
+    fromInt64,
+    fromUint64,
+    truncate,
+    llrint,
+    rint,
+    round,
+    abs,
+    negate,
+    logarithm,
+    logarithmHardware,
+    decimal,
+    checkCount
 };
-const char* const checkNames[] = {
-    "add", "subtract", "multiply", "divide", "compare (== != < <= > >=)", "from float", "from double",
-    "to float", "to double", "from int64", "from uint64", "truncate to int64", "llrint", "rint", "round",
-    "fabs", "negate", "log (113-bit reference)", "log (hardware, > 1 unit)", "decimal to extended"};
+const char* const checkNames[] = {"add",
+                                  "subtract",
+                                  "multiply",
+                                  "divide",
+                                  "compare (== != < <= > >=)",
+                                  "from float",
+                                  "from double",
+                                  "to float",
+                                  "to double",
+                                  "from int64",
+                                  "from uint64",
+                                  "truncate to int64",
+                                  "llrint",
+                                  "rint",
+                                  "round",
+                                  "fabs",
+                                  "negate",
+                                  "log (113-bit reference)",
+                                  "log (hardware, > 1 unit)",
+                                  "decimal to extended"};
 
 // A value near the float or double range's ends, or at a tie of its
 // rounding there.
@@ -296,8 +333,8 @@ void runChecks(std::uint64_t perCheck, std::uint64_t seed, std::vector<Tally>& t
             const bool near = h.signExponent == s.signExponent &&
                               (h.significand == s.significand || h.significand + 1 == s.significand ||
                                h.significand == s.significand + 1);
-            note(tallies[logarithmHardware], near || sameBits(s, toLongDouble(h)) ||
-                                                 (soft::isNaN(s) && soft::isNaN(h)), show(x));
+            note(tallies[logarithmHardware], near || sameBits(s, toLongDouble(h)) || (soft::isNaN(s) && soft::isNaN(h)),
+                 show(x));
 
             // Decimals: digits x 10^power, with powers mostly near the
             // float range and some across the whole format; and exact ties

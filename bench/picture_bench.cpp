@@ -22,7 +22,8 @@ void terminalPicture(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         // As the terminal display lays it out: sixels keep off the last row.
-        const ImageLayout layout = layoutImage(columns, sixels ? rows - 1 : rows, cellWidth, cellHeight, 0, 0, sixels ? 6 : 1);
+        const ImageLayout layout =
+            layoutImage(columns, sixels ? rows - 1 : rows, cellWidth, cellHeight, 0, 0, sixels ? 6 : 1);
         const OneBitImage image = pictureImage(plot.bits.data(), layout);
         const std::string out = sixels ? sixelImage(image) : kittyImage(image);
         bytes = out.size();

@@ -32,8 +32,8 @@ using namespace bodeplot;
 struct Tally {
     std::uint64_t referenceDifferent = 0;  // the 80-bit results against the reference
     std::uint64_t extendedDifferent = 0;   // the 80-bit results against the hardware's
-    std::uint64_t storedDifferent = 0;    // rounded to single precision
-    std::uint64_t roadDifferent = 0;      // the program's logarithm
+    std::uint64_t storedDifferent = 0;     // rounded to single precision
+    std::uint64_t roadDifferent = 0;       // the program's logarithm
     std::uint64_t extendedRoad = 0;
     std::uint32_t firstDifferent = 0;
 };
@@ -99,15 +99,21 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const Tally total = tallyEveryPositiveFloat<Tally>(threads, compare);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("arguments: %u\n"
-                "extended results different from the reference: %" PRIu64 "\n"
-                "extended results a unit off the hardware's: %" PRIu64 "\n"
-                "stored to single different from the hardware's: %" PRIu64 "\n"
-                "extended road: %" PRIu64 "\n"
-                "program's logarithm different: %" PRIu64 "\n"
-                "%.1f s on %u threads\n",
-                infinityFloatBits - firstPositiveFloat, total.referenceDifferent, total.extendedDifferent, total.storedDifferent,
-                total.extendedRoad, total.roadDifferent, seconds, threads);
+    std::printf(
+        "arguments: %u\n"
+        "extended results different from the reference: %" PRIu64
+        "\n"
+        "extended results a unit off the hardware's: %" PRIu64
+        "\n"
+        "stored to single different from the hardware's: %" PRIu64
+        "\n"
+        "extended road: %" PRIu64
+        "\n"
+        "program's logarithm different: %" PRIu64
+        "\n"
+        "%.1f s on %u threads\n",
+        infinityFloatBits - firstPositiveFloat, total.referenceDifferent, total.extendedDifferent,
+        total.storedDifferent, total.extendedRoad, total.roadDifferent, seconds, threads);
     if (failures(total) != 0) {
         std::printf("first different: %a\n", static_cast<double>(std::bit_cast<float>(total.firstDifferent)));
         return 1;

@@ -5,13 +5,13 @@
 namespace bodeplot {
 
 enum class KeyKind {
-    none,        // nothing typed (a poll or a timed wait found no key)
-    character,   // a character key: code is the character
-    extended,    // a cursor or function key: code is its scan code
-    breakKey,    // Ctrl+C or Ctrl+Break
-    endOfInput,  // the keyboard has nothing more to give, ever: the run ends normally
-    fileDropped, // not a key: a file was dropped on the display (Display::droppedFile)
-    bandChosen,  // not a key: a gesture on the plot chose the band to show (Display::chosenBand)
+    none,              // nothing typed (a poll or a timed wait found no key)
+    character,         // a character key: code is the character
+    extended,          // a cursor or function key: code is its scan code
+    breakKey,          // Ctrl+C or Ctrl+Break
+    endOfInput,        // the keyboard has nothing more to give, ever: the run ends normally
+    fileDropped,       // not a key: a file was dropped on the display (Display::droppedFile)
+    bandChosen,        // not a key: a gesture on the plot chose the band to show (Display::chosenBand)
     referenceChanged,  // not a key: the reference the files are shown against changed; the plot shows again
 };
 
@@ -22,7 +22,7 @@ struct Key {
 
 // Scan codes of the cursor and function keys the program knows.
 namespace scan {
-inline constexpr std::uint8_t f1 = 0x3B;   // F1..F10 are 0x3B..0x44
+inline constexpr std::uint8_t f1 = 0x3B;  // F1..F10 are 0x3B..0x44
 inline constexpr std::uint8_t f10 = 0x44;
 inline constexpr std::uint8_t home = 0x47;
 inline constexpr std::uint8_t up = 0x48;

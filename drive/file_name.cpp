@@ -34,11 +34,20 @@ bool isForbidden(char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code < 32 || code >= 127) return true;
     switch (c) {
-        case '"': case '+': case ',': case ':': case ';': case '<': case '=': case '>':
-        case '[': case ']': case '|': case '*': case '?':
-            return true;
-        default:
-            return false;
+        case '"':
+        case '+':
+        case ',':
+        case ':':
+        case ';':
+        case '<':
+        case '=':
+        case '>':
+        case '[':
+        case ']':
+        case '|':
+        case '*':
+        case '?': return true;
+        default: return false;
     }
 }
 

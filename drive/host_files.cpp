@@ -121,14 +121,11 @@ HostFailure openFailureOf(int error) {
         case EPERM:
         case EISDIR:
         case EROFS:
-        case ETXTBSY:
-            return HostFailure::otherRefusal;
+        case ETXTBSY: return HostFailure::otherRefusal;
         case EWOULDBLOCK:  // a lease or mandatory lock held by another process
             return HostFailure::lockConflict;
-        case ENOTDIR:
-            return HostFailure::missingDirectory;
-        default:
-            return HostFailure::otherFailure;
+        case ENOTDIR: return HostFailure::missingDirectory;
+        default: return HostFailure::otherFailure;
     }
 }
 
@@ -152,7 +149,8 @@ HostOpenResult openHostFile(const HostName& name) {
         path = joinPath(path, entry);
         if (last) break;
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) return refusal(errno == EACCES ? HostFailure::otherRefusal : HostFailure::missingDirectory);
+        if (::stat(path.c_str(), &status) != 0)
+            return refusal(errno == EACCES ? HostFailure::otherRefusal : HostFailure::missingDirectory);
         if (!S_ISDIR(status.st_mode)) return refusal(HostFailure::missingDirectory);
     }
 

@@ -9,12 +9,22 @@ namespace bodeplot {
 
 namespace {
 
-bool isControl(std::uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+// What a terminal cannot be trusted to show as one character in its place:
+// the controls (C0, DEL, C1), the line and paragraph separators (which end
+// a line in some), the noncharacters, and the planes with no character
+// assigned (4 to 13) or private ones only (15 and 16).
+bool isUnprintable(std::uint32_t code) {
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return true;
+    if (code == 0x2028 || code == 0x2029) return true;
+    if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE) return true;
+    const std::uint32_t plane = code >> 16;
+    return (plane >= 4 && plane <= 13) || plane >= 15;
+}
 
 // The printable character at `p`: its length, 0 when it is none.
 std::size_t printableAt(const unsigned char* p, const unsigned char* end) {
     const Utf8Character character = decodeUtf8(p, end);
-    if (!character.code || isControl(*character.code)) return 0;
+    if (!character.code || isUnprintable(*character.code)) return 0;
     return character.length;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -104,7 +104,7 @@ bool libraryNumber(std::string_view text, Number& value) {
     char* after = nullptr;
     errno = 0;
     value = std::is_same_v<Number, float> ? static_cast<Number>(std::strtof(copy.c_str(), &after))
-                                         : static_cast<Number>(std::strtod(copy.c_str(), &after));
+                                          : static_cast<Number>(std::strtod(copy.c_str(), &after));
     if (after != copy.c_str() + copy.size()) return false;
     outOfRange = errno == ERANGE;
 #else
@@ -116,8 +116,10 @@ bool libraryNumber(std::string_view text, Number& value) {
     if (outOfRange) {
         const bool negative = text.front() == '-';
         const Number infinity = std::numeric_limits<Number>::infinity();
-        if (aboveRange(text)) value = negative ? -infinity : infinity;
-        else if (value == 0 || !std::isfinite(value)) value = negative ? -Number{0} : Number{0};
+        if (aboveRange(text))
+            value = negative ? -infinity : infinity;
+        else if (value == 0 || !std::isfinite(value))
+            value = negative ? -Number{0} : Number{0};
     }
     return true;
 }

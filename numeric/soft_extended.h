@@ -66,8 +66,7 @@ struct SoftExtended {
     // range gives the integer indefinite, -2^63, before any narrowing. Not to
     // bool, which would truncate where a long double tests for nonzero.
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    explicit operator I() const;
+    requires(!std::same_as<I, bool>) explicit operator I() const;
 
     static constexpr SoftExtended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
         SoftExtended x;
@@ -255,8 +254,8 @@ constexpr SoftExtended divide(SoftExtended a, SoftExtended b) {
 constexpr bool lessOrdered(SoftExtended a, SoftExtended b) {
     if (isZero(a) && isZero(b)) return false;
     if (isNegative(a) != isNegative(b)) return isNegative(a);
-    const bool magnitudeLess = biasedExponent(a) != biasedExponent(b) ? biasedExponent(a) < biasedExponent(b)
-                                                                        : a.significand < b.significand;
+    const bool magnitudeLess =
+        biasedExponent(a) != biasedExponent(b) ? biasedExponent(a) < biasedExponent(b) : a.significand < b.significand;
     const bool magnitudeEqual = biasedExponent(a) == biasedExponent(b) && a.significand == b.significand;
     return isNegative(a) ? !magnitudeLess && !magnitudeEqual : magnitudeLess;
 }
@@ -424,10 +423,8 @@ inline SoftExtended::operator float() const {
 }
 inline SoftExtended::operator double() const { return bitCopy<double>(soft::toBinary(*this, 52, 11)); }
 template <std::integral I>
-    requires(!std::same_as<I, bool>)
-SoftExtended::operator I() const {
+requires(!std::same_as<I, bool>) SoftExtended::operator I() const {
     return static_cast<I>(soft::truncatedInteger(*this));
 }
-
 
 }  // namespace bodeplot

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include "platform/c_file.h"
 #include "drive/printable_name.h"
+#include "platform/c_file.h"
 #include "screen/graphics_screen.h"
 
 namespace bodeplot {

@@ -1,7 +1,7 @@
 #include "plotter/band.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 

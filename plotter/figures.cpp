@@ -82,20 +82,46 @@ void findCrossings(const Axis& axis, const std::vector<double>& values, int n, c
     }
 }
 
-// The phases with every step of more than 180 deg taken the shorter way
-// round: point i's phase plus a whole number of turns.
+// The step from one phase to the next, taken the shorter way round when
+// it is more than 180 deg: between -180 and 180, a whole number of turns
+// from the step as written, exactly whatever the phases' size (their
+// difference as written may be out of a double's reach, their remainders
+// by 360 never are).
+double phaseStep(float from, float to) {
+    const double step = static_cast<double>(to) - from;
+    if (std::abs(step) <= 180) return step;
+    const double turned = std::fmod(static_cast<double>(to), 360) - std::fmod(static_cast<double>(from), 360);
+    return turned - 360 * std::round(turned / 360);
+}
+
+// The phases unwrapped (every step taken by phaseStep) and moved by a whole
+// number of turns so that point 1 lies within one turn of -180: a curve
+// with the same crossings of -180 + 360 k as the phases, in numbers small
+// enough to be exact whatever the file's.
 std::vector<double> unwrappedPhases(const ResponseData& data, int n) {
     std::vector<double> unwrapped(static_cast<std::size_t>(n) + 1, 0.0);
-    double turns = 0;
-    for (int i = 1; i <= n; ++i) {
+    const double first = data.phase[1];
+    // Point 1 as written where it is small enough to stay so, as most are.
+    unwrapped[1] = std::abs(first) < 360.0 * 1024 * 1024 ? first : std::fmod(first, 360);
+    for (int i = 2; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (i > 1) {
-            const double step = static_cast<double>(data.phase[k]) - data.phase[k - 1];
-            if (std::abs(step) > 180) turns -= std::round(step / 360);
-        }
-        unwrapped[k] = data.phase[k] + 360 * turns;
+        unwrapped[k] = unwrapped[k - 1] + phaseStep(data.phase[k - 1], data.phase[k]);
     }
     return unwrapped;
+}
+
+// The largest magnitude below which every whole number of degrees is a double.
+constexpr double wholeDegreesExact = 9007199254740992.0;  // 2^53
+
+// A phase crossover's level in the file's own terms near `written` (the
+// phase of the step's first point, `unwrapped` on the curve): -180 + 360 k
+// exactly. Where that is beyond a double's whole numbers, the level within
+// one turn of 0 (-180), which is.
+double levelAsWritten(double level, double unwrapped, double written) {
+    const double turns = std::round((written - unwrapped) / 360);
+    const double shifted = level + 360 * turns;
+    if (std::abs(360 * turns) >= wholeDegreesExact || !std::isfinite(shifted)) return -180;
+    return shifted;
 }
 
 PointValue pointValue(const ResponseData& data, const std::vector<float>& values, int i) {
@@ -105,7 +131,7 @@ PointValue pointValue(const ResponseData& data, const std::vector<float>& values
 
 // The -3 dB point walking from the peak by `step` (-1 or +1).
 CutoffSide cutoffSide(const Axis& axis, const ResponseData& data, int n, int peak, int step) {
-    const double level = static_cast<double>(data.amplitude[static_cast<std::size_t>(peak)]) - cutoffDrop;
+    const double level = cutoffLevelOf(data.amplitude[static_cast<std::size_t>(peak)]);
     CutoffSide side;
     int i = peak;
     for (int j = peak + step; j >= 1 && j <= n; i = j, j += step) {
@@ -162,8 +188,20 @@ DeviationFigures computeDeviation(const ResponseData& data, int points, std::str
 }
 
 double phaseMarginOf(double phase) {
-    const double margin = phase + 180;
-    return margin - 360 * std::floor((margin + 180) / 360);
+    // Brought within one turn first, exactly: phases of any size.
+    const double margin = std::fmod(phase, 360) + 180;
+    double brought = margin - 360 * std::floor((margin + 180) / 360);
+    // A rounding at the very ends of the range.
+    if (brought >= 180) brought -= 360;
+    if (brought < -180) brought = -180;
+    return brought;
+}
+
+double cutoffLevelOf(float peak) {
+    const double level = static_cast<double>(peak) - cutoffDrop;
+    // A peak so large that 3 dB less is the peak again: the level just below.
+    if (level < peak) return level;
+    return std::nextafter(static_cast<double>(peak), -HUGE_VAL);
 }
 
 ResponseFigures computeFigures(const ResponseData& data, int points) {
@@ -197,6 +235,7 @@ ResponseFigures computeFigures(const ResponseData& data, int points) {
     const bool descending = data.frequency[1] > data.frequency[static_cast<std::size_t>(n)];
     CutoffSide towardFirst = cutoffSide(axis, data, n, highA, -1);
     CutoffSide towardLast = cutoffSide(axis, data, n, highA, +1);
+    figures.cutoffLevel = cutoffLevelOf(figures.highAmplitude.value);
     figures.belowPeak = descending ? towardLast : towardFirst;
     figures.abovePeak = descending ? towardFirst : towardLast;
 
@@ -208,7 +247,7 @@ ResponseFigures computeFigures(const ResponseData& data, int points) {
     const auto phaseAt = [&](const Crossing& c) {
         const auto k = static_cast<std::size_t>(c.segment);
         if (c.fraction >= 1) return static_cast<double>(data.phase[k + 1]);
-        return between(data.phase[k], data.phase[k] + (phases[k + 1] - phases[k]), c.fraction);
+        return between(data.phase[k], data.phase[k] + phaseStep(data.phase[k], data.phase[k + 1]), c.fraction);
     };
     findCrossings(axis, amplitudes, n, Levels{0, 0}, [&](const Crossing& c, double) {
         GainCrossover g{c, phaseAt(c), 0, std::nullopt};
@@ -220,14 +259,16 @@ ResponseFigures computeFigures(const ResponseData& data, int points) {
         const auto k = static_cast<std::size_t>(c.segment);
         const double amplitude = between(data.amplitude[k], data.amplitude[k + 1], c.fraction);
         // The level in the file's own terms near the step's first point.
-        const double phase = c.fraction >= 1 ? data.phase[k + 1] : level - (phases[k] - data.phase[k]);
+        const double phase = c.fraction >= 1 ? data.phase[k + 1] : levelAsWritten(level, phases[k], data.phase[k]);
         figures.phaseCrossovers.push_back(PhaseCrossover{c, phase, amplitude, -amplitude});
     });
 
-    figures.gainMargin = smallest(figures.phaseCrossovers,
-                                  [](const PhaseCrossover& p) -> std::optional<double> { return std::abs(p.gainMargin); });
-    figures.phaseMargin = smallest(figures.gainCrossovers,
-                                   [](const GainCrossover& g) -> std::optional<double> { return std::abs(g.phaseMargin); });
+    figures.gainMargin = smallest(figures.phaseCrossovers, [](const PhaseCrossover& p) -> std::optional<double> {
+        return std::abs(p.gainMargin);
+    });
+    figures.phaseMargin = smallest(figures.gainCrossovers, [](const GainCrossover& g) -> std::optional<double> {
+        return std::abs(g.phaseMargin);
+    });
     figures.delayMargin = smallest(figures.gainCrossovers, [](const GainCrossover& g) -> std::optional<double> {
         if (g.delayMargin && *g.delayMargin >= 0) return g.delayMargin;
         return std::nullopt;

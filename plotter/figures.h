@@ -31,8 +31,8 @@ struct PointValue {
 // A place between two points (or on one) where a curve reaches a level.
 struct Crossing {
     double frequency = 0;
-    int segment = 0;        // between point `segment` and the next
-    double fraction = 0;    // of that step, 0 to 1 (1: on the next point)
+    int segment = 0;      // between point `segment` and the next
+    double fraction = 0;  // of that step, 0 to 1 (1: on the next point)
 };
 
 // Where the amplitude passes 0 dB.
@@ -72,9 +72,9 @@ struct LevelCrossings {
 // reference): how far it strays from 0, and where it passes the usual
 // limits of a comparison.
 struct DeviationFigures {
-    std::string reference;  // the reference's name, as messages write it
-    PointValue amplitude;   // the peak deviation: the amplitude farthest from 0 dB
-    PointValue phase;       // the phase farthest from 0 deg
+    std::string reference;                  // the reference's name, as messages write it
+    PointValue amplitude;                   // the peak deviation: the amplitude farthest from 0 dB
+    PointValue phase;                       // the phase farthest from 0 deg
     std::vector<LevelCrossings> crossings;  // +1, -1, +3 and -3 dB
 };
 
@@ -88,8 +88,9 @@ struct ResponseFigures {
     float lowFrequency = 0, highFrequency = 0;
     PointValue lowAmplitude, highAmplitude;  // highAmplitude is the peak
     PointValue lowPhase, highPhase;
-    PointValue first;           // point 1's amplitude
-    double peakRise = 0;        // dB, the peak above point 1's amplitude
+    PointValue first;                 // point 1's amplitude
+    double peakRise = 0;              // dB, the peak above point 1's amplitude
+    double cutoffLevel = 0;           // dB, of the -3 dB points (cutoffLevelOf the peak)
     CutoffSide belowPeak, abovePeak;  // lower and higher frequencies than the peak's
     std::vector<GainCrossover> gainCrossovers;
     std::vector<PhaseCrossover> phaseCrossovers;
@@ -107,6 +108,10 @@ struct ResponseFigures {
 // The level of the -3 dB points, below the peak.
 constexpr double cutoffDrop = 3.0;
 
+// The -3 dB points' level for `peak`: peak - cutoffDrop, or where that is
+// the peak again (a peak of 1e17 dB), the next double below the peak.
+double cutoffLevelOf(float peak);
+
 // The figures of points 1 to `points` of `data` (at most storedPoints of
 // it). On a logarithmic axis a step to or from a frequency of 0 or below
 // (which the plot refuses) has no crossing.
@@ -116,7 +121,8 @@ ResponseFigures computeFigures(const ResponseData& data, int points);
 // as computeFigures takes them; the first of equals is the one named.
 DeviationFigures computeDeviation(const ResponseData& data, int points, std::string reference);
 
-// phase + 180 brought into -180 up to (not with) +180.
+// phase + 180 brought into -180 up to (not with) +180, exactly for phases
+// of any size.
 double phaseMarginOf(double phase);
 
 }  // namespace bodeplot

@@ -62,7 +62,10 @@ std::string pointJson(const PointValue& p) {
 std::string marginJson(const std::optional<std::size_t>& index, const auto& list, auto value) {
     if (!index) return "null";
     const auto& crossing = list[*index];
-    return JsonObject{}.add("value", doubleJson(value(crossing))).add("frequency", doubleJson(crossing.at.frequency)).done();
+    return JsonObject{}
+        .add("value", doubleJson(value(crossing)))
+        .add("frequency", doubleJson(crossing.at.frequency))
+        .done();
 }
 
 template <class T, class Write>
@@ -89,12 +92,14 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f, const s
     o.add("points", std::to_string(f.points));
     o.add("axis", f.logFrequency ? "\"log\"" : "\"linear\"");
     const bool any = f.points >= 1;
-    o.add("frequency", any ? JsonObject{}.add("low", floatJson(f.lowFrequency)).add("high", floatJson(f.highFrequency)).done()
-                           : "null");
-    o.add("amplitude", any ? JsonObject{}.add("low", pointJson(f.lowAmplitude)).add("high", pointJson(f.highAmplitude)).done()
-                           : "null");
-    o.add("phase", any ? JsonObject{}.add("low", pointJson(f.lowPhase)).add("high", pointJson(f.highPhase)).done()
-                       : "null");
+    o.add("frequency",
+          any ? JsonObject{}.add("low", floatJson(f.lowFrequency)).add("high", floatJson(f.highFrequency)).done()
+              : "null");
+    o.add("amplitude",
+          any ? JsonObject{}.add("low", pointJson(f.lowAmplitude)).add("high", pointJson(f.highAmplitude)).done()
+              : "null");
+    o.add("phase",
+          any ? JsonObject{}.add("low", pointJson(f.lowPhase)).add("high", pointJson(f.highPhase)).done() : "null");
     o.add("first_amplitude", any ? floatJson(f.first.value) : "null");
     o.add("peak", any ? JsonObject{}
                             .add("amplitude", floatJson(f.highAmplitude.value))
@@ -104,7 +109,7 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f, const s
                             .done()
                       : "null");
     o.add("cutoff", any ? JsonObject{}
-                              .add("level", doubleJson(static_cast<double>(f.highAmplitude.value) - cutoffDrop))
+                              .add("level", doubleJson(f.cutoffLevel))
                               .add("below", cutoffJson(f.belowPeak))
                               .add("above", cutoffJson(f.abovePeak))
                               .done()
@@ -125,9 +130,12 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f, const s
                   .add("gain_margin", doubleJson(p.gainMargin))
                   .done();
           }));
-    o.add("gain_margin", marginJson(f.gainMargin, f.phaseCrossovers, [](const PhaseCrossover& p) { return p.gainMargin; }));
-    o.add("phase_margin", marginJson(f.phaseMargin, f.gainCrossovers, [](const GainCrossover& g) { return g.phaseMargin; }));
-    o.add("delay_margin", marginJson(f.delayMargin, f.gainCrossovers, [](const GainCrossover& g) { return *g.delayMargin; }));
+    o.add("gain_margin",
+          marginJson(f.gainMargin, f.phaseCrossovers, [](const PhaseCrossover& p) { return p.gainMargin; }));
+    o.add("phase_margin",
+          marginJson(f.phaseMargin, f.gainCrossovers, [](const GainCrossover& g) { return g.phaseMargin; }));
+    o.add("delay_margin",
+          marginJson(f.delayMargin, f.gainCrossovers, [](const GainCrossover& g) { return *g.delayMargin; }));
     if (f.deviation) {
         const DeviationFigures& d = *f.deviation;
         const auto extreme = [](std::string_view what, const PointValue& p) {
@@ -141,14 +149,17 @@ std::string figuresJson(std::string_view name, const ResponseFigures& f, const s
                                .add("minus", jsonString(d.reference))
                                .add("peak", extreme("amplitude", d.amplitude))
                                .add("phase_peak", extreme("phase", d.phase))
-                               .add("crossings", jsonList(d.crossings, [](const LevelCrossings& level) {
-                                        return JsonObject{}
-                                            .add("level", doubleJson(level.level))
-                                            .add("frequencies", jsonList(level.at, [](const Crossing& c) {
-                                                     return doubleJson(c.frequency);
-                                                 }))
-                                            .done();
-                                    }))
+                               .add("crossings", jsonList(d.crossings,
+                                                          [](const LevelCrossings& level) {
+                                                              return JsonObject{}
+                                                                  .add("level", doubleJson(level.level))
+                                                                  .add("frequencies",
+                                                                       jsonList(level.at,
+                                                                                [](const Crossing& c) {
+                                                                                    return doubleJson(c.frequency);
+                                                                                }))
+                                                                  .done();
+                                                          }))
                                .done());
     }
     return o.done() + "\n";

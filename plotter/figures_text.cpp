@@ -1,7 +1,7 @@
 #include "plotter/figures_format.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace bodeplot {
@@ -114,7 +114,8 @@ std::string figuresText(std::string_view name, const ResponseFigures& f, const s
         line(out, "delay margin", screenNumber(*g.delayMargin) + " s at " + screenNumber(g.at.frequency));
     } else {
         line(out, "delay margin",
-             f.gainCrossovers.empty() ? "none: no gain crossover" : "none: no gain crossover with a margin of 0 or more");
+             f.gainCrossovers.empty() ? "none: no gain crossover"
+                                      : "none: no gain crossover with a margin of 0 or more");
     }
     if (f.deviation) {
         const DeviationFigures& d = *f.deviation;

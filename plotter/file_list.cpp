@@ -72,8 +72,9 @@ void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& fil
             runPlotterWith(*run, list.empty() ? nullptr : &list[shown]);
         } catch (const RunLeft& left) {
             shownBand = run->band;
-            const std::vector<PromptAnswer> dropped =
-                left.way == RunLeft::Way::dropped ? filesDropped(left.droppedFile, choices.reading) : std::vector<PromptAnswer>{};
+            const std::vector<PromptAnswer> dropped = left.way == RunLeft::Way::dropped
+                                                          ? filesDropped(left.droppedFile, choices.reading)
+                                                          : std::vector<PromptAnswer>{};
             switch (left.way) {
                 case RunLeft::Way::next:
                     // Only a report's key moves on from the last file.

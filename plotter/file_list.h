@@ -41,7 +41,6 @@ namespace bodeplot {
 inline constexpr const Reference* noReference = nullptr;
 [[noreturn]] void runPlotterOverFiles(Display& display, const std::vector<NamedDataFile>& files,
                                       const std::optional<FrequencyBand>& band = std::nullopt,
-                                      const Reference* const& reference = noReference,
-                                      const PlotChoices& choices = {});
+                                      const Reference* const& reference = noReference, const PlotChoices& choices = {});
 
 }  // namespace bodeplot

@@ -42,8 +42,8 @@ struct CheckedExtended {
     // long double only where it is ExtendedFloat itself).
     CheckedExtended(ExtendedFloat v) : value(v) {}
     template <class T>
-        requires std::is_arithmetic_v<T> && (!std::same_as<T, long double>)
-    CheckedExtended(T v) : value(static_cast<ExtendedFloat>(v)) {}
+    requires std::is_arithmetic_v<T> &&(!std::same_as<T, long double>)CheckedExtended(T v)
+        : value(static_cast<ExtendedFloat>(v)) {}
     ExtendedFloat value;
     // Set on the result of a checked operation, which is finite once the
     // check has passed, so that it needs no second check as an operand. The

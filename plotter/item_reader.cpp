@@ -21,15 +21,15 @@ constexpr std::int64_t powerLimit = 100'000;  // far beyond the extended range
 // An item's text is converted as it is read, one character at a time, so
 // that an item of any length needs no storage.
 enum class Stage : std::uint8_t {
-    leading,         // spaces, tabs and line feeds before the number
-    radixPrefix,     // just after "&"
+    leading,      // spaces, tabs and line feeds before the number
+    radixPrefix,  // just after "&"
     radixSign,
     radixDigits,
-    mantissa,        // after the sign, in the digits before the point
-    fraction,        // after the decimal point
-    exponentSign,    // just after E or D
+    mantissa,      // after the sign, in the digits before the point
+    fraction,      // after the decimal point
+    exponentSign,  // just after E or D
     exponentDigits,
-    finished,        // the rest of the item is ignored
+    finished,  // the rest of the item is ignored
 };
 
 struct NumberScan {
@@ -39,12 +39,12 @@ struct NumberScan {
     bool exponentSeen = false;
     bool exponentNegative = false;
     bool nonzeroSeen = false;
-    char mark = 0;                  // the type mark after the number, if any
-    unsigned radix = 0;             // 8 or 16 for the radix forms
+    char mark = 0;       // the type mark after the number, if any
+    unsigned radix = 0;  // 8 or 16 for the radix forms
     std::uint32_t radixValue = 0;
-    int kept = 0;                   // significant digits kept in `digits`
+    int kept = 0;  // significant digits kept in `digits`
     std::uint64_t digits = 0;
-    std::int64_t scale = 0;         // power of ten that `digits` stands at
+    std::int64_t scale = 0;  // power of ten that `digits` stands at
     std::int64_t exponent = 0;
 };
 
@@ -56,9 +56,12 @@ bool isSkippedInside(unsigned char c) { return c == '\t' || c == '\n'; }
 
 int radixDigit(unsigned char c, unsigned radix) {
     int value = 99;
-    if (isDigit(c)) value = c - '0';
-    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (isDigit(c))
+        value = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
     return value < static_cast<int>(radix) ? value : -1;
 }
 
@@ -140,8 +143,10 @@ void endNumber(NumberScan& scan, unsigned char c) {
             const int d = radixDigit(c, scan.radix);
             // Digits past 32 bits push the first ones out: the low 32 bits
             // of the number written are kept.
-            if (d >= 0) scan.radixValue = scan.radixValue * scan.radix + static_cast<std::uint32_t>(d);
-            else endNumber(scan, c);
+            if (d >= 0)
+                scan.radixValue = scan.radixValue * scan.radix + static_cast<std::uint32_t>(d);
+            else
+                endNumber(scan, c);
             return;
         }
         case Stage::mantissa:
@@ -182,8 +187,7 @@ void endNumber(NumberScan& scan, unsigned char c) {
                 endNumber(scan, c);
             }
             return;
-        case Stage::finished:
-            return;
+        case Stage::finished: return;
     }
 }
 
@@ -270,8 +274,10 @@ void finishSpaces(ByteStream& stream) {
         countItemByte(bytes);
         c = readByte(stream);
     }
-    if (c == '\r') finishLineEnd(stream);
-    else if (c != ',' && c != endOfStream) putBackByte(stream);
+    if (c == '\r')
+        finishLineEnd(stream);
+    else if (c != ',' && c != endOfStream)
+        putBackByte(stream);
 }
 
 // A number as readPlainItem finds it.
@@ -342,14 +348,9 @@ struct PlainNumber {
         countItemByte(bytes);
         switch (c) {
             case endOfStream:
-            case ',':
-                return finishNumber(scan);
-            case ' ':
-                finishSpaces(stream);
-                return finishNumber(scan);
-            case '\r':
-                finishLineEnd(stream);
-                return finishNumber(scan);
+            case ',': return finishNumber(scan);
+            case ' ': finishSpaces(stream); return finishNumber(scan);
+            case '\r': finishLineEnd(stream); return finishNumber(scan);
             case '\n':
                 // A bare line feed stays in the item; a carriage return
                 // right after it is dropped.
@@ -357,11 +358,8 @@ struct PlainNumber {
                 c = readByte(stream);
                 if (c == '\r') c = readByte(stream);
                 continue;
-            case 0:
-                break;
-            default:
-                scanCharacter(scan, static_cast<unsigned char>(c));
-                break;
+            case 0: break;
+            default: scanCharacter(scan, static_cast<unsigned char>(c)); break;
         }
         c = readByte(stream);
     }
@@ -376,9 +374,8 @@ struct PlainNumber {
 }
 
 // Powers of ten that a double holds exactly (5^22 < 2^53).
-constexpr double exactDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double exactDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A double that rounds to the same float as decimalValue(number) does, which
 // is all that a real item keeps; for nearly every item it comes quicker.

@@ -1,5 +1,7 @@
 #include "plotter/picture_run.h"
 
+#include <new>
+
 #include "core/run_end.h"
 #include "plotter/band.h"
 #include "plotter/scaling.h"
@@ -29,6 +31,8 @@ std::string reportOf(Steps steps) {
         steps();
     } catch (const FatalError& error) {
         return error.message;
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";
     } catch (const RunEnded&) {
         // Scaling's stop is the one ending short of a fatal error.
         return std::string(frequencyStopMessage);

@@ -65,7 +65,8 @@ ReadoutTable buildReadoutTable(ReadoutStore& store, const ResponseData& asRead, 
     }
     // Files mostly come in order already.
     for (std::vector<ReadoutMark>* marks : {&store.amplitude, &store.phase}) {
-        if (!std::is_sorted(marks->begin(), marks->end(), markBefore)) std::sort(marks->begin(), marks->end(), markBefore);
+        if (!std::is_sorted(marks->begin(), marks->end(), markBefore))
+            std::sort(marks->begin(), marks->end(), markBefore);
     }
     table.markCount = store.amplitude.size();
     table.amplitudeMarks = store.amplitude.data();

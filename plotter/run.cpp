@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -78,7 +79,8 @@ bool isQuitKey(const Key& key) { return key.kind == KeyKind::character && (key.c
         // on the command line, dropped, or found in a directory of either.
         showAnsweredPrompt(console, filePrompt, answer->typed ? answer->file.path : printableName(answer->file.path));
         presentScreen(console);
-        if (run.handsOverFile) console.display->showFile(shownFile(run, answer->file.path.c_str(), answer->typed, 0, 1));
+        if (run.handsOverFile)
+            console.display->showFile(shownFile(run, answer->file.path.c_str(), answer->typed, 0, 1));
         if (answer->typed) {
             run.fileName = answer->file.path;
             loadResponseData(run.data, *run.fileName);
@@ -211,6 +213,8 @@ void runPlotterWith(PlotterRun& run, const PromptAnswer* answer) {
         plot(run, answer);
     } catch (const FatalError& error) {
         reportFatalError(run.console, error.message);
+    } catch (const std::bad_alloc&) {
+        reportFatalError(run.console, "Out of memory");
     }
 }
 

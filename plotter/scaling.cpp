@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "plotter/fp_check.h"
 #include "core/run_end.h"
+#include "plotter/fp_check.h"
 
 namespace bodeplot {
 

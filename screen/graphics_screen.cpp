@@ -23,7 +23,9 @@ void requireMode(const GraphicsScreen& g) {
 
 bool lightsForeground(std::int16_t colour) { return (colour & 0xFF) != 0; }
 
-PixelBounds viewportOf(const GraphicsScreen& g) { return PixelBounds{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom}; }
+PixelBounds viewportOf(const GraphicsScreen& g) {
+    return PixelBounds{g.viewLeft, g.viewTop, g.viewRight, g.viewBottom};
+}
 
 bool inside(const PixelBounds& view, const PixelPoint& p) {
     return p.x >= view.left && p.x <= view.right && p.y >= view.top && p.y <= view.bottom;
@@ -89,7 +91,8 @@ void putCell(GraphicsScreen& g, int row, int column, char c) {
     const Glyph& glyph = glyphFor(static_cast<unsigned char>(c));
     const int top = 8 * (row - 1);
     for (int dy = 0; dy < 8; ++dy) {
-        g.bits[static_cast<std::size_t>((top + dy) * rasterRowBytes + (column - 1))] = glyph[static_cast<std::size_t>(dy)];
+        g.bits[static_cast<std::size_t>((top + dy) * rasterRowBytes + (column - 1))] =
+            glyph[static_cast<std::size_t>(dy)];
     }
     g.characters[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))] = c;
 }

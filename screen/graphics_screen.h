@@ -66,8 +66,8 @@ inline bool rasterPixel(const std::uint8_t* bits, int x, int y) {
 }
 inline void setRasterPixel(std::uint8_t* bits, int x, int y, bool on) {
     const RasterBit at = rasterBit(x, y);
-    bits[at.byte] = on ? static_cast<std::uint8_t>(bits[at.byte] | at.mask)
-                       : static_cast<std::uint8_t>(bits[at.byte] & ~at.mask);
+    bits[at.byte] =
+        on ? static_cast<std::uint8_t>(bits[at.byte] | at.mask) : static_cast<std::uint8_t>(bits[at.byte] & ~at.mask);
 }
 
 inline bool pixelAt(const GraphicsScreen& g, int x, int y) { return rasterPixel(g.bits.data(), x, y); }

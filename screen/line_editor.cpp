@@ -91,9 +91,9 @@ void typeText(Console& console, LineEdit& e, const std::string& text) {
 }
 
 // The editing keys applyKey acts on.
-constexpr std::array<std::uint8_t, 9> editingKeys{scan::left,     scan::right,    scan::home,
-                                                  scan::end,      scan::ctrlLeft, scan::ctrlRight,
-                                                  scan::ctrlEnd,  scan::insert,   scan::del};
+constexpr std::array<std::uint8_t, 9> editingKeys{scan::left,    scan::right,    scan::home,
+                                                  scan::end,     scan::ctrlLeft, scan::ctrlRight,
+                                                  scan::ctrlEnd, scan::insert,   scan::del};
 
 // A character applyKey types.
 bool typesCharacter(unsigned char c) { return c >= 32 && c != 127; }
@@ -119,15 +119,21 @@ bool applyKey(Console& console, LineEdit& e, const Key& key) {
     }
     if (key.kind != KeyKind::extended) return false;
     switch (key.code) {
-        case scan::left: if (e.position > 0) --e.position; break;
-        case scan::right: if (e.position < e.line.size()) ++e.position; break;
+        case scan::left:
+            if (e.position > 0) --e.position;
+            break;
+        case scan::right:
+            if (e.position < e.line.size()) ++e.position;
+            break;
         case scan::home: e.position = 0; break;
         case scan::end: e.position = e.line.size(); break;
         case scan::ctrlLeft: e.position = previousWordStart(e.line, e.position); break;
         case scan::ctrlRight: e.position = nextWordStart(e.line, e.position); break;
         case scan::ctrlEnd: e.line.erase(e.position); break;
         case scan::insert: e.inserting = !e.inserting; break;
-        case scan::del: if (e.position < e.line.size()) e.line.erase(e.position, 1); break;
+        case scan::del:
+            if (e.position < e.line.size()) e.line.erase(e.position, 1);
+            break;
         default: break;
     }
     return false;
@@ -167,8 +173,7 @@ bool lineEditorTakesKey(const Key& key) {
         case KeyKind::character:
             return typesCharacter(key.code) || key.code == '\r' || key.code == '\b' || key.code == '\t' ||
                    key.code == 27 || key.code == ctrlC;
-        case KeyKind::extended:
-            return std::find(editingKeys.begin(), editingKeys.end(), key.code) != editingKeys.end();
+        case KeyKind::extended: return std::find(editingKeys.begin(), editingKeys.end(), key.code) != editingKeys.end();
         default: return false;
     }
 }

@@ -72,8 +72,8 @@ DecimalForm exactDecimal(float magnitude) {
     } else if (binaryExponent < 0) {
         // m * 2^-f = m * 5^f * 10^-f
         static constexpr std::array<std::uint32_t, 14> powerOfFive = {
-            1u, 5u, 25u, 125u, 625u, 3125u, 15625u, 78125u, 390625u, 1953125u,
-            9765625u, 48828125u, 244140625u, 1220703125u};
+            1u,     5u,      25u,      125u,     625u,      3125u,      15625u,
+            78125u, 390625u, 1953125u, 9765625u, 48828125u, 244140625u, 1220703125u};
         int remaining = -binaryExponent;
         for (; remaining >= 13; remaining -= 13) multiplyBy(number, powerOfFive[13]);
         multiplyBy(number, powerOfFive[static_cast<std::size_t>(remaining)]);

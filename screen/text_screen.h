@@ -19,8 +19,6 @@ void putCell(TextScreen& screen, int row, int column, char c);
 void scrollTextArea(TextScreen& screen);
 
 // The character at a cell, for back ends and tests.
-inline char cellAt(const TextScreen& screen, int row, int column) {
-    return screen.cells[row - 1][column - 1];
-}
+inline char cellAt(const TextScreen& screen, int row, int column) { return screen.cells[row - 1][column - 1]; }
 
 }  // namespace bodeplot

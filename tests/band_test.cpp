@@ -61,8 +61,11 @@ FrequencyBand bandOf(const char* text) {
     return band.value_or(FrequencyBand{});
 }
 
-const std::vector<Point> decades = {
-    {"10", "0", "-5"}, {"100", "-3", "-45"}, {"1000", "-20", "-90"}, {"10000", "-40", "-135"}, {"100000", "-60", "-170"}};
+const std::vector<Point> decades = {{"10", "0", "-5"},
+                                    {"100", "-3", "-45"},
+                                    {"1000", "-20", "-90"},
+                                    {"10000", "-40", "-135"},
+                                    {"100000", "-60", "-170"}};
 
 TEST(BandTest, ABandIsThePlotOfAFileOfItsPoints) {
     struct Case {
@@ -73,7 +76,7 @@ TEST(BandTest, ABandIsThePlotOfAFileOfItsPoints) {
         std::vector<int> kept;  // the points (from 0) of the file of the band's points
         std::string message;    // of the band, and of that file where both fail alike
     };
-    const std::vector<Point> unsorted = {{"500", "1", "10"},  {"0", "2", "20"},   {"300", "-4", "30"},
+    const std::vector<Point> unsorted = {{"500", "1", "10"},  {"0", "2", "20"},     {"300", "-4", "30"},
                                          {"-100", "8", "40"}, {"200", "-16", "50"}, {"400", "32", "60"}};
     const Case cases[] = {
         {"log, points on both edges", true, decades, "100:10000", {1, 2, 3}, ""},
@@ -82,12 +85,24 @@ TEST(BandTest, ABandIsThePlotOfAFileOfItsPoints) {
         {":F2 takes the start", true, decades, ":100", {0, 1}, ""},
         {"linear and unsorted, the file's order kept", false, unsorted, "0:400", {1, 2, 4, 5}, ""},
         {"negative frequencies on a linear axis", false, unsorted, "-100:0", {1, 3}, ""},
-        {"an edge rounded to the point's float", false,
-         {{"0.1", "1", "1"}, {"0.2", "2", "2"}, {"0.30000001", "3", "3"}, {"0.4", "4", "4"}}, "0.1:0.3", {0, 1, 2}, ""},
-        {"a zero frequency outside a log band", true,
-         {{"0", "1", "1"}, {"10", "2", "2"}, {"100", "3", "3"}}, "1:", {1, 2}, ""},
-        {"one amplitude", true,
-         {{"10", "-3", "1"}, {"100", "-3", "2"}, {"1000", "-9", "3"}}, "10:100", {0, 1}, "Overflow"},
+        {"an edge rounded to the point's float",
+         false,
+         {{"0.1", "1", "1"}, {"0.2", "2", "2"}, {"0.30000001", "3", "3"}, {"0.4", "4", "4"}},
+         "0.1:0.3",
+         {0, 1, 2},
+         ""},
+        {"a zero frequency outside a log band",
+         true,
+         {{"0", "1", "1"}, {"10", "2", "2"}, {"100", "3", "3"}},
+         "1:",
+         {1, 2},
+         ""},
+        {"one amplitude",
+         true,
+         {{"10", "-3", "1"}, {"100", "-3", "2"}, {"1000", "-9", "3"}},
+         "10:100",
+         {0, 1},
+         "Overflow"},
         {"one point", true, decades, "200:3000", {2}, "fewer than 2 points from 200 to 3000"},
         {"no point", true, decades, "20000:30000", {}, "fewer than 2 points from 20000 to 30000"},
         {"no point from F1 up", true, decades, "200000:", {}, "fewer than 2 points from 2e+05 up"},
@@ -131,9 +146,10 @@ TEST(BandTest, TheOptionTakesBothEndsOrOne) {
     EXPECT_EQ(bandOf("0.1:").low, 0.1f);
     EXPECT_TRUE(std::isinf(bandOf("0.1:").high));
     // In every mode, in getopt_long's forms.
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--band=10:20", "-o", "a.png", "x.dat"}, {"--band", "10:20", "--info", "x.dat"},
-          {"--ba=10:20", "--csv", "x.dat"}, {"--band", "10:20", "x.dat"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--band=10:20", "-o", "a.png", "x.dat"},
+                                                      {"--band", "10:20", "--info", "x.dat"},
+                                                      {"--ba=10:20", "--csv", "x.dat"},
+                                                      {"--band", "10:20", "x.dat"}}) {
         std::string error;
         const std::optional<Options> options = parseOptions(arguments, nullptr, error);
         ASSERT_TRUE(options) << error;

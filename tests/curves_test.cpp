@@ -64,7 +64,8 @@ TEST(CurvesTest, TheExampleCurvesRunBetweenTheirRoundedEndPoints) {
 TEST(CurvesTest, EveryPhaseSegmentStartsTheDashesAtItsLeftEnd) {
     // Each phase segment is 181 pixels along x: from rows 99, 119, 142 and 164,
     // dashes at pixels 8 to 11, 24 to 27, ..., 168 to 171 of each segment.
-    const PixelSet added = curvePixels(plotted({48, 228, 408, 588}, {30, 30, 30, 30}, {99.47222f, 119.25f, 141.5f, 163.75f}));
+    const PixelSet added =
+        curvePixels(plotted({48, 228, 408, 588}, {30, 30, 30, 30}, {99.47222f, 119.25f, 141.5f, 163.75f}));
     struct Dash {
         int x, y;  // a pixel lit
     };
@@ -121,7 +122,8 @@ TEST(CurvesTest, PointsAreJoinedInFileOrderAndTheCurvesCoverTheText) {
 
 TEST(CurvesTest, APhaseFarBeyondTheScaleIsCutAtTheFrame) {
     // A phase of 1E30 degrees at point 3, of -1E30 at point 4.
-    const PixelSet added = curvePixels(plotted({48, 228, 408, 588}, {30, 30, 30, 30}, {99.47222f, 119.25f, -4.9444444e29f, 4.9444444e29f}));
+    const PixelSet added = curvePixels(
+        plotted({48, 228, 408, 588}, {30, 30, 30, 30}, {99.47222f, 119.25f, -4.9444444e29f, 4.9444444e29f}));
     for (const auto& [x, y] : added) {
         EXPECT_TRUE(x >= 48 && x <= 588 && y >= 8 && y <= 186) << x << "," << y;
     }

@@ -83,43 +83,105 @@ TEST(FiguresTest, ConstructedResponsesGiveTheirKnownFigures) {
         // The corner of a first-order low-pass is 3.0103 dB down; its peak,
         // the first point, is 4.3e-4 dB down already, so that the -3 dB
         // point lies a little below 1000.
-        {"first-order low-pass", firstOrderLowPass(), std::nullopt, 1000 * std::sqrt(std::pow(10.0, 0.3000434) - 1),
-         {}, {}, std::nullopt, std::nullopt, std::nullopt, 2e-3},
+        {"first-order low-pass",
+         firstOrderLowPass(),
+         std::nullopt,
+         1000 * std::sqrt(std::pow(10.0, 0.3000434) - 1),
+         {},
+         {},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         2e-3},
         // On a logarithmic axis halfway between 100 and 10000 is 1000.
         {"halfway in log f", response(true, {{100, 0, -10}, {10000, -6, -80}}), std::nullopt, 1000, {}, {}},
-        {"a resonance", response(true, {{100, 0, -1}, {1000, 10, -90}, {10000, 0, -179}}), std::pow(10.0, 2.7),
-         std::pow(10.0, 3.3), {}, {}},
-        {"a resonance, the file running downwards", response(true, {{10000, 0, -179}, {1000, 10, -90}, {100, 0, -1}}),
-         std::pow(10.0, 2.7), std::pow(10.0, 3.3), {}, {}},
+        {"a resonance",
+         response(true, {{100, 0, -1}, {1000, 10, -90}, {10000, 0, -179}}),
+         std::pow(10.0, 2.7),
+         std::pow(10.0, 3.3),
+         {},
+         {}},
+        {"a resonance, the file running downwards",
+         response(true, {{10000, 0, -179}, {1000, 10, -90}, {100, 0, -1}}),
+         std::pow(10.0, 2.7),
+         std::pow(10.0, 3.3),
+         {},
+         {}},
         {"one gain crossover, one phase crossover",
-         response(true, {{1, 20, -100}, {100, -20, -160}, {1000, -40, -200}}), std::nullopt, std::pow(10.0, 0.15),
-         {{10, 50, 50 / 3600.0}}, {{std::pow(10.0, 2.5), 30}}, 0, 0, 0},
+         response(true, {{1, 20, -100}, {100, -20, -160}, {1000, -40, -200}}),
+         std::nullopt,
+         std::pow(10.0, 0.15),
+         {{10, 50, 50 / 3600.0}},
+         {{std::pow(10.0, 2.5), 30}},
+         0,
+         0,
+         0},
         {"two gain crossovers",
          response(true, {{1, -10, -90}, {10, 10, -120}, {100, 10, -150}, {1000, -10, -170}}),
-         std::pow(10.0, 0.85), std::pow(10.0, 2.15),
-         {{root10, 75, 75 / (360 * root10)}, {100 * root10, 20, 20 / (36000 * root10)}}, {}, std::nullopt, 1, 1},
+         std::pow(10.0, 0.85),
+         std::pow(10.0, 2.15),
+         {{root10, 75, 75 / (360 * root10)}, {100 * root10, 20, 20 / (36000 * root10)}},
+         {},
+         std::nullopt,
+         1,
+         1},
         // -170 to +170 is a step of 20 deg through -180, not 340 the other way.
-        {"a wrap through +-180", response(true, {{10, 0, -170}, {100, -10, 170}, {1000, -20, 100}}), std::nullopt,
-         std::pow(10.0, 1.3), {}, {{std::pow(10.0, 1.5), 5}}, 0},
+        {"a wrap through +-180",
+         response(true, {{10, 0, -170}, {100, -10, 170}, {1000, -20, 100}}),
+         std::nullopt,
+         std::pow(10.0, 1.3),
+         {},
+         {{std::pow(10.0, 1.5), 5}},
+         0},
         // Reaching -180 on a point and leaving it at +180: one crossing, there.
         {"a wrap on the points",
-         response(true, {{10, 10, -170}, {100, 5, -180}, {1000, 2, 180}, {10000, 1, 170}}), std::nullopt,
-         std::pow(10.0, 1.6), {},
-         {{100, -5}}, 0},
-        {"a touch of -180 is no crossing", response(true, {{10, 0, -170}, {100, -1, -180}, {1000, -2, -170}}),
-         std::nullopt, std::nullopt, {}, {}},
-        {"a flat response", response(true, {{10, -10, -45}, {100, -11, -45}, {1000, -10, -45}}), std::nullopt,
-         std::nullopt, {}, {}},
-        {"a negative phase margin", response(true, {{1, 10, -170}, {10, -10, -230}}), std::nullopt,
-         std::pow(10.0, 0.15), {{root10, -20, -20 / (360 * root10)}}, {{std::pow(10.0, 1.0 / 6), -20.0 / 3}}, 0, 0,
+         response(true, {{10, 10, -170}, {100, 5, -180}, {1000, 2, 180}, {10000, 1, 170}}),
+         std::nullopt,
+         std::pow(10.0, 1.6),
+         {},
+         {{100, -5}},
+         0},
+        {"a touch of -180 is no crossing",
+         response(true, {{10, 0, -170}, {100, -1, -180}, {1000, -2, -170}}),
+         std::nullopt,
+         std::nullopt,
+         {},
+         {}},
+        {"a flat response",
+         response(true, {{10, -10, -45}, {100, -11, -45}, {1000, -10, -45}}),
+         std::nullopt,
+         std::nullopt,
+         {},
+         {}},
+        {"a negative phase margin",
+         response(true, {{1, 10, -170}, {10, -10, -230}}),
+         std::nullopt,
+         std::pow(10.0, 0.15),
+         {{root10, -20, -20 / (360 * root10)}},
+         {{std::pow(10.0, 1.0 / 6), -20.0 / 3}},
+         0,
+         0,
          std::nullopt},
         // Linear in f: 0 dB halfway between 0 and 1000, -180 deg 9/11 of the
         // way from 1000 to 2000.
-        {"a linear axis", response(false, {{0, 10, 0}, {1000, -10, -90}, {2000, -30, -200}}), std::nullopt, 150,
-         {{500, 135, 135 / 180000.0}}, {{1000 + 9000 / 11.0, 10 + 20 * 9 / 11.0}}, 0, 0, 0},
+        {"a linear axis",
+         response(false, {{0, 10, 0}, {1000, -10, -90}, {2000, -30, -200}}),
+         std::nullopt,
+         150,
+         {{500, 135, 135 / 180000.0}},
+         {{1000 + 9000 / 11.0, 10 + 20 * 9 / 11.0}},
+         0,
+         0,
+         0},
         // At a frequency of 0 the delay margin has no value.
-        {"a gain crossover at 0 Hz", response(false, {{-100, 10, -90}, {0, 0, -90}, {100, -10, -90}}), std::nullopt,
-         -70, {{0, 90, std::nullopt}}, {}, std::nullopt, 0},
+        {"a gain crossover at 0 Hz",
+         response(false, {{-100, 10, -90}, {0, 0, -90}, {100, -10, -90}}),
+         std::nullopt,
+         -70,
+         {{0, 90, std::nullopt}},
+         {},
+         std::nullopt,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,9 +277,105 @@ TEST(FiguresTest, AFileFailsForItsFiguresAsItsPlotWould) {
 }
 
 TEST(FiguresTest, PhaseMarginsAreBroughtIntoOneTurnAround0) {
-    const std::pair<double, double> cases[] = {
-        {-90, 90}, {-180, 0}, {0, -180}, {180, 0}, {170, -10}, {-200, -20}, {-540, 0}, {-450, 90}, {359, 179}};
+    const std::pair<double, double> cases[] = {{-90, 90},   {-180, 0}, {0, -180},  {180, 0},  {170, -10},
+                                               {-200, -20}, {-540, 0}, {-450, 90}, {359, 179}};
     for (const auto& [phase, margin] : cases) EXPECT_EQ(phaseMarginOf(phase), margin) << phase;
+}
+
+// Phases far beyond a double's whole degrees and a peak too large for 3 dB
+// less: the margins stay in their ranges, the -3 dB point is found.
+TEST(FiguresTest, AbsurdMagnitudesGiveFiguresInTheirRanges) {
+    const ResponseData huge = response(false, {{1, 1, 1e21f}, {2, -1, 1e21f}});
+    const ResponseFigures h = computeFigures(huge, 2);
+    ASSERT_EQ(h.gainCrossovers.size(), 1u);
+    const double margin = h.gainCrossovers[0].phaseMargin;
+    EXPECT_GE(margin, -180);
+    EXPECT_LT(margin, 180);
+    // 1e21 as a float is 1000000020040877342720, 200 more than a whole number of turns.
+    EXPECT_EQ(margin, phaseMarginOf(200));
+
+    const ResponseData peak = response(false, {{1, 1e17f, 0}, {2, 1e17f, 0}, {3, 0, 0}});
+    const ResponseFigures p = computeFigures(peak, 3);
+    EXPECT_LT(p.cutoffLevel, 1e17f);
+    EXPECT_EQ(p.cutoffLevel, std::nextafter(static_cast<double>(1e17f), 0.0));
+    ASSERT_TRUE(p.abovePeak.at.has_value());
+    EXPECT_EQ(p.abovePeak.at->segment, 2);
+    EXPECT_GT(p.abovePeak.at->fraction, 0);
+    EXPECT_LT(p.abovePeak.at->fraction, 1e-15);
+
+    // Crossings of -180 + 360 k at 1e10 deg (exact levels) and at 1e20 deg
+    // (no level is a double there): the same as one turn around -180.
+    for (const float base : {1e10f, 1e20f, -1e20f}) {
+        const double offset = std::fmod(static_cast<double>(base), 360);
+        const float up = std::nextafter(base, HUGE_VALF);
+        const ResponseData wrapped = response(false, {{1, -10, base}, {2, -10, up}, {3, -20, base}});
+        const ResponseFigures w = computeFigures(wrapped, 3);
+        const double turned = std::fmod(static_cast<double>(up), 360) - offset;
+        const double step = std::abs(static_cast<double>(up) - base) <= 180 ? static_cast<double>(up) - base
+                                                                            : turned - 360 * std::round(turned / 360);
+        const bool crosses = std::floor((offset + 180) / 360) != std::floor((offset + step + 180) / 360);
+        EXPECT_EQ(w.phaseCrossovers.size(), crosses ? 2u : 0u) << base;
+        for (const PhaseCrossover& c : w.phaseCrossovers) {
+            EXPECT_EQ(std::fmod(c.phase + 180, 360), 0) << base << " " << c.phase;
+            if (std::abs(base) < 9e15) {
+                EXPECT_LT(std::abs(c.phase - base), 360) << base;
+            }
+        }
+    }
+}
+
+// Random files of every magnitude: every margin in its range, every
+// crossing within its step, every figure a number.
+TEST(FiguresTest, EveryMarginLiesInItsRange) {
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const auto anyFloat = [&](int largestExponent) {
+        const double mantissa = static_cast<double>(next() % 2000001) / 1000000.0 - 1.0;
+        const int exponent = static_cast<int>(next() % static_cast<std::uint64_t>(largestExponent + 1));
+        return static_cast<float>(mantissa * std::pow(10.0, exponent));
+    };
+    for (int file = 0; file < 3000; ++file) {
+        const int count = 2 + static_cast<int>(next() % 12);
+        const int scale = static_cast<int>(next() % 38);
+        std::vector<Point> points;
+        for (int i = 0; i < count; ++i) {
+            points.push_back({static_cast<float>(i + 1), next() % 4 == 0 ? 0.0f : anyFloat(scale),
+                              next() % 5 == 0 ? -180.0f : anyFloat(scale)});
+        }
+        const ResponseFigures f = computeFigures(response(false, points), count);
+        for (const GainCrossover& g : f.gainCrossovers) {
+            EXPECT_GE(g.phaseMargin, -180) << file;
+            EXPECT_LT(g.phaseMargin, 180) << file;
+            EXPECT_TRUE(std::isfinite(g.phase)) << file;
+            EXPECT_GE(g.at.fraction, 0) << file;
+            EXPECT_LE(g.at.fraction, 1) << file;
+        }
+        for (const PhaseCrossover& c : f.phaseCrossovers) {
+            EXPECT_EQ(std::fmod(c.phase + 180, 360), 0) << file << " " << c.phase;
+            EXPECT_TRUE(std::isfinite(c.gainMargin)) << file;
+            EXPECT_GE(c.at.fraction, 0) << file;
+            EXPECT_LE(c.at.fraction, 1) << file;
+        }
+        EXPECT_LT(f.cutoffLevel, f.highAmplitude.value) << file;
+        for (const CutoffSide* side : {&f.belowPeak, &f.abovePeak}) {
+            if (side->at) {
+                EXPECT_TRUE(side->at->fraction >= 0 && side->at->fraction <= 1) << file;
+            }
+        }
+        // A point at or below the level on the way to an end is a -3 dB point found.
+        const auto peak = static_cast<std::size_t>(f.highAmplitude.point);
+        bool fallsAfter = false, fallsBefore = false;
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
+            if (points[i - 1][1] <= f.cutoffLevel) (i > peak ? fallsAfter : fallsBefore) = true;
+        }
+        EXPECT_EQ(f.abovePeak.at.has_value(), fallsAfter) << file;
+        EXPECT_EQ(f.belowPeak.at.has_value(), fallsBefore) << file;
+    }
 }
 
 TEST(FiguresTest, NumbersAreWrittenInFullForToolsAndAsTheScreenDoesForPeople) {
@@ -241,13 +399,12 @@ TEST(FiguresTest, TheTextNamesWhatTheDataDoNotHold) {
     const ResponseData data = response(true, {{10, -1, -5}, {10000, -2, -20}});
     const std::string text = figuresText("a.dat", computeFigures(data, 2));
     EXPECT_EQ(text.substr(0, 6), "a.dat\n");
-    for (const char* line : {"  points              2, logarithmic frequency axis\n",
-                             "  amplitude           least -2 dB at 10000, greatest -1 dB at 10\n",
-                             "  -3 dB below peak    none: the peak is at the lowest frequency\n",
-                             "  -3 dB above peak    none from 10 to 10000\n",
-                             "  gain crossovers     none from 10 to 10000\n",
-                             "  phase crossovers    none from 10 to 10000\n",
-                             "  phase margin        none: no gain crossover\n"}) {
+    for (const char* line :
+         {"  points              2, logarithmic frequency axis\n",
+          "  amplitude           least -2 dB at 10000, greatest -1 dB at 10\n",
+          "  -3 dB below peak    none: the peak is at the lowest frequency\n",
+          "  -3 dB above peak    none from 10 to 10000\n", "  gain crossovers     none from 10 to 10000\n",
+          "  phase crossovers    none from 10 to 10000\n", "  phase margin        none: no gain crossover\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
     }
     const ResponseData loop = response(true, {{1, 20, -100}, {100, -20, -160}, {1000, -40, -200}});

@@ -76,10 +76,30 @@ TEST(CompleteFileNameTest, CompletionAndChecks) {
         {"..x", bad},
         {"a\\...\\b", bad},
         // Characters.
-        {"a\"b", bad}, {"a+b", bad}, {"a,b", bad}, {"ab:c", bad}, {"a;b", bad}, {"a<b", bad},
-        {"a=b", bad},  {"a>b", bad}, {"a[b", bad}, {"a]b", bad}, {"a|b", bad}, {"a*b", bad},
-        {"*.*", bad},  {"a?b", bad}, {"a\tb", bad}, {"a\x1F" "b", bad}, {"a\x7F" "b", bad},
-        {"a\xE9" "b", bad},
+        {"a\"b", bad},
+        {"a+b", bad},
+        {"a,b", bad},
+        {"ab:c", bad},
+        {"a;b", bad},
+        {"a<b", bad},
+        {"a=b", bad},
+        {"a>b", bad},
+        {"a[b", bad},
+        {"a]b", bad},
+        {"a|b", bad},
+        {"a*b", bad},
+        {"*.*", bad},
+        {"a?b", bad},
+        {"a\tb", bad},
+        {"a\x1F"
+         "b",
+         bad},
+        {"a\x7F"
+         "b",
+         bad},
+        {"a\xE9"
+         "b",
+         bad},
         {"a b-c_d~e!f#g$%&'(){}^@`", "C:\\work\\dir\\A B-C_D~.E!F#G$%&'(){}^@`"},
     };
     for (const NameCase& c : cases) EXPECT_EQ(outcome(c.typed), c.outcome) << '"' << c.typed << '"';

@@ -17,8 +17,8 @@ enum class Operation { add, subtract, multiply, divide, logarithm, store };
 
 struct Case {
     Operation operation;
-    long double a, b;  // b unused by logarithm and store
-    const char* fault;   // the message the run ends with; "" when none
+    long double a, b;   // b unused by logarithm and store
+    const char* fault;  // the message the run ends with; "" when none
 };
 
 using extended::fromLongDouble;
@@ -109,22 +109,22 @@ const Case finiteCases[] = {
     {Operation::store, -singleMidpoint, 0, "Overflow"},
     {Operation::store, 1e39L, 0, "Overflow"},
     {Operation::store, largest, 0, "Overflow"},
-    {Operation::store, 1e-40L, 0, ""},  // a subnormal float
+    {Operation::store, 1e-40L, 0, ""},   // a subnormal float
     {Operation::store, -1e-50L, 0, ""},  // below the float range: zero
 };
 
 TEST(FpCheckTest, FaultsOfFiniteOperands) {
     for (const Case& c : finiteCases) {
-        EXPECT_EQ(faultOf(c), c.fault) << "operation " << static_cast<int>(c.operation) << " on " << c.a
-                                       << " and " << c.b;
+        EXPECT_EQ(faultOf(c), c.fault) << "operation " << static_cast<int>(c.operation) << " on " << c.a << " and "
+                                       << c.b;
     }
 }
 
 // The rule is decided from values; the hardware's own flags must agree with it.
 TEST(FpCheckTest, AgreesWithTheStatusFlags) {
     for (const Case& c : finiteCases) {
-        EXPECT_EQ(faultOf(c), faultFlagged(c)) << "operation " << static_cast<int>(c.operation) << " on "
-                                               << c.a << " and " << c.b;
+        EXPECT_EQ(faultOf(c), faultFlagged(c))
+            << "operation " << static_cast<int>(c.operation) << " on " << c.a << " and " << c.b;
     }
 }
 
@@ -144,14 +144,10 @@ TEST(FpCheckTest, NonFiniteOperandsEndTheRunWithOverflow) {
     const long double infinity = std::numeric_limits<long double>::infinity();
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     const Case cases[] = {
-        {Operation::add, infinity, 1, "Overflow"},
-        {Operation::subtract, 1, -infinity, "Overflow"},
-        {Operation::multiply, nan, 0, "Overflow"},
-        {Operation::divide, 1, infinity, "Overflow"},
-        {Operation::divide, nan, 0, "Overflow"},
-        {Operation::logarithm, infinity, 0, "Overflow"},
-        {Operation::store, nan, 0, "Overflow"},
-        {Operation::store, -infinity, 0, "Overflow"},
+        {Operation::add, infinity, 1, "Overflow"}, {Operation::subtract, 1, -infinity, "Overflow"},
+        {Operation::multiply, nan, 0, "Overflow"}, {Operation::divide, 1, infinity, "Overflow"},
+        {Operation::divide, nan, 0, "Overflow"},   {Operation::logarithm, infinity, 0, "Overflow"},
+        {Operation::store, nan, 0, "Overflow"},    {Operation::store, -infinity, 0, "Overflow"},
     };
     for (const Case& c : cases) EXPECT_EQ(faultOf(c), c.fault) << "operation " << static_cast<int>(c.operation);
 }
@@ -175,12 +171,20 @@ TEST(FpCheckTest, SingleLogarithmIsTheExtendedOneStored) {
         float x;
         const char* fault;
     } cases[] = {
-        {0.0f, "Division by zero"}, {-0.0f, "Division by zero"}, {-1.0f, "Overflow"}, {-FLT_MIN, "Overflow"},
-        {infinity, "Overflow"},     {std::numeric_limits<float>::quiet_NaN(), "Overflow"},
-        {1.0f, ""},                 {std::numeric_limits<float>::denorm_min(), ""},
-        {FLT_MAX, ""},              {10.0f, ""},
-        {0x1.827a74p-7f, ""},       {0x1.2f1fd6p+3f, ""},
-        {0x1.bacb4ap+25f, ""},      {0x1.b121a6p+76f, ""},
+        {0.0f, "Division by zero"},
+        {-0.0f, "Division by zero"},
+        {-1.0f, "Overflow"},
+        {-FLT_MIN, "Overflow"},
+        {infinity, "Overflow"},
+        {std::numeric_limits<float>::quiet_NaN(), "Overflow"},
+        {1.0f, ""},
+        {std::numeric_limits<float>::denorm_min(), ""},
+        {FLT_MAX, ""},
+        {10.0f, ""},
+        {0x1.827a74p-7f, ""},
+        {0x1.2f1fd6p+3f, ""},
+        {0x1.bacb4ap+25f, ""},
+        {0x1.b121a6p+76f, ""},
         {0x1.6351d8p+95f, ""},
     };
     for (const auto& c : cases) {

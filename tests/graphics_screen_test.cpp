@@ -151,12 +151,8 @@ TEST(GraphicsScreenTest, WorldCoordinatesRoundToTheNearestPixelTiesToEven) {
         int pixelX, pixelY;
     };
     const Case cases[] = {
-        {54.75f, 181.55f, 55, 182},
-        {580.5f, 100.0f, 580, 100},
-        {581.5f, 100.0f, 582, 100},
-        {100.0f, 99.47222f, 100, 99},
-        {100.0f, 141.5f, 100, 142},
-        {100.0f, 163.75f, 100, 164},
+        {54.75f, 181.55f, 55, 182},   {580.5f, 100.0f, 580, 100}, {581.5f, 100.0f, 582, 100},
+        {100.0f, 99.47222f, 100, 99}, {100.0f, 141.5f, 100, 142}, {100.0f, 163.75f, 100, 164},
         {100.0f, 21.35f, 100, 21},
     };
     for (const Case& c : cases) {
@@ -185,7 +181,8 @@ TEST(GraphicsScreenTest, TheQuickUnitScaleMappingAgreesWithTheExtendedRule) {
             std::int64_t pixel = 0;
             if (!mapQuickly(v, m, pixel)) continue;
             ++quick;
-            ASSERT_EQ(static_cast<long double>(pixel), extended::toLongDouble(mapExtended(v, m))) << std::hexfloat << v << " from " << origin;
+            ASSERT_EQ(static_cast<long double>(pixel), extended::toLongDouble(mapExtended(v, m)))
+                << std::hexfloat << v << " from " << origin;
         }
     }
     EXPECT_GT(quick, 500000);
@@ -391,7 +388,7 @@ TEST(GraphicsScreenTest, TextReplacesAllPixelsOfItsCellsFramePixelsIncluded) {
 }
 
 TEST(GraphicsScreenTest, ANumberTooLongForRowTwentyFiveScrollsTheTextAreaFirst) {
-    const float fits = 12340000.0f;   // " 1.234E+07" and a blank: 11 cells
+    const float fits = 12340000.0f;     // " 1.234E+07" and a blank: 11 cells
     const float tooLong = 12345000.0f;  // " 1.2345E+07" and a blank: 12 cells
     ASSERT_EQ(formatNumber(fits).size(), 10u);
     ASSERT_EQ(formatNumber(tooLong).size(), 11u);
@@ -407,10 +404,10 @@ TEST(GraphicsScreenTest, ANumberTooLongForRowTwentyFiveScrollsTheTextAreaFirst) 
 
     locateCursor(g, 25, 70);
     printNumber(g, tooLong);
-    EXPECT_TRUE(pixelAt(g, 0, 0));     // row 8 moved up to row 0
-    EXPECT_TRUE(pixelAt(g, 0, 183));   // row 191 moved up to row 183
+    EXPECT_TRUE(pixelAt(g, 0, 0));    // row 8 moved up to row 0
+    EXPECT_TRUE(pixelAt(g, 0, 183));  // row 191 moved up to row 183
     EXPECT_FALSE(pixelAt(g, 100, 191));
-    EXPECT_TRUE(pixelAt(g, 0, 192));   // text row 25 never moves
+    EXPECT_TRUE(pixelAt(g, 0, 192));  // text row 25 never moves
     EXPECT_TRUE(cellsShow(g, 24, 1, " 1.2345E+07 "));
     EXPECT_TRUE(cellsShow(g, 25, 70, " 1.234E+07 "));
     EXPECT_EQ(g.cursor.row, 24);

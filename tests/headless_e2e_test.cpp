@@ -38,7 +38,8 @@ protected:
                 const std::string& input = "/dev/null") {
         std::string command = "cd " + quoted(dir.string()) + " && " + environment + " " + quoted(BODEPLOT_EXE);
         for (const auto& a : arguments) command += " " + quoted(a);
-        command += " <" + quoted(input) + " >" + quoted((dir / "stdout.txt").string()) + " 2>" + quoted((dir / "stderr.txt").string());
+        command += " <" + quoted(input) + " >" + quoted((dir / "stdout.txt").string()) + " 2>" +
+                   quoted((dir / "stderr.txt").string());
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir / "stderr.txt"), read(dir / "stdout.txt")};
     }
@@ -223,8 +224,7 @@ TEST_F(SeveralFilesTest, AReportsKeyMovesOnToTheNextFile) {
     // Behind a file, p, Backspace and PgUp step back past the report;
     // any other key moves on.
     for (const char* back : {"p", "\\b", "\\{PgUp}"}) {
-        EXPECT_EQ(shownAfter(std::string("n\\{Wait}") + back, {"lowpass1.dat", "short.dat", "linear.dat"}), 0)
-            << back;
+        EXPECT_EQ(shownAfter(std::string("n\\{Wait}") + back, {"lowpass1.dat", "short.dat", "linear.dat"}), 0) << back;
     }
     EXPECT_EQ(shownAfter("n\\{Wait}\\{PgDn}", {"lowpass1.dat", "short.dat", "linear.dat"}), 2);
     EXPECT_EQ(shownAfter("n\\{Wait}pn\\{Wait}x", {"lowpass1.dat", "short.dat", "linear.dat"}), 2)

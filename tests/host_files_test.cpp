@@ -113,7 +113,8 @@ std::string failureAsUnprivileged(const std::string& typed) {
     close(answer[1]);
     std::string failure;
     char buffer[64];
-    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<std::size_t>(n));
     close(answer[0]);
     waitpid(child, nullptr, 0);
     return failure;
@@ -167,7 +168,6 @@ TEST(HostFilesTest, ReadErrorDuringLoading) {
     EXPECT_EQ(failure, HostFailure::otherRefusal);
     ByteStream stream = fileStream(file);
     EXPECT_THROW(readNumberItem(stream), HostReadFailure);
-
 }
 
 TEST(HostFilesTest, FailureMessagesOfErrors) {

@@ -48,8 +48,8 @@ TEST(HostileTerminalTest, CsiSequencesWithIntermediateBytesAreNoCrash) {
     ASSERT_TRUE(run.read(5000ms, plotShown)) << "no plot";
     run.read(300ms);
     // Typed (or sent) one by one, and in one go, with the sign in an answer.
-    for (const std::string bytes : {"\x1b['D", "\x1b[ D", "\x1b[#D", "\x1b[1'D", "\x1b[?2;0;-5;-5S",
-                                    "\x9b'D", "\x1b[;u", "\x1b[027~"}) {
+    for (const std::string bytes :
+         {"\x1b['D", "\x1b[ D", "\x1b[#D", "\x1b[1'D", "\x1b[?2;0;-5;-5S", "\x9b'D", "\x1b[;u", "\x1b[027~"}) {
         run.type(bytes);
         run.read(100ms);
     }
@@ -62,11 +62,25 @@ TEST(HostileTerminalTest, CsiSequencesWithIntermediateBytesAreNoCrash) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Standard input closed (<&-): the keys come from the terminal, which is
+// made raw, and q ends the run.
+TEST(HostileTerminalTest, WithStandardInputClosedQEndsTheRun) {
+    TempDir dir;
+    PtyRun run(dir, {examplePath}, {25, 80, 800, 500}, {}, true);
+    const termios before = run.modes();
+    ASSERT_TRUE(run.read(5000ms, plotShown)) << "no plot";
+    EXPECT_FALSE(sameModes(before, run.modes())) << "the terminal was not taken";
+    run.type("q");
+    const int status = run.waitEnd(5000ms);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // Every signal that ends a process gives the terminal back first, and the
 // program then ends by that signal.
 TEST(HostileTerminalTest, EveryEndingSignalGivesTheTerminalBack) {
-    for (const int number : {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP,
-                             SIGSYS, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (const int number : {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
+                             SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         TempDir dir;
         PtyRun run(dir, {examplePath});
         const termios before = run.modes();
@@ -87,8 +101,8 @@ TEST(HostileTerminalTest, EveryEndingSignalGivesTheTerminalBack) {
 // `stty -a` in the terminal, before the program and after SIGUSR1 ended it.
 TEST(HostileTerminalTest, SttyIsTheSameBeforeAndAfterSigusr1) {
     TempDir dir;
-    const std::string script = "stty -a > before.txt; " + std::string(BODEPLOT_EXE) + " " + examplePath +
-                               "; stty -a > after.txt; echo done";
+    const std::string script =
+        "stty -a > before.txt; " + std::string(BODEPLOT_EXE) + " " + examplePath + "; stty -a > after.txt; echo done";
     winsize size{25, 80, 800, 500};
     int master = -1;
     const pid_t shell = forkpty(&master, nullptr, nullptr, &size);

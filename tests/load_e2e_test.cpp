@@ -74,7 +74,8 @@ void expectReport(const Run& run, const std::string& typed, const std::string& m
 // A load that works leaves no report on the text screen.
 void expectLoaded(const Run& run) {
     EXPECT_EQ(run.status, 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(run.rows[row].find(" in module KAVRIN"), std::string::npos) << run.rows[row];
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(run.rows[row].find(" in module KAVRIN"), std::string::npos) << run.rows[row];
 }
 
 const std::string lowpass = "-3\r\n10, 0, -5\r\n100, -3, -45\r\n1000, -20, -90\r\n";
@@ -88,12 +89,9 @@ TEST(LoadEndToEndTest, Refusals) {
         std::string typed;
         std::string message;
     } cases[] = {
-        {"missing.dat", "File not found"},
-        {"nodir\\x.dat", "Path not found"},
-        {"examples", "Path/File access error"},
-        {"big.dat", "Overflow"},
-        {"short.dat", "Input past end of file"},
-        {"lowpass*.dat", "Bad file name"},
+        {"missing.dat", "File not found"},       {"nodir\\x.dat", "Path not found"},
+        {"examples", "Path/File access error"},  {"big.dat", "Overflow"},
+        {"short.dat", "Input past end of file"}, {"lowpass*.dat", "Bad file name"},
         {"LPT1:", "Device unavailable"},
     };
     for (const auto& c : cases) {

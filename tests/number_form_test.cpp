@@ -24,9 +24,7 @@ struct Shown {
     const char* text;  // sign place and body
 };
 
-void expectShown(const Shown& shown) {
-    EXPECT_EQ(formatNumber(shown.value), shown.text) << "value " << shown.value;
-}
+void expectShown(const Shown& shown) { EXPECT_EQ(formatNumber(shown.value), shown.text) << "value " << shown.value; }
 
 TEST(FormatNumberTest, WorkedExamples) {
     struct Example {
@@ -72,16 +70,16 @@ TEST(FormatNumberTest, WorkedExamples) {
 TEST(FormatNumberTest, EdgesOfRoundingAndRange) {
     const Shown edges[] = {
         // The eighth digit carries through trailing nines, which are dropped.
-        {1299999.6f, " 1300000"},    // 1299999.625
-        {0.12999996f, " .13"},       // .129999965...
-        {4.0999999f, " 4.1"},        // 4.0999999046...
+        {1299999.6f, " 1300000"},  // 1299999.625
+        {0.12999996f, " .13"},     // .129999965...
+        {4.0999999f, " 4.1"},      // 4.0999999046...
         // All seven nines carry: the next power of ten, then notation by its new exponent.
-        {0.01f, " .01"},             // .0099999997...
-        {1e-6f, " .000001"},         // 9.9999999747E-07
-        {-1e-5f, "-.00001"},         // 9.99999974737E-06
-        {199999.99f, " 200000"},     // 199999.984375
-        {1e11f, " 1E+11"},           // 99999997952
-        {1e-37f, " 1E-37"},          // 9.99999991E-38
+        {0.01f, " .01"},          // .0099999997...
+        {1e-6f, " .000001"},      // 9.9999999747E-07
+        {-1e-5f, "-.00001"},      // 9.99999974737E-06
+        {199999.99f, " 200000"},  // 199999.984375
+        {1e11f, " 1E+11"},        // 99999997952
+        {1e-37f, " 1E-37"},       // 9.99999991E-38
         // The widest values plain notation still takes, and the first it does not.
         {1234567.0f, " 1234567"},
         {-9999999.0f, "-9999999"},
@@ -170,8 +168,7 @@ TEST(FormatNumberTest, MatchesExactExpansionForRandomBitPatterns) {
         const std::string expected = expectedText(value);
         const std::string actual = formatNumber(value);
         if (actual != expected && ++mismatches <= 10) {
-            ADD_FAILURE() << std::hexfloat << value << ": got \"" << actual << "\", expected \""
-                          << expected << "\"";
+            ADD_FAILURE() << std::hexfloat << value << ": got \"" << actual << "\", expected \"" << expected << "\"";
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -181,8 +178,7 @@ TEST(FormatNumberTest, MatchesExactExpansionForRandomBitPatterns) {
 // power of ten do, and they cross from plain to scientific notation.
 TEST(FormatNumberTest, MatchesExactExpansionAroundPowersOfTen) {
     for (int power = -45; power <= 38; ++power) {
-        const std::uint32_t nearest =
-            std::bit_cast<std::uint32_t>(static_cast<float>(std::pow(10.0L, power)));
+        const std::uint32_t nearest = std::bit_cast<std::uint32_t>(static_cast<float>(std::pow(10.0L, power)));
         for (std::uint32_t bits = nearest > 3 ? nearest - 3 : 1; bits <= nearest + 3; ++bits) {
             const float value = std::bit_cast<float>(bits);
             if (!std::isfinite(value)) continue;
@@ -213,8 +209,8 @@ using Surfaces = ::testing::Types<TextScreen, GraphicsScreen>;
 TYPED_TEST_SUITE(PrintNumberFitTest, Surfaces);
 
 // Texts of 11, 12 and 14 characters with the blank.
-constexpr float elevenWide = 12340000.0f;     // " 1.234E+07 "
-constexpr float twelveWide = 12345000.0f;     // " 1.2345E+07 "
+constexpr float elevenWide = 12340000.0f;      // " 1.234E+07 "
+constexpr float twelveWide = 12345000.0f;      // " 1.2345E+07 "
 constexpr float fourteenWide = -123456789.0f;  // "-1.234568E+08 "
 
 TYPED_TEST(PrintNumberFitTest, WritesInPlaceOrAfterALineEnd) {
@@ -227,7 +223,7 @@ TYPED_TEST(PrintNumberFitTest, WritesInPlaceOrAfterALineEnd) {
     const Case cases[] = {
         {{5, 70}, elevenWide, {5, 70}, {5, 81}},  // the blank in column 80
         {{5, 70}, twelveWide, {6, 1}, {6, 13}},
-        {{5, 81}, 1.0f, {6, 1}, {6, 4}},          // a filled row
+        {{5, 81}, 1.0f, {6, 1}, {6, 4}},  // a filled row
         {{5, 1}, fourteenWide, {5, 1}, {5, 15}},
         {{25, 1}, fourteenWide, {25, 1}, {25, 15}},  // column 1 never ends the line, not even on row 25
     };

@@ -112,7 +112,8 @@ TEST(OptionsTest, EveryFormOfAnOptionReadsTheSame) {
 
 TEST(OptionsTest, SeveralFilesAndDirectoriesGoToADisplayInTheirOrder) {
     std::string error;
-    const std::optional<Options> options = parseOptions({"b.dat", "dir/", "--display=terminal", "a.dat"}, nullptr, error);
+    const std::optional<Options> options =
+        parseOptions({"b.dat", "dir/", "--display=terminal", "a.dat"}, nullptr, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->files, (std::vector<std::string>{"b.dat", "dir/", "a.dat"}));
 }
@@ -197,15 +198,14 @@ TEST(OptionsTest, FiguresAndCsvInEveryForm) {
     EXPECT_EQ(parseOptions({"--info", "json"}, nullptr, error)->files, std::vector<std::string>{"json"});
 }
 
-
 // How files are read and the phase dashed: each word, the forms, the
 // refusals; and a beginning that named an option before these came still
 // names it.
 TEST(OptionsTest, FormatAxisTraceAndDashes) {
     std::string error;
-    std::optional<Options> o = parseOptions({"--format=touchstone", "--axis", "linear", "--trace=V(out)",
-                                             "--dashes=continuous", "-o", "x.png", "a"},
-                                            nullptr, error);
+    std::optional<Options> o = parseOptions(
+        {"--format=touchstone", "--axis", "linear", "--trace=V(out)", "--dashes=continuous", "-o", "x.png", "a"},
+        nullptr, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->reading.format, DataFormat::touchstone);
     EXPECT_EQ(o->reading.axis, AxisChoice::linear);
@@ -216,9 +216,10 @@ TEST(OptionsTest, FormatAxisTraceAndDashes) {
     EXPECT_EQ(o->reading.format, DataFormat::automatic);
     EXPECT_EQ(o->reading.axis, AxisChoice::file);
     EXPECT_FALSE(o->continuousDashes);
-    const std::pair<std::vector<std::string>, DataFormat> formats[] = {
-        {{"--format=auto"}, DataFormat::automatic}, {{"--format=legacy"}, DataFormat::legacy},
-        {{"--format=spice"}, DataFormat::spice},    {{"--form", "csv"}, DataFormat::delimited}};
+    const std::pair<std::vector<std::string>, DataFormat> formats[] = {{{"--format=auto"}, DataFormat::automatic},
+                                                                       {{"--format=legacy"}, DataFormat::legacy},
+                                                                       {{"--format=spice"}, DataFormat::spice},
+                                                                       {{"--form", "csv"}, DataFormat::delimited}};
     for (auto [arguments, format] : formats) {
         arguments.push_back("a");
         o = parseOptions(arguments, nullptr, error);

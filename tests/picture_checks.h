@@ -69,8 +69,7 @@ inline GraphicsScreen exampleDrawn() {
 // A screen in graphics mode whose window maps world onto pixels one to one
 // inside the given viewport.
 inline GraphicsScreen pixelWindowScreen(std::int16_t left = 0, std::int16_t top = 0,
-                                        std::int16_t right = rasterWidth - 1,
-                                        std::int16_t bottom = rasterHeight - 1) {
+                                        std::int16_t right = rasterWidth - 1, std::int16_t bottom = rasterHeight - 1) {
     GraphicsScreen g;
     setGraphicsMode(g);
     setViewport(g, left, top, right, bottom);

@@ -58,8 +58,10 @@ inline DecodedPicture decodeSixel(std::string_view stream) {
             const std::size_t y = static_cast<std::size_t>(band * 6 + bit);
             if (rows.size() <= y) rows.resize(y + 1);
             std::vector<std::uint32_t>& row = rows[y];
-            if (row.size() < static_cast<std::size_t>(x + count)) row.resize(static_cast<std::size_t>(x + count), unpainted);
-            for (int n = 0; n < count; ++n) row[static_cast<std::size_t>(x + n)] = registers[static_cast<std::size_t>(colour)];
+            if (row.size() < static_cast<std::size_t>(x + count))
+                row.resize(static_cast<std::size_t>(x + count), unpainted);
+            for (int n = 0; n < count; ++n)
+                row[static_cast<std::size_t>(x + n)] = registers[static_cast<std::size_t>(colour)];
         }
         x += count;
         width = std::max(width, x);
@@ -101,9 +103,11 @@ inline DecodedPicture decodeSixel(std::string_view stream) {
     }
     picture.width = std::max(width, declaredWidth);
     picture.height = std::max(static_cast<int>(rows.size()), declaredHeight);
-    picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), unpainted);
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+                          unpainted);
     for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (std::size_t px = 0; px < rows[y].size(); ++px) picture.pixels[y * static_cast<std::size_t>(picture.width) + px] = rows[y][px];
+        for (std::size_t px = 0; px < rows[y].size(); ++px)
+            picture.pixels[y * static_cast<std::size_t>(picture.width) + px] = rows[y][px];
     }
     return picture;
 }
@@ -114,12 +118,18 @@ inline std::string base64Decoded(std::string_view text) {
     int bits = 0;
     for (const char c : text) {
         int digit;
-        if (c >= 'A' && c <= 'Z') digit = c - 'A';
-        else if (c >= 'a' && c <= 'z') digit = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') digit = c - '0' + 52;
-        else if (c == '+') digit = 62;
-        else if (c == '/') digit = 63;
-        else continue;  // padding
+        if (c >= 'A' && c <= 'Z')
+            digit = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            digit = c - '0' + 52;
+        else if (c == '+')
+            digit = 62;
+        else if (c == '/')
+            digit = 63;
+        else
+            continue;  // padding
         value = (value << 6) | static_cast<unsigned>(digit);
         bits += 6;
         if (bits >= 8) {
@@ -151,10 +161,10 @@ inline DecodedPicture decodePng(std::string_view file) {
 // One kitty image transmission: the APC G commands from the first to the
 // one with m=0 (or none), their keys and their joined payload decoded.
 struct KittyImage {
-    std::string keys;      // the first command's keys
+    std::string keys;  // the first command's keys
     std::size_t chunks = 0;
     std::size_t largestChunk = 0;  // payload bytes
-    std::string payload;   // base64-decoded
+    std::string payload;           // base64-decoded
 };
 
 // Every kitty graphics command in `stream` that transmits an image, from
@@ -170,7 +180,8 @@ inline std::vector<KittyImage> kittyImages(std::string_view stream) {
         at = end + 2;
         const std::size_t semicolon = command.find(';');
         const std::string_view keys = command.substr(0, semicolon);
-        const std::string_view data = semicolon == std::string_view::npos ? std::string_view() : command.substr(semicolon + 1);
+        const std::string_view data =
+            semicolon == std::string_view::npos ? std::string_view() : command.substr(semicolon + 1);
         const bool transmits = keys.find("a=T") != std::string_view::npos || keys.find("a=t") != std::string_view::npos;
         if (!open && !transmits) continue;
         if (!open) {

@@ -54,8 +54,9 @@ std::optional<GraphicsScreen> readPicture(const fs::path& path) {
     }
     png_init_io(png, file.get());
     png_read_info(png, info);
-    const bool shape = png_get_image_width(png, info) == rasterWidth && png_get_image_height(png, info) == rasterHeight &&
-                       png_get_bit_depth(png, info) == 1 && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    const bool shape = png_get_image_width(png, info) == rasterWidth &&
+                       png_get_image_height(png, info) == rasterHeight && png_get_bit_depth(png, info) == 1 &&
+                       png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
     if (shape) {
         for (int y = 0; y < rasterHeight; ++y) {
             png_read_row(png, picture.bits.data() + static_cast<std::ptrdiff_t>(y) * rasterRowBytes, nullptr);

@@ -12,8 +12,8 @@ namespace {
 // and the page's of a file picked there.
 TEST(PictureNameTest, APathsLastPartWithoutItsExtension) {
     const std::pair<std::string, std::string> names[] = {
-        {"b.measure.dat", "b.measure.png"}, {"c", "c.png"},       {"dir/x.DAT", "x.png"},
-        {"./.hidden", ".hidden.png"},       {"a.b/c", "c.png"},   {"my data.dat", "my data.png"},
+        {"b.measure.dat", "b.measure.png"},     {"c", "c.png"},     {"dir/x.DAT", "x.png"},
+        {"./.hidden", ".hidden.png"},           {"a.b/c", "c.png"}, {"my data.dat", "my data.png"},
         {"caf\xc3\xa9.dat", "caf\xc3\xa9.png"},
     };
     for (const auto& [file, picture] : names) EXPECT_EQ(pictureName(file), picture) << file;
@@ -27,10 +27,14 @@ TEST(PictureNameTest, APathsLastPartWithoutItsExtension) {
 // between '\' and after a drive's colon as well.
 TEST(PictureNameTest, ATypedNameIsReadByTheDrivesRules) {
     const char* const cases[][2] = {
-        {"lowpass1.dat", "lowpass1.png"},     {"b.measure.dat", "b.measure.png"},
-        {"C:\\DATA\\FILTER.DAT", "FILTER.png"}, {"c:filter", "filter.png"},
-        {"/sub/dir/x.txt", "x.png"},          {".hidden", ".hidden.png"},
-        {"", "bodeplot.png"},                 {"dir\\", "bodeplot.png"},
+        {"lowpass1.dat", "lowpass1.png"},
+        {"b.measure.dat", "b.measure.png"},
+        {"C:\\DATA\\FILTER.DAT", "FILTER.png"},
+        {"c:filter", "filter.png"},
+        {"/sub/dir/x.txt", "x.png"},
+        {".hidden", ".hidden.png"},
+        {"", "bodeplot.png"},
+        {"dir\\", "bodeplot.png"},
     };
     for (const auto& c : cases) EXPECT_EQ(pictureName(c[0], true), c[1]) << c[0];
 }

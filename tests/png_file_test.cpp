@@ -49,7 +49,8 @@ TEST(PngFileTest, EveryPixelIsDrawnScaleWideAndHigh) {
         ASSERT_EQ(h, static_cast<png_uint_32>(height * scaleY));
         for (png_uint_32 y = 0; y < h; ++y) {
             for (png_uint_32 x = 0; x < w; ++x) {
-                ASSERT_EQ(pixels[y * w + x], bitAt(static_cast<int>(x) / scaleX, static_cast<int>(y) / scaleY) ? 255 : 0)
+                ASSERT_EQ(pixels[y * w + x],
+                          bitAt(static_cast<int>(x) / scaleX, static_cast<int>(y) / scaleY) ? 255 : 0)
                     << "scale " << scaleX << "x" << scaleY << " at " << x << "," << y;
             }
         }

@@ -28,7 +28,7 @@ struct PtyRun {
     std::string errPath;
 
     PtyRun(const TempDir& dir, const std::vector<std::string>& arguments, winsize size = {25, 80, 800, 500},
-           const std::vector<std::string>& extraEnvironment = {}) {
+           const std::vector<std::string>& extraEnvironment = {}, bool inputClosed = false) {
         errPath = dir / ".err";
         pid = forkpty(&master, nullptr, nullptr, &size);
         if (pid == 0) {
@@ -48,6 +48,7 @@ struct PtyRun {
             std::vector<char*> argv{const_cast<char*>(BODEPLOT_EXE)};
             for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
+            if (inputClosed) close(STDIN_FILENO);  // <&-
             execve(BODEPLOT_EXE, argv.data(), envp.data());
             _exit(127);
         }

@@ -84,16 +84,11 @@ TEST(ReadoutTest, PointsSharingAColumnAreToldApartByTheNearestCurve) {
     const ReadoutTable& table = drawn.table;
     const PointerCase cases[] = {
         {49, 8, "point 2 of 7: f 1  A 10 dB  P 90 deg"},  // the first of two alike
-        {49, 13, "point 4 of 7: f 1  A 5 dB  P 170 deg"},
-        {49, 20, "point 4 of 7: f 1  A 5 dB  P 170 deg"},
-        {49, 60, "point 2 of 7: f 1  A 10 dB  P 90 deg"},
-        {49, 75, "point 3 of 7: f 1  A -10 dB  P -90 deg"},
-        {49, 100, "point 5 of 7: f 2  A -40 dB  P 0 deg"},
-        {49, 150, "point 3 of 7: f 1  A -10 dB  P -90 deg"},
-        {49, 186, "point 5 of 7: f 2  A -40 dB  P 0 deg"},
-        {48, 150, "point 1 of 7: f 0  A 0 dB  P 0 deg"},
-        {318, 100, "point 5 of 7: f 2  A -40 dB  P 0 deg"},
-        {319, 100, "point 7 of 7: f 1000  A 0 dB  P 0 deg"},
+        {49, 13, "point 4 of 7: f 1  A 5 dB  P 170 deg"},   {49, 20, "point 4 of 7: f 1  A 5 dB  P 170 deg"},
+        {49, 60, "point 2 of 7: f 1  A 10 dB  P 90 deg"},   {49, 75, "point 3 of 7: f 1  A -10 dB  P -90 deg"},
+        {49, 100, "point 5 of 7: f 2  A -40 dB  P 0 deg"},  {49, 150, "point 3 of 7: f 1  A -10 dB  P -90 deg"},
+        {49, 186, "point 5 of 7: f 2  A -40 dB  P 0 deg"},  {48, 150, "point 1 of 7: f 0  A 0 dB  P 0 deg"},
+        {318, 100, "point 5 of 7: f 2  A -40 dB  P 0 deg"}, {319, 100, "point 7 of 7: f 1000  A 0 dB  P 0 deg"},
     };
     for (const PointerCase& c : cases) EXPECT_EQ(lineAt(table, c.x, c.y), c.line) << c.x << ", " << c.y;
 }

@@ -70,8 +70,19 @@ const LoadCase loadCases[] = {
     {"bare LF lines read as one count", "3\n1\r\n" + points(31), 31, false, {}},
     {"LF then CR stays in the item", "1\n\r\n,5,6,7", 1, false, {5, 6, 7}},
     {"LF then CR then CR ends the item", "1\n\r\r5,6,7", 1, false, {5, 6, 7}},
-    {"NUL dropped", std::string("1,5\0" "0,6,7", 9), 1, false, {50, 6, 7}},
-    {"control-Z after the data", "1,5,6,7\x1A" "junk", 1, false, {5, 6, 7}},
+    {"NUL dropped",
+     std::string("1,5\0"
+                 "0,6,7",
+                 9),
+     1,
+     false,
+     {50, 6, 7}},
+    {"control-Z after the data",
+     "1,5,6,7\x1A"
+     "junk",
+     1,
+     false,
+     {5, 6, 7}},
     // Text that is not a number still takes its place.
     {"texts", "1,1.5.3,12abc,abc", 1, false, {1.5f, 12, 0}},
     {"quotes are plain characters", "1,\"5\",6,7", 1, false, {0, 6, 7}},
@@ -98,8 +109,14 @@ const LoadCase loadCases[] = {
 const FailureCase failureCases[] = {
     // Line feeds and control-Z.
     {"bare LF joins lines", "3\n1\n", "Input past end of file"},
-    {"control-Z ends the file", "1,5,6\x1A" "7,8", "Input past end of file"},
-    {"control-Z first", "\x1A" "1,1,2,3", "Input past end of file"},
+    {"control-Z ends the file",
+     "1,5,6\x1A"
+     "7,8",
+     "Input past end of file"},
+    {"control-Z first",
+     "\x1A"
+     "1,1,2,3",
+     "Input past end of file"},
     // Type marks.
     {"mark % after a point", "1,1.5%,0,0", "Type mismatch"},
     {"mark % out of range", "1,40000%,0,0", "Type mismatch"},
@@ -183,8 +200,7 @@ TEST(ReadResponseTest, OutOfMemory) {
         try {
             while (held.size() < mostBlocks) held.push_back(std::unique_ptr<char[]>(new char[arrayBytes]));
             _exit(3);
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
         ResponseData data;
         const std::string failure = failureOf([&] { readResponse(data, file.stream); });
         _exit(failure == "Out of memory" ? 0 : 1);
@@ -225,7 +241,8 @@ TEST(LoadResponseDataTest, ItemsAcrossBufferRefills) {
     std::string bytes = "2" + std::string(streamBufferSize - 1, ' ') + "7,8,9";
     bytes += std::string(streamBufferSize - bytes.size() % streamBufferSize - 1, ' ') + "\r\n4,5,6";
     std::string large = "-16383\r\n";
-    for (int k = 1; k <= 16383; ++k) large += std::to_string(k) + ", " + std::to_string(-k) + " " + std::to_string(k % 360) + "\r\n";
+    for (int k = 1; k <= 16383; ++k)
+        large += std::to_string(k) + ", " + std::to_string(-k) + " " + std::to_string(k % 360) + "\r\n";
     testkit::TempDir dir;
     testkit::writeFile(dir / "edge.dat", bytes);
     testkit::writeFile(dir / "large.dat", large);

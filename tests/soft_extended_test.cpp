@@ -52,22 +52,22 @@ struct Pair {
 };
 
 const Pair pairs[] = {
-    {1, 0x1p-64L},                       // half a unit: tie, stays even
-    {1 + ulpOfOne, 0x1p-64L},            // tie, rounds up to even
-    {1, 0x1.0000000000000002p-64L},      // just over half: sticky bit
-    {1, 0x1p-200L},                      // far below: sticky only
-    {1, -0x1p-64L},                      // cancellation across the binade
-    {1 + ulpOfOne, -1},                  // exact cancellation to one unit
-    {1.5L, -1.5L},                       // to +0
+    {1, 0x1p-64L},                   // half a unit: tie, stays even
+    {1 + ulpOfOne, 0x1p-64L},        // tie, rounds up to even
+    {1, 0x1.0000000000000002p-64L},  // just over half: sticky bit
+    {1, 0x1p-200L},                  // far below: sticky only
+    {1, -0x1p-64L},                  // cancellation across the binade
+    {1 + ulpOfOne, -1},              // exact cancellation to one unit
+    {1.5L, -1.5L},                   // to +0
     {-0.0L, -0.0L},
     {0.0L, -0.0L},
-    {largest, largest},                  // overflow
-    {largest, -0x1p16319L},              // just below overflow
-    {smallestNormal, -tiniest},          // normal to subnormal
+    {largest, largest},          // overflow
+    {largest, -0x1p16319L},      // just below overflow
+    {smallestNormal, -tiniest},  // normal to subnormal
     {tiniest, tiniest},
     {smallestNormal, 0.5L},
-    {0x1p-8000L, 0x1p-8445L},            // products underflowing to subnormals
-    {0x1.8p-8000L, 0x1p-8445L},          // a subnormal tie
+    {0x1p-8000L, 0x1p-8445L},    // products underflowing to subnormals
+    {0x1.8p-8000L, 0x1p-8445L},  // a subnormal tie
     {0x1.0000000000000002p+8000L, 0x1p+8383L},
     {3, 0x1.5555555555555556p-2L},
     {1, 3},
@@ -104,7 +104,7 @@ TEST(SoftExtendedTest, ArithmeticMatchesTheHardware) {
 TEST(SoftExtendedTest, KnownResults) {
     const SoftExtended one{1}, three{3};
     EXPECT_EQ(bitsOf(one / three), "3ffd:aaaaaaaaaaaaaaab");
-    EXPECT_EQ(bitsOf(one + SoftExtended{0x1p-64}), "3fff:8000000000000000");  // a tie stays even
+    EXPECT_EQ(bitsOf(one + SoftExtended{0x1p-64}), "3fff:8000000000000000");       // a tie stays even
     EXPECT_EQ(bitsOf(SoftExtended::fromBits(0, 1) / 2), "0000:0000000000000000");  // subnormal ties
     EXPECT_EQ(bitsOf(SoftExtended::fromBits(0, 3) / 2), "0000:0000000000000002");
     EXPECT_EQ(bitsOf(soft::defaultNaN()), "ffff:c000000000000000");
@@ -129,16 +129,52 @@ TEST(SoftExtendedTest, KnownResults) {
 
 TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
     const long double values[] = {
-        0, -0.0L, 1, -1, 0.5L, 1.5L, 2.5L, -2.5L, 3.5L, -0.5L, 0.49999999999999999997L, 0x1.fffffep127L,
-        0x1.ffffffp127L,               // half way to 2^128: rounds up to infinity
-        0x1.fffffefffffffffep127L,     // just below: the largest float
-        0x1.000001p0L, 0x1.000003p0L,  // float ties
-        0x1.0000000000001p0L, 0x1.00000000000008p0L, 0x1.00000000000018p0L,  // double ties
-        0x1p-149L, 0x1p-150L, 0x1.8p-150L, 0x1p-151L, 0x1.fffffcp-127L, 0x1.fffffep-127L,  // float subnormals
-        0x1p-1074L, 0x1p-1075L, 0x1.8p-1075L, 0x1.ffffffffffffep-1023L, 0x1.fffffffffffffp-1023L,
-        0x1.fffffffffffff8p1023L, 0x1.fffffffffffff7ffp1023L,  // double overflow edge
-        0x1p63L, -0x1p63L, 0x1.fffffffffffffffep62L, -0x1.0000000000000002p63L, 0x1p64L,  // int64 limits
-        1e4000L, -1e-4000L, largest, tiniest, smallestNormal, infinity, -infinity, quietNaN, -quietNaN,
+        0,
+        -0.0L,
+        1,
+        -1,
+        0.5L,
+        1.5L,
+        2.5L,
+        -2.5L,
+        3.5L,
+        -0.5L,
+        0.49999999999999999997L,
+        0x1.fffffep127L,
+        0x1.ffffffp127L,            // half way to 2^128: rounds up to infinity
+        0x1.fffffefffffffffep127L,  // just below: the largest float
+        0x1.000001p0L,
+        0x1.000003p0L,  // float ties
+        0x1.0000000000001p0L,
+        0x1.00000000000008p0L,
+        0x1.00000000000018p0L,  // double ties
+        0x1p-149L,
+        0x1p-150L,
+        0x1.8p-150L,
+        0x1p-151L,
+        0x1.fffffcp-127L,
+        0x1.fffffep-127L,  // float subnormals
+        0x1p-1074L,
+        0x1p-1075L,
+        0x1.8p-1075L,
+        0x1.ffffffffffffep-1023L,
+        0x1.fffffffffffffp-1023L,
+        0x1.fffffffffffff8p1023L,
+        0x1.fffffffffffff7ffp1023L,  // double overflow edge
+        0x1p63L,
+        -0x1p63L,
+        0x1.fffffffffffffffep62L,
+        -0x1.0000000000000002p63L,
+        0x1p64L,  // int64 limits
+        1e4000L,
+        -1e-4000L,
+        largest,
+        tiniest,
+        smallestNormal,
+        infinity,
+        -infinity,
+        quietNaN,
+        -quietNaN,
         signallingNaN,
     };
     for (const long double v : values) {
@@ -170,10 +206,24 @@ TEST(SoftExtendedTest, DecimalsMatchStrtold) {
         std::uint64_t digits;
         std::int64_t power;
     } cases[] = {
-        {1, -30},  {7975218351930379, -18}, {999999999999999999, 4914}, {1, 4932}, {1, 4933},
-        {1, -4951}, {18, -4951}, {1, -4970}, {123456789012345678, -4968}, {3, 38}, {34028235, 31},
-        {14012984, -52}, {5, -1},  {295147905179352825, 3},  // 125 x 295147905179352825 is odd, of 65 bits: a tie
-        {295147905179352827, 3}, {0, 99}, {1, 0}, {999999999999999999, -4969},
+        {1, -30},
+        {7975218351930379, -18},
+        {999999999999999999, 4914},
+        {1, 4932},
+        {1, 4933},
+        {1, -4951},
+        {18, -4951},
+        {1, -4970},
+        {123456789012345678, -4968},
+        {3, 38},
+        {34028235, 31},
+        {14012984, -52},
+        {5, -1},
+        {295147905179352825, 3},  // 125 x 295147905179352825 is odd, of 65 bits: a tie
+        {295147905179352827, 3},
+        {0, 99},
+        {1, 0},
+        {999999999999999999, -4969},
     };
     for (const auto& c : cases) {
         char text[48];

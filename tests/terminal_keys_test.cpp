@@ -74,11 +74,11 @@ TEST(TerminalKeysTest, EveryKeyTheProgramKnows) {
         {"\x1b[15~", extendedKey(0x3F)},  // F5
         {"\x1b[21~", extendedKey(scan::f10)},
         // The window's codes with Ctrl or Alt, and F11 and F12.
-        {"\x1b[1;5A", extendedKey(0x8D)},   // Ctrl+Up
-        {"\x1b[3;5~", extendedKey(0x93)},   // Ctrl+Del
-        {"\x1b[1;3D", extendedKey(0x9B)},   // Alt+Left
-        {"\x1b[1;7P", extendedKey(0x68)},   // Ctrl+Alt+F1: Alt first
-        {"\x1b[24~", extendedKey(0x86)},    // F12
+        {"\x1b[1;5A", extendedKey(0x8D)},  // Ctrl+Up
+        {"\x1b[3;5~", extendedKey(0x93)},  // Ctrl+Del
+        {"\x1b[1;3D", extendedKey(0x9B)},  // Alt+Left
+        {"\x1b[1;7P", extendedKey(0x68)},  // Ctrl+Alt+F1: Alt first
+        {"\x1b[24~", extendedKey(0x86)},   // F12
     };
     for (const KeyCase& c : cases) {
         const std::vector<Key> keys = decode("xterm", c.bytes);
@@ -90,15 +90,15 @@ TEST(TerminalKeysTest, EveryKeyTheProgramKnows) {
 
 TEST(TerminalKeysTest, KeysThePcHasNotAreDropped) {
     EXPECT_TRUE(decode("xterm", "\xe2\x82\xac").empty());  // the euro sign, beyond code 255
-    EXPECT_TRUE(decode("xterm", "\xc2\x85").empty());       // a C1 control character
-    EXPECT_TRUE(decode("xterm", "\x1c").empty());            // Ctrl+\ (no letter)
-    EXPECT_TRUE(decode("xterm", "\x1b\x03").empty());        // Ctrl+Alt+C
+    EXPECT_TRUE(decode("xterm", "\xc2\x85").empty());      // a C1 control character
+    EXPECT_TRUE(decode("xterm", "\x1c").empty());          // Ctrl+\ (no letter)
+    EXPECT_TRUE(decode("xterm", "\x1b\x03").empty());      // Ctrl+Alt+C
 }
 
 TEST(TerminalKeysTest, TypedAheadKeysComeInOrder) {
     const std::vector<Key> keys = decode("screen", "ab\x1b[D\x1b[3~\rq");
-    const std::vector<Key> expected = {characterKey('a'), characterKey('b'), extendedKey(scan::left),
-                                       extendedKey(scan::del), characterKey(13), characterKey('q')};
+    const std::vector<Key> expected = {characterKey('a'),      characterKey('b'), extendedKey(scan::left),
+                                       extendedKey(scan::del), characterKey(13),  characterKey('q')};
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_TRUE(keys[i] == expected[i]) << "key " << i;
 }
@@ -146,8 +146,8 @@ TEST(TerminalKeysTest, ControlCharacters) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"\x1a", 26, true}, {"z", 26, false},       {"Z", 26, false},      {"\x03", 26, false},
-        {"\x1a", 3, false}, {"\x1b\x1a", 26, false}, {"\x1c", 28, true},  {"\x03", 3, true},
+        {"\x1a", 26, true}, {"z", 26, false},        {"Z", 26, false},   {"\x03", 26, false},
+        {"\x1a", 3, false}, {"\x1b\x1a", 26, false}, {"\x1c", 28, true}, {"\x03", 3, true},
     };
     for (const Case& c : cases) {
         TermKey* tk = termkey_new_abstract("xterm", TERMKEY_FLAG_CTRLC);

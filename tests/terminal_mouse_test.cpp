@@ -255,7 +255,8 @@ TEST(TerminalMouseTest, TheNextPlotReadsOutAStillPointerAtOnce) {
         "\x1b]2;bodeplot - b.dat (2 of 2) - point 1 of 2: f 10  A 1 dB  P -1 deg\x1b\\\x1b[26;1H\x1b[0;37;40m"
         "point 1 of 2: f 10  A 1 dB  P -1 deg\x1b[K";
     // Each drawing names the file in the title again.
-    const std::string titleA = "\x1b]2;bodeplot - a.dat (1 of 2)\x1b\\", titleB = "\x1b]2;bodeplot - b.dat (2 of 2)\x1b\\";
+    const std::string titleA = "\x1b]2;bodeplot - a.dat (1 of 2)\x1b\\",
+                      titleB = "\x1b]2;bodeplot - b.dat (2 of 2)\x1b\\";
     for (const bool tableFirst : {true, false}) {
         TerminalReadout readout;
         fileNamed(readout, ShownFile{"a.dat", false, 0, 2});

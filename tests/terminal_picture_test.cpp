@@ -105,14 +105,16 @@ TEST(TerminalPictureTest, TextsReadAsTextAtEveryScale) {
     print(25, 70, " 10000 ");
     for (int row = 7; row <= 9; ++row) putCell(g, row, 3, "MAG"[row - 7]);
     for (int row = 18; row <= 20; ++row) putCell(g, row, 3, "dB."[row - 18]);
-    for (int row = 2; row <= 20; ++row) putCell(g, row, 40, 'x');  // text on every row but 21 and 22
+    for (int row = 2; row <= 20; ++row) putCell(g, row, 40, 'x');               // text on every row but 21 and 22
     for (int x = 232; x < 288; ++x) setPixel(g, x, 176 + (x - 232) / 7, true);  // a curve over "Press Q"
     for (int x = 0; x < rasterWidth; ++x) setPixel(g, x, 170, true);            // and one in row 22
     Environment env({"TERM=screen"});
     const TerminalPicture picture(env.get(), true);
-    for (const auto& [columns, rows] : {std::pair{80, 24}, std::pair{100, 30}, std::pair{200, 50}, std::pair{250, 80}}) {
+    for (const auto& [columns, rows] :
+         {std::pair{80, 24}, std::pair{100, 30}, std::pair{200, 50}, std::pair{250, 80}}) {
         const SymbolLayout layout = layoutSymbols(columns, rows, 10, 20, g.bits.data(), g.characters.data());
-        const std::vector<std::u32string> lines = symbolLines(picture.convertLaidOut(g.bits.data(), layout, g.characters.data()));
+        const std::vector<std::u32string> lines =
+            symbolLines(picture.convertLaidOut(g.bits.data(), layout, g.characters.data()));
         const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(layout.area.rows)) << size;
         if (rows == 24) {

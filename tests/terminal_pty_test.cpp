@@ -40,7 +40,7 @@ struct FakeTerminal {
     Answers answers = Answers::nothing;
     int columns = 80, rows = 25;
     int cellWidth = 10, cellHeight = 20;
-    bool pixelsInWindowSize = true;  // TIOCGWINSZ tells the pixel size, else only CSI 16 t does
+    bool pixelsInWindowSize = true;             // TIOCGWINSZ tells the pixel size, else only CSI 16 t does
     int sixelMaxWidth = 0, sixelMaxHeight = 0;  // what the geometry query answers, 0 for an error
     std::string environment;                    // one more NAME=value, or none
     // Made this large once the picture shows (0: never), the largest sixel
@@ -326,8 +326,7 @@ void expectShownScreen(const DecodedPicture& picture, std::pair<int, int> cell, 
     // not fit below.
     const int centredTop = place.y - originY;
     ASSERT_GE(centredTop, 0);
-    const int top = picture.height >= centredTop + place.height &&
-                            (picture.height - (centredTop + place.height)) < band
+    const int top = picture.height >= centredTop + place.height && (picture.height - (centredTop + place.height)) < band
                         ? centredTop
                         : 0;
     ASSERT_GE(picture.height, top + place.height) << "the picture is " << picture.height << " high";
@@ -338,13 +337,15 @@ void expectShownScreen(const DecodedPicture& picture, std::pair<int, int> cell, 
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const bool inside = x >= left && y >= top && x < left + place.width && y < top + place.height;
-            if (!inside && picture.at(x, y) != 0u && ++wrong <= 3) ADD_FAILURE() << "padding " << x << "," << y << " lit";
+            if (!inside && picture.at(x, y) != 0u && ++wrong <= 3)
+                ADD_FAILURE() << "padding " << x << "," << y << " lit";
         }
     }
     if (place.width >= 640 && place.height >= 200) {
         for (int y = 0; y < place.height; ++y) {
             for (int x = 0; x < place.width; ++x) {
-                const bool want = screen[static_cast<std::size_t>((y * 200 / place.height) * 640 + x * 640 / place.width)];
+                const bool want =
+                    screen[static_cast<std::size_t>((y * 200 / place.height) * 640 + x * 640 / place.width)];
                 if (lit(x, y) != want && ++wrong <= 5) {
                     ADD_FAILURE() << "pixel " << x << "," << y << " of the screen's place is " << lit(x, y);
                 }
@@ -384,7 +385,8 @@ void expectShownScreen(const DecodedPicture& picture, std::pair<int, int> cell, 
             << "'" << p.c << "' at row " << p.row + 1 << ", column " << p.column + 1 << " looks unlike the others";
     }
     // Text as light as on the screen: no blots.
-    const double litShare = static_cast<double>(textLit) / textCells, glyphShare = static_cast<double>(glyphLit) / glyphCells;
+    const double litShare = static_cast<double>(textLit) / textCells,
+                 glyphShare = static_cast<double>(glyphLit) / glyphCells;
     EXPECT_LT(litShare, glyphShare * 1.2);
     for (const auto& [a, b] : {std::pair{'0', '8'}, std::pair{'c', 'o'}}) {
         for (int width = 1; width <= 8 * place.width / 640 + 1; ++width) {
@@ -409,8 +411,8 @@ protected:
 };
 
 std::string describe(const FakeTerminal& t) {
-    return std::to_string(t.columns) + "x" + std::to_string(t.rows) + " cells of " + std::to_string(t.cellWidth) +
-           "x" + std::to_string(t.cellHeight);
+    return std::to_string(t.columns) + "x" + std::to_string(t.rows) + " cells of " + std::to_string(t.cellWidth) + "x" +
+           std::to_string(t.cellHeight);
 }
 
 void expectTheExampleRan(const Session& session) {
@@ -439,8 +441,8 @@ TEST_F(TerminalPtyTest, PicturesShowTheScreenAtEverySizeAndNeverScroll) {
         {kitty, 200, 60, 10, 20, true, 0, 0, ""},   // 1160 rows inside the black cells: scale 2
         {kitty, 200, 60, 12, 24, false, 0, 0, ""},  // cell size only from CSI 16 t
         // Between scale 1 and the screen's 640 x 200: every pixel.
-        {sixel, 80, 24, 8, 16, true, 0, 0, ""},  // 640 x 368, in 61 bands
-        {kitty, 80, 24, 8, 16, true, 0, 0, ""},  // 640 x 384
+        {sixel, 80, 24, 8, 16, true, 0, 0, ""},   // 640 x 368, in 61 bands
+        {kitty, 80, 24, 8, 16, true, 0, 0, ""},   // 640 x 384
         {sixel, 80, 21, 10, 20, true, 0, 0, ""},  // 800 x 400: 402 rows of bands would scroll
         {kitty, 90, 23, 8, 16, true, 0, 0, ""},   // wider than 640, lower than 400
         {sixel, 60, 14, 11, 19, true, 0, 0, ""},  // 660 x 247
@@ -705,7 +707,8 @@ TEST_F(TerminalPtyTest, ITerm2GetsTheSamePictureAsAPng) {
     ASSERT_NE(end, std::string_view::npos);
     const DecodedPicture picture = testkit::decodePng(testkit::base64Decoded(after.substr(data + 1, end - data - 1)));
     ASSERT_TRUE(picture.ok());
-    const std::string size = "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
+    const std::string size =
+        "width=" + std::to_string(picture.width) + "px;height=" + std::to_string(picture.height) + "px";
     EXPECT_NE(after.substr(begin, data - begin).find(size), std::string_view::npos) << "shown at its own size";
     expectShownScreen(picture, cursorBefore(after, begin), t, screen, 1);
 }
@@ -723,7 +726,8 @@ SteppedSession runSteps(const FakeTerminal& t, const char* picture, const std::v
                         const std::vector<std::string>& steps) {
     SteppedSession session;
     winsize size{static_cast<unsigned short>(t.rows), static_cast<unsigned short>(t.columns),
-                 static_cast<unsigned short>(t.columns * t.cellWidth), static_cast<unsigned short>(t.rows * t.cellHeight)};
+                 static_cast<unsigned short>(t.columns * t.cellWidth),
+                 static_cast<unsigned short>(t.rows * t.cellHeight)};
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
@@ -810,10 +814,9 @@ TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
     const std::string first = std::string(BODEPLOT_SOURCE_DIR) + "/examples/bandpass.dat";
     const std::string second = std::string(BODEPLOT_SOURCE_DIR) + "/examples/lowpass2.dat";
     FakeTerminal t;
-    const SteppedSession session = runSteps(
-        t, "kitty", {first, second},
-        {"\x1b[<0;20;10M\x1b[<32;30;10M\x1b[<32;45;10M", "\x1b[<0;45;10m", "\x1b[<64;40;10M", "n",
-         "\x1b[<2;40;10M\x1b[<2;40;10m"});
+    const SteppedSession session = runSteps(t, "kitty", {first, second},
+                                            {"\x1b[<0;20;10M\x1b[<32;30;10M\x1b[<32;45;10M", "\x1b[<0;45;10m",
+                                             "\x1b[<64;40;10M", "n", "\x1b[<2;40;10M\x1b[<2;40;10m"});
     EXPECT_EQ(session.status, 0);
     ASSERT_EQ(session.outputs.size(), 6u);
     struct Expected {
@@ -854,7 +857,8 @@ TEST_F(TerminalPtyTest, TheMouseZoomsIntoABandAndBack) {
             EXPECT_NE(named, band) << "the second file's own points";
         }
         band = named;
-        const std::vector<bool> screen = exportedScreen(dir, *expected[step].file, named.empty() ? "" : "--band=" + named);
+        const std::vector<bool> screen =
+            exportedScreen(dir, *expected[step].file, named.empty() ? "" : "--band=" + named);
         ASSERT_EQ(screen.size(), 640u * 200u);
         expectShownScreen(picture, cursorBefore(out, begin), t, screen, 1);
     }
@@ -867,9 +871,9 @@ TEST_F(TerminalPtyTest, SymbolsZoomToo) {
     FakeTerminal t;
     t.columns = 100;
     t.rows = 30;
-    const SteppedSession session =
-        runSteps(t, "symbols", {"--band=100:", file},
-                 {"\x1b[<0;20;10M\x1b[<32;50;10M\x1b[<0;50;10m", "\x1b[<64;40;12M", "\x1b[<0;40;12M\x1b[<0;40;12m\x1b[<0;40;12M\x1b[<0;40;12m"});
+    const SteppedSession session = runSteps(t, "symbols", {"--band=100:", file},
+                                            {"\x1b[<0;20;10M\x1b[<32;50;10M\x1b[<0;50;10m", "\x1b[<64;40;12M",
+                                             "\x1b[<0;40;12M\x1b[<0;40;12m\x1b[<0;40;12M\x1b[<0;40;12m"});
     EXPECT_EQ(session.status, 0);
     ASSERT_EQ(session.outputs.size(), 4u);
     // The band of the command line, by its points: the lowest from 100 up.

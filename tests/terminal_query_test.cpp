@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace bodeplot {
 namespace {
 
@@ -41,7 +40,9 @@ TEST(TerminalQueryTest, TheScannerTakesOutTheAnswersLibtermkeyCannotRead) {
         {"\x1b[?2;3;0S", "", false, 0, 0},  // an error status
         // The attributes, the cell size and keys go on to libtermkey.
         {"a\x1b[?62;4c\x1b[6;16;8tb", "a\x1b[?62;4c\x1b[6;16;8tb", false, 0, 0},
-        {"\x1b[A\x1bOP\x1b" "x", "\x1b[A\x1bOP\x1bx", false, 0, 0},
+        {"\x1b[A\x1bOP\x1b"
+         "x",
+         "\x1b[A\x1bOP\x1bx", false, 0, 0},
         // Alt+_ followed by something that is no graphics answer.
         {"\x1b_x", "\x1b_x", false, 0, 0},
         {"x\x1b_Gi=4207;OK\x1b\\y\x1b[?2;0;640;480Sz", "xyz", true, 640, 480},
@@ -112,7 +113,9 @@ TEST(TerminalQueryTest, OnlySequencesLibtermkeyReadsSafelyGoOn) {
         {"\x1b[1\x1b[A", "\x1b[A"},
         {"\x1b[1\rx", "\rx"},
         // 8-bit CSI and SS3, and broken UTF-8, never go on.
-        {"\x9b'D\x8f" "A", "'DA"},
+        {"\x9b'D\x8f"
+         "A",
+         "'DA"},
         {"\xe2\x9b'D", "'D"},
         {"\xc3\xa9\xe2\x82\xac", "\xc3\xa9\xe2\x82\xac"},
         {"\xc0\xaf\xed\xa0\x80", ""},  // overlong, a surrogate
@@ -130,7 +133,8 @@ TEST(TerminalQueryTest, OnlySequencesLibtermkeyReadsSafelyGoOn) {
         for (const bool split : {false, true}) {
             TerminalAnswers answers;
             bool holding = true;
-            EXPECT_EQ(scanned(c.input, split, answers, c.utf8, &holding), c.passedOn) << testing::PrintToString(c.input);
+            EXPECT_EQ(scanned(c.input, split, answers, c.utf8, &holding), c.passedOn)
+                << testing::PrintToString(c.input);
             EXPECT_FALSE(holding) << testing::PrintToString(c.input);
             EXPECT_EQ(answers.sixelMaxWidth, 0);
         }

@@ -17,9 +17,7 @@ TEST(TerminalSymbolLayoutTest, FitKeepsTheScreensProportions) {
         {80, 24, 10, 20, 77, 24},    // one row short: narrower
         {200, 60, 10, 20, 192, 60},  // height limits
         {60, 20, 8, 16, 60, 19},     // width limits
-        {10, 100, 1, 2, 10, 3},
-        {0, 25, 1, 2, 0, 0},
-        {80, 0, 1, 2, 0, 0},
+        {10, 100, 1, 2, 10, 3},     {0, 25, 1, 2, 0, 0}, {80, 0, 1, 2, 0, 0},
     };
     for (const Case& c : cases) {
         const PictureArea area = fitPicture(c.columns, c.rows, c.cellWidth, c.cellHeight);
@@ -34,17 +32,12 @@ TEST(TerminalSymbolLayoutTest, SymbolsAtAWholeScaleCentred) {
         int scale, column, row, areaColumns, areaRows;
     };
     const Case cases[] = {
-        {80, 24, 1, 0, 0, 80, 24},     // one row short: two rows share one
-        {80, 25, 1, 0, 0, 80, 25},
-        {100, 30, 1, 10, 2, 80, 25},
-        {120, 40, 1, 20, 7, 80, 25},
-        {160, 24, 1, 40, 0, 80, 24},
-        {200, 50, 2, 20, 0, 160, 50},
-        {250, 80, 3, 5, 2, 240, 75},
-        {80, 23, 1, 0, 0, 80, 23},     // two rows short: two pairs share
-        {80, 22, 1, 0, 0, 80, 22},     // three
-        {100, 23, 1, 10, 0, 80, 23},
-        {79, 40, 0, 0, 0, 79, 25},     // below 80 x 22: fitted, at the top left
+        {80, 24, 1, 0, 0, 80, 24},  // one row short: two rows share one
+        {80, 25, 1, 0, 0, 80, 25},   {100, 30, 1, 10, 2, 80, 25},  {120, 40, 1, 20, 7, 80, 25},
+        {160, 24, 1, 40, 0, 80, 24}, {200, 50, 2, 20, 0, 160, 50}, {250, 80, 3, 5, 2, 240, 75},
+        {80, 23, 1, 0, 0, 80, 23},                               // two rows short: two pairs share
+        {80, 22, 1, 0, 0, 80, 22},                               // three
+        {100, 23, 1, 10, 0, 80, 23}, {79, 40, 0, 0, 0, 79, 25},  // below 80 x 22: fitted, at the top left
         {80, 21, 0, 0, 0, 67, 21},
     };
     for (const Case& c : cases) {

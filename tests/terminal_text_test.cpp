@@ -48,10 +48,20 @@ TEST(TerminalTextTest, TwentyFourRowsShowTheRowsThatHoldTheCursor) {
         int cursorRow, terminalRows, top;
     };
     const Case cases[] = {
-        {18, 25, 1}, {25, 40, 1},  // all of it fits
-        {1, 24, 1},  {18, 24, 1}, {24, 24, 1}, {25, 24, 2},
+        {18, 25, 1},
+        {25, 40, 1},  // all of it fits
+        {1, 24, 1},
+        {18, 24, 1},
+        {24, 24, 1},
+        {25, 24, 2},
         // Fewer rows: the cursor's row and those above it.
-        {18, 23, 1}, {22, 23, 1}, {24, 23, 2}, {18, 12, 7}, {22, 12, 11}, {3, 12, 1}, {25, 12, 14},
+        {18, 23, 1},
+        {22, 23, 1},
+        {24, 23, 2},
+        {18, 12, 7},
+        {22, 12, 11},
+        {3, 12, 1},
+        {25, 12, 14},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textViewTop(c.cursorRow, c.terminalRows), c.top) << c.cursorRow << " in " << c.terminalRows;
@@ -141,12 +151,8 @@ TEST(TerminalTextTest, LocaleIsUtf8) {
         bool utf8;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "en_US.UTF-8", true},
-        {nullptr, nullptr, "C.utf8", true},
-        {nullptr, nullptr, "C", false},
-        {nullptr, nullptr, nullptr, false},
-        {"C", nullptr, "en_US.UTF-8", false},
-        {"", "de_DE.UTF-8", "C", true},
+        {nullptr, nullptr, "en_US.UTF-8", true},  {nullptr, nullptr, "C.utf8", true},   {nullptr, nullptr, "C", false},
+        {nullptr, nullptr, nullptr, false},       {"C", nullptr, "en_US.UTF-8", false}, {"", "de_DE.UTF-8", "C", true},
         {nullptr, "POSIX", "en_US.UTF-8", false},
     };
     for (const Case& c : cases) {

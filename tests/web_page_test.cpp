@@ -14,8 +14,8 @@ namespace {
 enum : int { none = 0, ctrl = 1, shift = 2, alt = 4 };
 
 std::optional<Key> keyOf(const char* key, const char* code, int modifiers = none) {
-    return keyOfBrowserKey(BrowserKey{key, code, (modifiers & ctrl) != 0, (modifiers & shift) != 0,
-                                      (modifiers & alt) != 0});
+    return keyOfBrowserKey(
+        BrowserKey{key, code, (modifiers & ctrl) != 0, (modifiers & shift) != 0, (modifiers & alt) != 0});
 }
 
 TEST(WebPageKeysTest, KeyPressesAreTheWindowsKeys) {
@@ -31,7 +31,7 @@ TEST(WebPageKeysTest, KeyPressesAreTheWindowsKeys) {
         {"A", "KeyA", shift, KeyKind::character, 'A'},
         {"\\", "Backslash", none, KeyKind::character, '\\'},
         {"\xC3\xA9", "KeyE", none, KeyKind::character, 0xE9},  // é, Latin-1
-        {"@", "KeyQ", ctrl | alt, KeyKind::character, '@'},   // AltGr on some systems
+        {"@", "KeyQ", ctrl | alt, KeyKind::character, '@'},    // AltGr on some systems
         {"Enter", "Enter", none, KeyKind::character, '\r'},
         {"Enter", "NumpadEnter", none, KeyKind::character, '\r'},
         {"Backspace", "Backspace", none, KeyKind::character, '\b'},
@@ -63,7 +63,7 @@ TEST(WebPageKeysTest, KeyPressesAreTheWindowsKeys) {
 
 TEST(WebPageKeysTest, OtherPressesAreNoKey) {
     const char* const ignored[][2] = {{"Shift", "ShiftLeft"}, {"Dead", "BracketLeft"}, {"\xE2\x82\xAC", "KeyE"},
-                                      {"F13", "F13"}, {"Unidentified", ""}, {"ab", "KeyA"}};
+                                      {"F13", "F13"},         {"Unidentified", ""},    {"ab", "KeyA"}};
     for (const auto& press : ignored) EXPECT_FALSE(keyOf(press[0], press[1]).has_value()) << press[0];
     EXPECT_FALSE(keyOf("1", "Digit1", alt).has_value());  // Alt+digit: the PC gives no character
     EXPECT_TRUE(isFullScreenKey(BrowserKey{"Enter", "Enter", false, false, true}));

@@ -17,9 +17,9 @@ TEST(WindowIconTest, IsAFramedPlotInWhiteOnBlack) {
     }
     auto at = [&](int x, int y) { return icon[static_cast<std::size_t>(y * iconSize + x)]; };
     EXPECT_EQ(at(0, 0), pictureBlack);
-    EXPECT_EQ(at(2, 2), pictureWhite);                        // the frame's corners
+    EXPECT_EQ(at(2, 2), pictureWhite);  // the frame's corners
     EXPECT_EQ(at(iconSize - 3, iconSize - 3), pictureWhite);
-    EXPECT_GT(white, 4 * (iconSize - 5) + 40);                // and curves inside it
+    EXPECT_GT(white, 4 * (iconSize - 5) + 40);  // and curves inside it
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ TEST(WindowKeysTest, TextKeepsItsOrderAndDropsWhatItCannotType) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     // a, e acute, the euro sign (dropped), a stray continuation byte (dropped), b
-    std::strcpy(event.text.text, "a\xC3\xA9\xE2\x82\xAC\x80" "b");
+    std::strcpy(event.text.text,
+                "a\xC3\xA9\xE2\x82\xAC\x80"
+                "b");
     std::deque<Key> keys;
     appendKeys(event, keys);
     ASSERT_EQ(keys.size(), 3u);

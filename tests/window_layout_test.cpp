@@ -11,9 +11,9 @@ TEST(WindowLayoutTest, FirstSizeIsTheLargestWholeStepWithinFourFifthsOfTheUsable
         int width, height, scale;
     };
     const Case cases[] = {
-        {1600, 1000, 2}, {1920, 1080, 2}, {3840, 2160, 4}, {2560, 1440, 2}, {1280, 1024, 1},
-        {800, 600, 1},   {640, 400, 1},   {0, 0, 1},       {1599, 1000, 1}, {1600, 999, 1},
-        {7680, 4320, 8}, {3840, 1000, 2},  // the height bounds it
+        {1600, 1000, 2}, {1920, 1080, 2}, {3840, 2160, 4}, {2560, 1440, 2},
+        {1280, 1024, 1}, {800, 600, 1},   {640, 400, 1},   {0, 0, 1},
+        {1599, 1000, 1}, {1600, 999, 1},  {7680, 4320, 8}, {3840, 1000, 2},  // the height bounds it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(firstWindowScale(c.width, c.height), c.scale) << c.width << " x " << c.height;

@@ -267,9 +267,10 @@ const std::string examples = BODEPLOT_SOURCE_DIR "/examples/";
 TEST_F(WindowDisplayTest, TheTitleNamesTheFileShownAmongSeveral) {
     pushText("nn p");
     UntilKeysUsedUp run(window());
-    EXPECT_THROW(runPlotterOverFiles(run, {{examples + "lowpass1.dat", 0}, {examples + "bandpass.dat", 0},
-                                           {examples + "linear.dat", 0}}),
-                 RunEnded);
+    EXPECT_THROW(
+        runPlotterOverFiles(
+            run, {{examples + "lowpass1.dat", 0}, {examples + "bandpass.dat", 0}, {examples + "linear.dat", 0}}),
+        RunEnded);
     const std::vector<std::string> titles{"bodeplot - lowpass1.dat (1 of 3)", "bodeplot - bandpass.dat (2 of 3)",
                                           "bodeplot - linear.dat (3 of 3)", "bodeplot - bandpass.dat (2 of 3)"};
     EXPECT_EQ(run.titles, titles);

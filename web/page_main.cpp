@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "core/run_end.h"
-#include "plotter/band.h"
 #include "platform/kit/screen_colours.h"
 #include "platform/kit/screen_fit.h"
 #include "platform/kit/screen_picture.h"
 #include "platform/kit/shown_name.h"
+#include "plotter/band.h"
 #include "plotter/figures.h"
 #include "plotter/figures_format.h"
 #include "plotter/file_list.h"
@@ -252,7 +252,6 @@ int main() {
     for (;;) {
         try {
             runPlotterOverFiles(display, std::exchange(nextFiles(), {}), std::nullopt, shownReference(), pageChoices());
-        } catch (const RunEnded&) {
-        }
+        } catch (const RunEnded&) {}
     }
 }

@@ -15,13 +15,11 @@ namespace bodeplot {
 namespace {
 
 // The page's side of the display (web/page.js): Module.page.
-EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight), {
-    Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight);
-});
+EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight),
+      { Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight); });
 // The title, and the readout in it alone ("" without one).
-EM_JS(void, pageTitle, (const char* title, const char* readout), {
-    Module.page.title(UTF8ToString(title), UTF8ToString(readout));
-});
+EM_JS(void, pageTitle, (const char* title, const char* readout),
+      { Module.page.title(UTF8ToString(title), UTF8ToString(readout)); });
 // Where the run waits: 0 at the prompt, 1 in a plot, 2 at a report.
 EM_JS(void, pagePlace, (int place), { Module.page.place(place); });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
@@ -31,11 +29,11 @@ EM_JS(void, pageShown, (const char* name), { Module.page.shown(UTF8ToString(name
 // Suspends the run until the page wakes it (a key, a file) or the time is
 // up; a negative time never runs out.
 EM_ASYNC_JS(void, pageWait, (int timeoutMs), {
-    await new Promise((resolve) => {
+    await new Promise((resolve) = > {
         let timer = null;
-        Module.page.wake = () => {
+        Module.page.wake = () = > {
             Module.page.wake = null;
-            if (timer !== null) clearTimeout(timer);
+            if (timer != = null) clearTimeout(timer);
             resolve();
         };
         if (timeoutMs >= 0) timer = setTimeout(Module.page.wake, timeoutMs);
@@ -196,7 +194,8 @@ std::string WebDisplay::plotPictureName() const {
 }
 
 std::vector<std::uint32_t> WebDisplay::fittedPicture(int width, int height) const {
-    return paintFitted(shownText_, graphicsMode_ ? &shownBits_ : nullptr, ScreenFit{width, height, 0}, PixelOrder::rgbaBytes);
+    return paintFitted(shownText_, graphicsMode_ ? &shownBits_ : nullptr, ScreenFit{width, height, 0},
+                       PixelOrder::rgbaBytes);
 }
 
 void WebDisplay::type(Key key) { queue_.keys.push_back(key); }

@@ -90,7 +90,7 @@ private:
     bool graphicsMode_ = false;
     GraphicsScreen shownBits_;
     TextScreen shownText_;
-    std::vector<std::uint32_t> pixels_;  // 640 x 400, row by row, RGBA bytes
+    std::vector<std::uint32_t> pixels_;   // 640 x 400, row by row, RGBA bytes
     std::optional<ScreenPixel> pointer_;  // none off the screen
     TitleReadout readout_;
     PlotView view_;

@@ -18,11 +18,21 @@ struct NamedKey {
 
 // KeyboardEvent.key of the PC's named keys (F1 to F12 apart).
 constexpr std::array<NamedKey, 16> namedKeys{{
-    {"Enter", PcKey::enter}, {"Backspace", PcKey::backspace}, {"Tab", PcKey::tab},
-    {"Escape", PcKey::escape}, {"Home", PcKey::home}, {"ArrowUp", PcKey::up},
-    {"PageUp", PcKey::pageUp}, {"ArrowLeft", PcKey::left}, {"ArrowRight", PcKey::right},
-    {"End", PcKey::end}, {"ArrowDown", PcKey::down}, {"PageDown", PcKey::pageDown},
-    {"Insert", PcKey::insert}, {"Delete", PcKey::del}, {"Pause", PcKey::pause},
+    {"Enter", PcKey::enter},
+    {"Backspace", PcKey::backspace},
+    {"Tab", PcKey::tab},
+    {"Escape", PcKey::escape},
+    {"Home", PcKey::home},
+    {"ArrowUp", PcKey::up},
+    {"PageUp", PcKey::pageUp},
+    {"ArrowLeft", PcKey::left},
+    {"ArrowRight", PcKey::right},
+    {"End", PcKey::end},
+    {"ArrowDown", PcKey::down},
+    {"PageDown", PcKey::pageDown},
+    {"Insert", PcKey::insert},
+    {"Delete", PcKey::del},
+    {"Pause", PcKey::pause},
     {"Cancel", PcKey::cancel},
 }};
 

@@ -24,13 +24,13 @@ void HeadlessDisplay::returnToStartMode(const TextScreen& text, const GraphicsSc
         std::string error;
         bool written;
         if (graphics != nullptr) {
-            written = writeOneBitPng(screenshotPath_, graphics->bits.data(), rasterWidth, rasterHeight,
-                                     rasterRowBytes, rgbOf(screenWhite), error);
+            written = writeOneBitPng(screenshotPath_, graphics->bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
+                                     rgbOf(screenWhite), error);
         } else {
             GraphicsScreen picture;
             renderTextScreen(text, picture.bits.data());
-            written = writeOneBitPng(screenshotPath_, picture.bits.data(), rasterWidth, rasterHeight,
-                                     rasterRowBytes, rgbOf(screenGrey), error);
+            written = writeOneBitPng(screenshotPath_, picture.bits.data(), rasterWidth, rasterHeight, rasterRowBytes,
+                                     rgbOf(screenGrey), error);
         }
         if (!written) outputError_ += error + "\n";
     }

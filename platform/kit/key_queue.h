@@ -14,8 +14,8 @@ namespace bodeplot {
 
 struct KeyQueue {
     std::deque<Key> keys;
-    std::deque<std::string> drops;  // the files of the fileDropped among `keys`
-    std::string droppedFile;        // of the fileDropped takeKey gave last
+    std::deque<std::string> drops;   // the files of the fileDropped among `keys`
+    std::string droppedFile;         // of the fileDropped takeKey gave last
     std::deque<BandChoice> choices;  // of the bandChosen among `keys`
     BandChoice chosen;               // of the bandChosen takeKey gave last
 };

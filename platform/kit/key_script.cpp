@@ -139,16 +139,13 @@ std::optional<KeyScript> parseKeyScript(std::string_view script, std::string& er
                 keys->push_back(found->key);
                 break;
             }
-            default:
-                error = std::string("unknown escape \\") + e;
-                return std::nullopt;
+            default: error = std::string("unknown escape \\") + e; return std::nullopt;
         }
     }
     return parsed;
 }
 
-KeyReplay::KeyReplay(KeyScript script)
-    : keys_(std::move(script.typedAhead)), held_(std::move(script.afterWaits)) {}
+KeyReplay::KeyReplay(KeyScript script) : keys_(std::move(script.typedAhead)), held_(std::move(script.afterWaits)) {}
 
 Key KeyReplay::next() {
     if (next_ == keys_.size()) return Key{KeyKind::endOfInput, 0};

@@ -32,9 +32,32 @@ struct PcModifiers {
 
 // The keys with a name rather than a character.
 enum class PcKey : std::uint8_t {
-    enter, backspace, tab, escape,
-    home, up, pageUp, left, right, end, down, pageDown, insert, del,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    enter,
+    backspace,
+    tab,
+    escape,
+    home,
+    up,
+    pageUp,
+    left,
+    right,
+    end,
+    down,
+    pageDown,
+    insert,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
     pause,   // Pause/Break: Break with Ctrl
     cancel,  // what some systems call Ctrl+Break itself
 };

@@ -30,8 +30,9 @@ std::optional<BandChoice> bandOnAxis(const ShownBand& shown, double low, double 
     low = std::clamp(low, fileLow, fileHigh - width);
     const double high = low + width;
     // An edge held at the file's end is that end exactly: its point stays in.
-    BandChoice choice{false, {low <= fileLow ? shown.fileLow : offAxis(low, log),
-                              high >= fileHigh ? shown.fileHigh : offAxis(high, log)}};
+    BandChoice choice{
+        false,
+        {low <= fileLow ? shown.fileLow : offAxis(low, log), high >= fileHigh ? shown.fileHigh : offAxis(high, log)}};
     if (!(choice.band.low <= choice.band.high)) return std::nullopt;
     return choice;
 }
@@ -97,7 +98,8 @@ std::optional<BandChoice> panBand(const PlotView& view, int quarters) {
     const double low = onAxis(shown.low, log), width = onAxis(shown.high, log) - low;
     std::optional<BandChoice> choice = bandOnAxis(shown, low + quarters * width / 4, width);
     // Held at the file's end already: nothing moves.
-    if (choice && !choice->whole && choice->band.low == shown.low && choice->band.high == shown.high) return std::nullopt;
+    if (choice && !choice->whole && choice->band.low == shown.low && choice->band.high == shown.high)
+        return std::nullopt;
     return choice;
 }
 

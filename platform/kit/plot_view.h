@@ -27,10 +27,10 @@
 namespace bodeplot {
 
 struct PlotView {
-    std::optional<ShownBand> band;       // the plot's, while it shows
-    std::optional<ReadoutTable> table;   // ... and its readout table
-    std::optional<int> dragFrom;         // the column a drag began at
-    int dragTo = 0;                      // ... and the one it is at now
+    std::optional<ShownBand> band;      // the plot's, while it shows
+    std::optional<ReadoutTable> table;  // ... and its readout table
+    std::optional<int> dragFrom;        // the column a drag began at
+    int dragTo = 0;                     // ... and the one it is at now
 };
 
 // The run told the band of a new plot (Display::showBand); the table of

@@ -22,7 +22,10 @@ constexpr int shownHeight = 2 * rasterHeight;
 constexpr int cellPixels = 8;
 constexpr int fewestCellPixels = 4;
 constexpr std::array<std::array<int, cellPixels + 1>, cellPixels + 1> cellGroupStarts = {{
-    {}, {}, {}, {},
+    {},
+    {},
+    {},
+    {},
     {0, 2, 4, 7, 8},
     {0, 2, 4, 5, 7, 8},
     {0, 1, 2, 4, 5, 7, 8},

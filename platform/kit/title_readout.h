@@ -33,10 +33,10 @@ struct TitleReadout {
     std::optional<ReadoutTable> table;  // the plot's, while it lasts
     std::string name = "bodeplot";      // what the title starts with: the file's part, then the band's
     std::string fileNamePart = "bodeplot";
-    std::string title = "bodeplot";     // as last shown ("" for a title not yet shown)
-    std::string fileName;               // the shown file, as handed over
-    bool fileTyped = false;             // ... typed at the prompt
-    std::string fileStep;               // ... the step of a simulator's export it shows, or ""
+    std::string title = "bodeplot";  // as last shown ("" for a title not yet shown)
+    std::string fileName;            // the shown file, as handed over
+    bool fileTyped = false;          // ... typed at the prompt
+    std::string fileStep;            // ... the step of a simulator's export it shows, or ""
     // The title holds printable text only (printableName), as a terminal's
     // must: a name with a control character in it shows quoted.
     bool printable = false;

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -60,7 +60,8 @@ int openOwnOutput(int fd) {
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     const int own = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (own < 0) return -1;
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (isatty(own) != 1 || fstat(own, &a) != 0 || fstat(fd, &b) != 0 || a.st_rdev != b.st_rdev) {
         ::close(own);
         return -1;
@@ -108,7 +109,7 @@ std::string resetSequenceFor(PictureMode mode, bool insidePicture = false) {
 struct TerminalSize {
     int columns = screenColumns;
     int rows = screenRows;
-    int cellWidth = 0;   // pixels, 0 when unknown
+    int cellWidth = 0;  // pixels, 0 when unknown
     int cellHeight = 0;
     bool operator==(const TerminalSize&) const = default;
 };
@@ -229,8 +230,8 @@ bool TerminalDisplay::open(std::string& whyNot) {
     // Armed before anything changes, so that a signal from here on finds
     // the way back.
     if (!armTerminalRestore(outputTty_ ? (writeFd_ >= 0 ? writeFd_ : outputFd) : -1, inputFd,
-                            haveModes ? &saved : nullptr,
-                            outputTty_ ? resetSequenceFor(mode) : std::string(), whyNot)) {
+                            haveModes ? &saved : nullptr, outputTty_ ? resetSequenceFor(mode) : std::string(),
+                            whyNot)) {
         return false;
     }
     armed_ = true;
@@ -323,9 +324,8 @@ void TerminalDisplay::writeOut(std::string_view bytes) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(lastTaken + std::chrono::milliseconds(stuckOutputMs) -
-                                                             Clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                lastTaken + std::chrono::milliseconds(stuckOutputMs) - Clock::now());
             if (left.count() <= 0) {
                 outputBroken_ = true;
                 input_.end();
@@ -490,16 +490,17 @@ void TerminalDisplay::drawPicture(const TerminalSize& size, std::string& out, bo
     // An image too small for the plot's characters to stay apart gives way
     // to symbols, which print them as text (the text screen's picture
     // never comes so small: see textAsPicture).
-    const bool images = mode != PictureMode::symbols &&
-                        (!plot || glyphsStayApart(usedGlyphs(characters_.data()), layout.screenWidth,
-                                                  layout.screenHeight));
+    const bool images =
+        mode != PictureMode::symbols &&
+        (!plot || glyphsStayApart(usedGlyphs(characters_.data()), layout.screenWidth, layout.screenHeight));
     SymbolLayout symbols;
     if (images) {
         const OneBitImage image = pictureImage(plot ? shownRaster_.data() : textRaster_.data(), layout);
         const HeldSignals held;  // chafa's worker threads take no signal
         converted = picture_->image(image, screenForeground(plot));
     } else {
-        symbols = layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, shownRaster_.data(), characters_.data());
+        symbols =
+            layoutSymbols(size.columns, size.rows, cellWidth, cellHeight, shownRaster_.data(), characters_.data());
         const HeldSignals held;
         converted = picture_->convertLaidOut(shownRaster_.data(), symbols, characters_.data());
     }
@@ -554,10 +555,8 @@ bool TerminalDisplay::awaitInput(int timeoutMs) {
                     heldKeys_.push_back(*key);
                 }
                 break;
-            case InputEvent::ended:
-                return true;
-            case InputEvent::timedOut:
-                return false;
+            case InputEvent::ended: return true;
+            case InputEvent::timedOut: return false;
             case InputEvent::resized:
                 // Everything is drawn again, by the same path as a present.
                 showing_ = Showing::nothing;

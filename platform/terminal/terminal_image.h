@@ -23,13 +23,13 @@ namespace bodeplot {
 
 // Where the image goes and how the screen lies in it.
 struct ImageLayout {
-    int column = 0;        // the cell of the image's top left corner, from 0
+    int column = 0;  // the cell of the image's top left corner, from 0
     int row = 0;
-    int width = 0;         // the image in pixels, padding included
+    int width = 0;  // the image in pixels, padding included
     int height = 0;
-    int left = 0;          // the screen's place in the image
+    int left = 0;  // the screen's place in the image
     int top = 0;
-    int screenWidth = 0;   // the screen's size in the image: 640 s x 400 s at scale s
+    int screenWidth = 0;  // the screen's size in the image: 640 s x 400 s at scale s
     int screenHeight = 0;
     bool operator==(const ImageLayout&) const = default;
 };

@@ -256,8 +256,7 @@ void TerminalInput::discardTypedKeys() {
     tcflush(fd_, TCIFLUSH);
     answerScanner_.release();
     TermKeyKey key{};
-    while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {
-    }
+    while (termkey_getkey_force(termkey_, &key) == TERMKEY_RES_KEY) {}
     partialKey_ = false;
 }
 

@@ -2,7 +2,7 @@
 #include "platform/display_module.h"
 #include "platform/terminal/terminal_display.h"
 
-extern "C" __attribute__((visibility("default"))) bodeplot::Display* bodeplotOpenDisplay(char* whyNot,
-                                                                                         std::size_t whyNotSize) noexcept {
+extern "C" __attribute__((visibility("default"))) bodeplot::Display* bodeplotOpenDisplay(
+    char* whyNot, std::size_t whyNotSize) noexcept {
     return bodeplot::openForExecutable(bodeplot::openTerminalDisplay, whyNot, whyNotSize);
 }

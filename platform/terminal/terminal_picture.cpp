@@ -65,7 +65,8 @@ std::vector<PlacedCharacter> takeCharacters(std::uint8_t* bits, const char* char
             const char c = characters[row * screenColumns + column];
             if (!legible(c) || !cellShows(bits, row, column, c)) continue;
             for (int dy = 0; dy < 8; ++dy) bits[(row * 8 + dy) * rasterRowBytes + column] = 0;
-            placed.push_back({(column * 8 + 4) * area.columns / rasterWidth, (row * 8 + 4) * area.rows / rasterHeight, c});
+            placed.push_back(
+                {(column * 8 + 4) * area.columns / rasterWidth, (row * 8 + 4) * area.rows / rasterHeight, c});
         }
     }
     return placed;
@@ -100,14 +101,15 @@ std::string symbolsOf(const OneBitImage& pixels, PictureArea area, bool utf8, bo
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     const bool unicode = utf8 && !linuxConsole;
     const auto tags = unicode ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                              CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
+                                                             CHAFA_SYMBOL_TAG_DIAGONAL | CHAFA_SYMBOL_TAG_SPACE)
                               : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE);
     chafa_symbol_map_add_by_tags(symbols, tags);
     // No symbol may read as a digit: a number is shown as printed or not at all.
     if (!unicode) chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_DIGIT);
     if (utf8 && linuxConsole) {
         for (const SymbolRange& range : linuxConsoleSymbols) {
-            chafa_symbol_map_add_by_range(symbols, static_cast<gunichar>(range.first), static_cast<gunichar>(range.last));
+            chafa_symbol_map_add_by_range(symbols, static_cast<gunichar>(range.first),
+                                          static_cast<gunichar>(range.last));
         }
     }
     chafa_canvas_config_set_symbol_map(config, symbols);

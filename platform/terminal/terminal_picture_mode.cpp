@@ -64,5 +64,4 @@ PictureMode pictureModeOf(const ChafaTermInfo* info, char** environment) {
     return PictureMode::symbols;
 }
 
-
 }  // namespace bodeplot

@@ -23,7 +23,7 @@ struct TerminalAnswers {
     bool kitty = false;           // kitty's graphics query was answered OK
     int sixelMaxWidth = 0;        // the largest sixel image, 0 when unknown
     int sixelMaxHeight = 0;
-    int cellWidth = 0;            // a character cell in pixels, 0 when unknown
+    int cellWidth = 0;  // a character cell in pixels, 0 when unknown
     int cellHeight = 0;
 };
 

@@ -20,8 +20,8 @@ namespace {
 // Every signal whose default action ends the process: the terminal is
 // given back first. Those ignored at arming stay ignored; the crash signals
 // are always caught.
-constexpr std::array<int, 12> stoppingSignals{SIGTERM, SIGHUP,   SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
-                                              SIGPIPE, SIGALRM,  SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+constexpr std::array<int, 12> stoppingSignals{SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                              SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 constexpr std::array<int, 7> crashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // How long the giving back may wait for a terminal that takes nothing: in
 // a signal handler briefly, at a normal end as long as a write of the run.

@@ -26,7 +26,6 @@ constexpr int aspectHeight = 10;
 constexpr int minimumWholeRows = screenRows - maximumMergedRows;
 constexpr int cellPixels = 8;  // a character cell of the screen, each way
 
-
 // A cell (row and column from 0) shows the printed character c while its
 // glyph's pixels are all lit: the curves, drawn after the texts, only add
 // pixels, and a letter they cross still reads as that letter.

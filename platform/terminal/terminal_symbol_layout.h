@@ -46,8 +46,8 @@ inline constexpr int maximumMergedRows = 3;
 struct SymbolLayout {
     int column = 0;  // the picture's top left cell, from 0
     int row = 0;
-    PictureArea area;   // its size in cells
-    int scale = 0;      // terminal cells per character cell of the screen, each way
+    PictureArea area;  // its size in cells
+    int scale = 0;     // terminal cells per character cell of the screen, each way
     // The screen's text rows (from 1, ascending) that share a terminal row
     // with the next; 0 for none.
     std::array<int, maximumMergedRows> mergedRows{};

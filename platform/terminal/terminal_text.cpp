@@ -31,9 +31,7 @@ bool containsUtf8(std::string_view name) {
 
 }  // namespace
 
-std::string cursorTo(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+std::string cursorTo(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 int textViewTop(int cursorRow, int terminalRows) {
     if (terminalRows >= screenRows) return 1;
@@ -52,15 +50,18 @@ std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8
         int first = 0;
         int last = screenColumns - 1;
         if (same) {
-            while (first < screenColumns && now[static_cast<std::size_t>(first)] == before[static_cast<std::size_t>(first)]) ++first;
+            while (first < screenColumns &&
+                   now[static_cast<std::size_t>(first)] == before[static_cast<std::size_t>(first)])
+                ++first;
             if (first == screenColumns) continue;
             while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) --last;
         }
         cells += cursorTo(row - firstRow + 1, first + 1);
-        for (int column = first; column <= last; ++column) appendCell(cells, now[static_cast<std::size_t>(column)], utf8);
+        for (int column = first; column <= last; ++column)
+            appendCell(cells, now[static_cast<std::size_t>(column)], utf8);
     }
-    const bool cursorMoved = !same || drawn.shown.cursor.row != text.cursor.row ||
-                             drawn.shown.cursor.column != text.cursor.column;
+    const bool cursorMoved =
+        !same || drawn.shown.cursor.row != text.cursor.row || drawn.shown.cursor.column != text.cursor.column;
     drawn.shown = text;
     drawn.firstRow = firstRow;
     drawn.rows = rows;
@@ -76,8 +77,8 @@ std::string textScreenUpdate(DrawnText& drawn, const TextScreen& text, bool utf8
 
 std::string smallTerminalNotice(int columns, int rows) {
     const std::string message = "bodeplot needs a terminal of at least " + std::to_string(minimumTextColumns) + " x " +
-                                std::to_string(minimumTextRows) + " characters (this one is " + std::to_string(columns) +
-                                " x " + std::to_string(rows) + ")";
+                                std::to_string(minimumTextRows) + " characters (this one is " +
+                                std::to_string(columns) + " x " + std::to_string(rows) + ")";
     const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
     // Words that fit go on a line together; a word wider than the terminal
     // is cut at its width.

@@ -54,8 +54,7 @@ void appendText(const char* text, std::deque<Key>& keys) {
 
 PcModifiers pcModifiersOf(const SDL_Keysym& keysym) {
     const Uint16 mod = keysym.mod;
-    return PcModifiers{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
-                       (mod & KMOD_GUI) != 0};
+    return PcModifiers{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_GUI) != 0};
 }
 
 std::optional<PcKey> pcKeyOf(const SDL_Keysym& keysym) {

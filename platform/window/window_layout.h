@@ -13,8 +13,8 @@ inline constexpr int shownHeight = 400;  // every pixel row twice
 struct WindowLayout {
     int outputWidth = shownWidth, outputHeight = shownHeight;  // the drawable, in pixels
     int windowWidth = shownWidth, windowHeight = shownHeight;  // the window, in points (SDL's window size)
-    int scale = 1;                                              // output pixels per picture pixel across
-    int left = 0, top = 0;                                      // the picture's top left corner, in pixels
+    int scale = 1;                                             // output pixels per picture pixel across
+    int left = 0, top = 0;                                     // the picture's top left corner, in pixels
 };
 
 // The layout for a window of that size in points with that drawable in

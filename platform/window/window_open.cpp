@@ -80,8 +80,8 @@ float pixelsPerPoint(SDL_Window* window, SDL_Renderer* renderer, int display) {
     float ratio = windowWidth > 0 && outputWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
     SDL_DisplayMode mode;
     SDL_Rect bounds;
-    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && SDL_GetDisplayBounds(display, &bounds) == 0 &&
-        bounds.w > 0 && mode.w > 0) {
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 &&
+        mode.w > 0) {
         ratio = std::max(ratio, static_cast<float>(mode.w) / bounds.w);
     }
     return std::max(ratio, 1.0f);
@@ -109,8 +109,7 @@ FirstSize chooseFirstSize(SDL_Window* window, SDL_Renderer* renderer) {
     SDL_GetWindowSize(window, &nowWidth, &nowHeight);
     if (width != nowWidth || height != nowHeight) {
         SDL_SetWindowSize(window, width, height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     SDL_GetWindowSize(window, &chosen.width, &chosen.height);
     return chosen;
@@ -151,8 +150,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     // Hidden until it has its size, so that it shows once, where it belongs.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth,
-                                          shownHeight, flags);
+    SDL_Window* window =
+        SDL_CreateWindow("bodeplot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, shownWidth, shownHeight, flags);
     if (window == nullptr) {
         whyNot = failure("no window");
         return nullptr;
@@ -171,8 +170,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
         whyNot = failure("no renderer for the window");
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             rasterWidth, rasterHeight);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, rasterWidth, rasterHeight);
     if (texture == nullptr) {
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);

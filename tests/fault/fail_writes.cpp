@@ -13,7 +13,8 @@ namespace {
 
 bool toStandardOutput(int fd) {
     if (fd == STDOUT_FILENO) return true;
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return fstat(fd, &a) == 0 && fstat(STDOUT_FILENO, &b) == 0 && S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode) &&
            a.st_rdev == b.st_rdev;
 }

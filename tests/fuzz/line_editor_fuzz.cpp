@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const RunEnded&) {
     } catch (const RunLeft&) {
-    } catch (const FatalError&) {
-    }
+    } catch (const FatalError&) {}
     return 0;
 }

@@ -1,10 +1,11 @@
 // Fuzz target for the whole plot: any bytes become the data file, which is
 // drawn as an export draws it (drawPlotPicture), by its path, and shown by a
 // whole run on a display without keys, its name typed at the prompt; the
-// display reads the run's readout table across the screen. Every ending must be one of the run's own: a fault with one of
-// the program's messages, or the stop for a frequency that a logarithmic
-// axis cannot take, with its message on the screen; and a plot drawn must
-// be the same in the picture and in the run.
+// display reads the run's readout table across the screen. Every ending
+// must be one of the run's own: a fault with one of the program's
+// messages, or the stop for a frequency that a logarithmic axis cannot
+// take, with its message on the screen; and a plot drawn must be the same
+// in the picture and in the run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,9 +104,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::set<std::string> messages = {"Input past end of file", "Overflow",
-                                                   "Type mismatch",          "Subscript out of range",
-                                                   "Out of memory",          "Division by zero",
+    static const std::set<std::string> messages = {"Input past end of file", "Overflow",      "Type mismatch",
+                                                   "Subscript out of range", "Out of memory", "Division by zero",
                                                    "Illegal function call"};
     writeDataFile(std::string_view(reinterpret_cast<const char*>(data), size));
     const NamedDataFile file{dataPath, 0};
@@ -121,8 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PromptAnswer typed{NamedDataFile{dataFileName, 0}, true};
     try {
         runPlotterWith(run, &typed);
-    } catch (const RunEnded&) {
-    }
+    } catch (const RunEnded&) {}
     if (drawn) {
         const PlotPicture picture = finishedPicture(drawing);
         require(display.graphics && display.tables == 1);

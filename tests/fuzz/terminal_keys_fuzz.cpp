@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (const std::optional<Key> key = input.takeKey()) {
         require(key->kind == KeyKind::character || key->kind == KeyKind::extended || key->kind == KeyKind::breakKey);
     }
-    while (input.takePointer()) {
-    }
+    while (input.takePointer()) {}
     const TerminalAnswers& answers = input.answers();
     require(answers.sixelMaxWidth >= 0 && answers.sixelMaxWidth <= largestTerminalPixels);
     require(answers.sixelMaxHeight >= 0 && answers.sixelMaxHeight <= largestTerminalPixels);

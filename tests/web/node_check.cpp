@@ -95,8 +95,7 @@ EMSCRIPTEN_KEEPALIVE int checkRun(const char* keys) {
     last.probes.clear();
     try {
         runPlotter(display);
-    } catch (const RunEnded&) {
-    }
+    } catch (const RunEnded&) {}
     last.text = display.dump;
     last.readouts = display.readouts;
     last.bits = display.bits;
