@@ -14,12 +14,16 @@ namespace bodeplot {
 
 namespace {
 
-// The page's side of the display (web/page.js): Module.page.
-EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight),
-      { Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight); });
+// The page's side of the display (web/page.js): Module.page. The bodies
+// are the page's JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(void, pagePaint, (const std::uint32_t* pixels, int graphics, int barX, int barY, int barWidth, int barHeight), {
+    Module.page.paint(pixels, graphics, barX, barY, barWidth, barHeight);
+});
 // The title, and the readout in it alone ("" without one).
-EM_JS(void, pageTitle, (const char* title, const char* readout),
-      { Module.page.title(UTF8ToString(title), UTF8ToString(readout)); });
+EM_JS(void, pageTitle, (const char* title, const char* readout), {
+    Module.page.title(UTF8ToString(title), UTF8ToString(readout));
+});
 // Where the run waits: 0 at the prompt, 1 in a plot, 2 at a report.
 EM_JS(void, pagePlace, (int place), { Module.page.place(place); });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
