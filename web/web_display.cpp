@@ -32,7 +32,6 @@ EM_JS(void, pageText, (const char* text, int cursorRow), { Module.page.text(UTF8
 EM_JS(void, pageShown, (const char* name), { Module.page.shown(UTF8ToString(name)); });
 // Suspends the run until the page wakes it (a key, a file) or the time is
 // up; a negative time never runs out.
-// clang-format off
 EM_ASYNC_JS(void, pageWait, (int timeoutMs), {
     await new Promise((resolve) => {
         let timer = null;
