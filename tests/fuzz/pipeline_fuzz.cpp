@@ -110,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeDataFile(std::string_view(reinterpret_cast<const char*>(data), size));
     const NamedDataFile file{dataPath, 0};
     PictureRun drawing;
+    // A name typed at the prompt is always read as the legacy format, so the
+    // file named is too: the picture and the typed run then read alike.
+    drawing.run.choices.reading.format = DataFormat::legacy;
     const std::string message = drawPlotPicture(drawing, file);
     const bool drawn = message.empty();
     const bool stopped = message == frequencyStopMessage;
