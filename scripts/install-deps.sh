@@ -17,7 +17,7 @@ case "${1:-}" in
   --test) packages+=("${package_tools[@]}" "${web_tools[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb
                      xdotool imagemagick openbox weston clang-14 libclang-rt-14-dev clang-format-14 desktop-file-utils groff-base
                      lintian python3 python3-debian chromium firefox-esr xterm kbd console-setup-linux librsvg2-bin
-                     poppler-utils pngcheck) ;;
+                     poppler-utils pngcheck fonts-dejavu-core) ;;
   --bench) packages+=(hyperfine gnuplot-nox python3 time) ;;
   "") ;;
   *) echo "usage: install-deps.sh [--package|--web|--test|--bench]" >&2; exit 2 ;;
