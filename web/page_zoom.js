@@ -120,7 +120,7 @@ export function startZoom(canvas) {
 
   // The buttons beside the plot's keys.
   const buttons = [
-    ["zoom-in", "＋ Zoom in", "Zoom in: half the band, about its middle", () => gesture(wheel, middleColumn, 1)],
+    ["zoom-in", "+ Zoom in", "Zoom in: half the band, about its middle", () => gesture(wheel, middleColumn, 1)],
     ["zoom-out", "− Zoom out", "Zoom out: twice the band, about its middle", () => gesture(wheel, middleColumn, -1)],
     ["zoom-left", "◁ Lower", "Move the band a quarter to lower frequencies", () => gesture(pan, -1)],
     ["zoom-right", "Higher ▷", "Move the band a quarter to higher frequencies", () => gesture(pan, 1)],
