@@ -100,8 +100,10 @@ bool WebDisplay::choose(const std::optional<BandChoice>& choice) {
 bool WebDisplay::zoomAt(int x, int steps) { return choose(zoomBand(view_, x, steps)); }
 bool WebDisplay::pan(int quarters) { return choose(panBand(view_, quarters)); }
 bool WebDisplay::showWhole() {
-    view_.dragFrom.reset();
-    return choose(wholeBand(view_));
+    bool dragGone = false;
+    const std::optional<BandChoice> whole = backToWhole(view_, dragGone);
+    if (dragGone) paintShown();
+    return choose(whole);
 }
 
 void WebDisplay::beginDragAt(int x, int y) {

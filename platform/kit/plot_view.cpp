@@ -108,6 +108,12 @@ std::optional<BandChoice> wholeBand(const PlotView& view) {
     return BandChoice{};
 }
 
+std::optional<BandChoice> backToWhole(PlotView& view, bool& dragGone) {
+    dragGone = view.dragFrom.has_value();
+    view.dragFrom.reset();
+    return wholeBand(view);
+}
+
 bool beginDrag(PlotView& view, int x, int y) {
     view.dragFrom.reset();
     if (!onPlot(view, x, y)) return false;

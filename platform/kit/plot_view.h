@@ -55,6 +55,9 @@ std::optional<BandChoice> zoomBand(const PlotView& view, int column, int steps);
 // positive number.
 std::optional<BandChoice> panBand(const PlotView& view, int quarters);
 std::optional<BandChoice> wholeBand(const PlotView& view);
+// The way back (a right-click, a double-click or tap): a drag under way is
+// given up first, and `dragGone` tells that its columns show plain again.
+std::optional<BandChoice> backToWhole(PlotView& view, bool& dragGone);
 
 // A drag: begun by a press at a pixel (false, and none begun, off the
 // plot), moved (true where the inverted columns changed), and ended with

@@ -638,9 +638,9 @@ void TerminalDisplay::gesture(const PointerReport& report) {
     const bool dragging = view_.dragFrom.has_value();
     switch (report.action) {
         case Action::press: {
+            bool dragGone = false;  // the columns are drawn plain again below
             if (report.button == 3) {
-                view_.dragFrom.reset();
-                choose(wholeBand(view_));
+                choose(backToWhole(view_, dragGone));
                 break;
             }
             if (report.button != 1) break;
@@ -648,8 +648,7 @@ void TerminalDisplay::gesture(const PointerReport& report) {
             const std::pair<int, int> cell{report.row, report.column};
             if (lastPress_ && lastPress_->second == cell && now - lastPress_->first <= doubleClickTime) {
                 lastPress_.reset();
-                view_.dragFrom.reset();
-                choose(wholeBand(view_));
+                choose(backToWhole(view_, dragGone));
                 break;
             }
             lastPress_ = {now, cell};

@@ -279,11 +279,10 @@ void WindowDisplay::mouseButton(const SDL_MouseButtonEvent& event) {
     const bool onScreen = screenPixelAt(layout_, event.x, event.y, at.x, at.y);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (event.button == SDL_BUTTON_RIGHT || (event.button == SDL_BUTTON_LEFT && event.clicks == 2)) {
-            if (view_.dragFrom) {
-                view_.dragFrom.reset();
-                showDrag();
-            }
-            if (onScreen) choose(wholeBand(view_));
+            bool dragGone = false;
+            const std::optional<BandChoice> whole = backToWhole(view_, dragGone);
+            if (dragGone) showDrag();
+            if (onScreen) choose(whole);
         } else if (event.button == SDL_BUTTON_LEFT && onScreen && beginDrag(view_, at.x, at.y)) {
             showDrag();
         }
