@@ -9,29 +9,6 @@
 
 namespace bodeplot {
 
-ResponseData pointsInBand(const ResponseData& file, const FrequencyBand& band) {
-    const auto stored = static_cast<std::size_t>(storedPoints(file));
-    ResponseData shown;
-    shown.logFrequency = file.logFrequency;
-    std::size_t count = 0;
-    for (std::size_t i = 1; i <= stored; ++i) count += inBand(band, file.frequency[i]) ? 1 : 0;
-    shown.frequency.reserve(count + 1);
-    shown.amplitude.reserve(count + 1);
-    shown.phase.reserve(count + 1);
-    shown.frequency.push_back(0);
-    shown.amplitude.push_back(0);
-    shown.phase.push_back(0);
-    for (std::size_t i = 1; i <= stored; ++i) {
-        if (!inBand(band, file.frequency[i])) continue;
-        shown.frequency.push_back(file.frequency[i]);
-        shown.amplitude.push_back(file.amplitude[i]);
-        shown.phase.push_back(file.phase[i]);
-    }
-    // At most the file's own count, which fits.
-    shown.pointCount = static_cast<std::int16_t>(count);
-    return shown;
-}
-
 void keepPointsInBand(ResponseData& data, const FrequencyBand& band) {
     const auto stored = static_cast<std::size_t>(std::max(storedPoints(data), 0));
     std::size_t kept = 0;
@@ -47,6 +24,12 @@ void keepPointsInBand(ResponseData& data, const FrequencyBand& band) {
         if (!values->empty()) values->resize(kept + 1);
     }
     data.pointCount = static_cast<std::int16_t>(kept);
+}
+
+ResponseData pointsInBand(const ResponseData& file, const FrequencyBand& band) {
+    ResponseData shown = file;
+    keepPointsInBand(shown, band);
+    return shown;
 }
 
 std::string bandEndText(float end) { return std::isinf(end) ? std::string() : floatJson(end); }
