@@ -216,9 +216,6 @@ int run(int argc, char** argv, unsigned closedAtStart) {
         options->display == DisplayChoice::headless) {
         keepOnPastFileSizeLimit();
     }
-    if (options->reference == ReferenceChoice::compare && namesCsvFile(options->outputPath)) {
-        return usageError("--compare draws REF on the plot: it goes with pictures, not with CSV");
-    }
     std::optional<Reference> reference;
     if (options->reference != ReferenceChoice::none) {
         reference = readReference(*options);

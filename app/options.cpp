@@ -405,6 +405,10 @@ std::optional<Options> checkOptions(const GivenOptions& given, const char* displ
             error = "--scale goes with pictures, not with CSV";
             return std::nullopt;
         }
+        if (given.compareGiven && namesCsvFile(options.outputPath)) {
+            error = "--compare draws REF on the plot: it goes with pictures, not with CSV";
+            return std::nullopt;
+        }
         return options;
     }
     if (given.scaleGiven) {
