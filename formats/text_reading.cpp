@@ -124,11 +124,6 @@ bool libraryNumber(std::string_view text, Number& value) {
     return true;
 }
 
-template <class Number>
-bool readWhole(std::string_view text, Number& value) {
-    return libraryNumber(text, value);
-}
-
 }  // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -163,11 +158,11 @@ const char* scanByLibrary(const char* start, const char* end, double& value) { r
 
 bool readNumber(std::string_view text, float& value) {
     const char* const end = text.data() + text.size();
-    return (!text.empty() && scanNumber(text.data(), end, value) == end) || readWhole(text, value);
+    return (!text.empty() && scanNumber(text.data(), end, value) == end) || libraryNumber(text, value);
 }
 bool readNumber(std::string_view text, double& value) {
     const char* const end = text.data() + text.size();
-    return (!text.empty() && scanNumber(text.data(), end, value) == end) || readWhole(text, value);
+    return (!text.empty() && scanNumber(text.data(), end, value) == end) || libraryNumber(text, value);
 }
 
 std::string quotedField(std::string_view text) {
