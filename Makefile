@@ -53,8 +53,9 @@ sanitize:
 	cd $(SAN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -E '^(e2e|web)\.'
 
 # libFuzzer (clang 14): the data file reader for 45 s, the whole plot from a
-# data file of any bytes for 30 s, then the terminal's bytes and the
-# prompt's keys for 15 s each (tests/fuzz/Makefile).
+# data file of any bytes for 30 s, the terminal's bytes and the prompt's
+# keys for 15 s each, then each reader of another format for 5 s
+# (tests/fuzz/Makefile).
 fuzz:
 	$(MAKE) --no-print-directory -C tests/fuzz run OUT=$(abspath $(FUZZ_BUILD))
 

@@ -4,7 +4,8 @@
 # (drive/), and the readers of other formats (formats/). It builds with the
 # C++ library and POSIX alone, so that every front end can take it as it
 # is: the displays and the export here, and a build of its own for the page
-# (include() this file from there). The fuzz targets take their sources from this list too (tests/fuzz/Makefile).
+# (include() this file from there). The fuzz targets take their sources
+# from this list too (tests/fuzz/Makefile).
 #
 # What it sets: the target bodeplot_engine (a static library), the option
 # BODEPLOT_SOFT_EXTENDED, and BODEPLOT_WARNINGS, the project's warnings, for
